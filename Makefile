@@ -1,0 +1,33 @@
+# The two commands a newcomer runs: `make play` and `make test`.
+PRESET ?= release
+JOBS ?= $(shell nproc)
+BUILD_DIR := build/$(PRESET)
+# With no display the game runs headless; it plays the build list for a fixed stretch of game time.
+PLAY_ARGS ?= $(if $(DISPLAY),,--headless --seconds 12)
+
+.PHONY: deps build play test sanitize bench format clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+play: build
+	$(BUILD_DIR)/fireline $(PLAY_ARGS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+sanitize:
+	@$(MAKE) --no-print-directory test PRESET=sanitize
+
+bench: build
+	$(BUILD_DIR)/fireline_bench
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build
