@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/TypeInfo.h"
+
+namespace fl {
+
+class PreferenceStore;
+
+// The registry of the saved game state: key names and accessors over the preference store. The
+// accessors are class-wide and work in every scene; the component only keeps its object across loads.
+class GameConfiguration : public Component {
+public:
+    static constexpr const char* kTypeName = "GameConfiguration";
+
+    static inline const std::string CashKey = "Cash";
+    static inline const std::string SelectedItemKey = "SelectedItem";
+    static inline const std::string CompletedLevelsKey = "CompletedLevels";
+    static inline const std::string SelectedEnvironmentKey = "SelectedEnvironment";
+    static inline const std::string SelectedLevelKey = "Level_Num";
+    static inline const std::string CompleteLevelKey = "Complete_Level";
+    static inline const std::string UnlockedEnvironmentKey = "UnlockedEnvironment";
+    static inline const std::string OnceEnvironmentKey = "OnceEnvironment";
+    static inline const std::string SoundKey = "SoundKey";
+    static inline const std::string MusicKey = "MusicKey";
+    static inline const std::string isPlayedFirstTimeKey = "isPlayedFirstTimeKey";
+    static inline const std::string IsMainMenu = "IsMainMenu";
+    static inline const std::string IsItemSelection = "IsItemSelection";
+    static inline const std::string VideoCount = "VideoCount";
+    static inline const std::string IsTragetAssistOn = "IsTargetAssistOn";
+    static inline const std::string KEY_FREE_CLAIM_1000 = "FREE_CLAIM_1000";
+    static inline const std::string KEY_GRENADE = "TotalGernades";
+    static inline const std::string KEY_MEDIKIT = "TotalMedicKits";
+    static inline const std::string KEY_MODE = "SelectMode";
+    static inline const std::string KEY_ITEM_UNLOCKED = "ItemUnlocked_";
+    static inline const std::string KEY_ITEM_LVL_NUMBER = "_LvlNumber_";
+    static inline const std::string KEY_TEAM_MEMBER = "TeamMember";
+    static inline const std::string autoFirePref = "AutoFire";
+
+    void onCreated() override;
+
+    // Per-environment keys: the environment number in plain decimal.
+    static std::string selectedLevelKey(int env);
+    static std::string completeLevelKey(int env);
+    static std::string unlockedEnvironmentKey(int env);
+    static std::string onceEnvironmentKey(int env);
+
+    static void SetIntegerKeyValue(std::string_view key, int val);
+    static int GetIntegerKeyValue(std::string_view key, int val);
+    static void SetStringKeyValue(std::string_view key, std::string_view val);
+    static std::string GetStringKeyValue(std::string_view key);
+    static void SetFloatKeyValue(std::string_view key, float val);
+    static float GetFloatKeyValue(std::string_view key);
+
+    static void SetAutoFire(int val);
+    static int GetAutoFirePref();
+    static void setTotalCash(int value);
+    static int getTotalCash();
+    static void SetSelectedEnvironment(int index);
+    static int GetSelectedEnvironment();
+    static void SetSelectedLevel(int lvl);
+    static int GetSelectedLevel();
+    static void SetSelectedLevel(int Env, int lvl);
+    static int GetSelectedLevel(int Env);
+    static void SetCompleteLevel(int lvl);
+    static int GetCompleteLevel();
+    static void SetCompleteLevel(int Env, int lvl);
+    static int GetCompleteLevel(int Env);
+    static void SetUnlockedEnvironment(int Env, int value);
+    static void SetOnceEnvironment(int Env, int value);
+    static int GetFirstTimePlay();
+    static void SetFirstTimePlay();
+};
+
+}  // namespace fl

@@ -1,0 +1,139 @@
+#include "platform/Engine.h"
+
+#include <stdexcept>
+
+#include "platform/SceneError.h"
+#include "platform/SceneLoader.h"
+
+namespace fl {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine* Engine::current() { return g_current; }
+
+Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> registerTypes)
+    : options_(std::move(options)),
+      random_(options_.seed),
+      links_(options_.headless ? LinkOpener::Mode::Record : LinkOpener::Mode::System, log_),
+      device_(options_.device ? *options_.device : DeviceInfo::probe()),
+      buildList_(BuildList::load(options_.assetsDir)) {
+    store_ = PreferenceStore::open(options_.dataDir / "preferences.sqlite", log_);
+    if (!store_) {
+        throw std::runtime_error("cannot open the preference store in " + options_.dataDir.string());
+    }
+    world_ = std::make_unique<World>(*this, registry_, time_, log_);
+    if (registerTypes) {
+        registerTypes(registry_);
+    }
+    g_current = this;
+}
+
+Engine::~Engine() {
+    world_.reset();
+    systems_.clear();
+    if (g_current == this) {
+        g_current = nullptr;
+    }
+}
+
+std::optional<std::string> Engine::loadSceneNow(int index) {
+    const SceneEntry* entry = buildList_.byIndex(index);
+    if (entry == nullptr) {
+        sceneError_ = "no scene with build index " + std::to_string(index);
+        log_.error(*sceneError_);
+        return sceneError_;
+    }
+    // Parse first: a bad file leaves the running scene as it was.
+    const std::vector<GameObject*> before = world_->roots();
+    SceneContent content;
+    try {
+        content = SceneLoader(*world_).loadFile(entry->file);
+    } catch (const SceneError& e) {
+        sceneError_ = e.what();
+        log_.error(*sceneError_);
+        return sceneError_;
+    }
+    for (GameObject* root : before) {
+        if (!root->survivesSceneLoads()) {
+            world_->destroy(*root);
+        }
+    }
+    world_->flushDestroys();
+    activeScene_ = entry;
+    sceneError_.reset();
+    time_.resetSceneClock();
+    for (const auto& system : systems_) {
+        system->sceneLoaded(content);
+    }
+    if (sceneListener_) {
+        sceneListener_(*entry);
+    }
+    world_->activateBatch(content.objects);
+    return std::nullopt;
+}
+
+void Engine::loadScene(int index) { pendingScene_ = index; }
+
+void Engine::loadScene(std::string_view name) {
+    if (const SceneEntry* entry = buildList_.byName(name)) {
+        pendingScene_ = entry->index;
+    } else {
+        log_.error("no scene named " + std::string(name) + " in the build list");
+    }
+}
+
+void Engine::runPhysicsSteps() {
+    while (time_.takeFixedStep()) {
+        world_->runFixedUpdate();
+        for (const auto& system : systems_) {
+            system->fixedStep(time_.fixedDeltaTime());
+        }
+        world_->routines().resumePhysicsStep();
+        world_->runStarts();
+    }
+}
+
+void Engine::frame(float realSeconds) {
+    time_.beginFrame(realSeconds);
+    world_->runStarts();
+    runPhysicsSteps();
+    world_->runStarts();
+    world_->runUpdate();
+    world_->routines().resumeFrame();
+    world_->delayedCalls().runDue();
+    world_->runLateUpdate();
+    gui_.beginPass();
+    world_->runGui();
+    for (const auto& system : systems_) {
+        system->render();
+    }
+    world_->routines().resumeEndOfFrame();
+    world_->flushDestroys();
+    applyPendingLoad();
+}
+
+void Engine::applyPendingLoad() {
+    if (!pendingScene_) {
+        return;
+    }
+    const int index = *pendingScene_;
+    pendingScene_.reset();
+    loadSceneNow(index);
+}
+
+void Engine::setApplicationPaused(bool paused) {
+    for (const auto& object : world_->objects()) {
+        if (!object->activeInHierarchy() || object->isPendingDestroy()) {
+            continue;
+        }
+        for (const auto& c : object->components()) {
+            if (c->isActiveAndEnabled()) {
+                c->onApplicationPause(paused);
+            }
+        }
+    }
+}
+
+}  // namespace fl

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/BuildList.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/DeviceInfo.h"
+#include "platform/EngineSystem.h"
+#include "platform/LinkOpener.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/ui/Gui.h"
+
+namespace fl {
+
+struct EngineOptions {
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;  // holds the preference store
+    std::uint64_t seed = 1;
+    bool headless = true;
+    std::optional<DeviceInfo> device;  // defaults to this machine's
+};
+
+// The running game: clocks, the scene objects, the scenes of the build list and the services every
+// component reaches. Its frame runs the phases in a fixed order.
+class Engine {
+public:
+    // Throws SceneError when the build list cannot be read.
+    explicit Engine(EngineOptions options, std::function<void(ComponentRegistry&)> registerTypes = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine this process runs; class-wide accessors of the game reach their services through it.
+    static Engine* current();
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    PreferenceStore& store() { return *store_; }
+    LinkOpener& links() { return links_; }
+    World& world() { return *world_; }
+    ComponentRegistry& registry() { return registry_; }
+    Gui& gui() { return gui_; }
+    const BuildList& buildList() const { return buildList_; }
+    const DeviceInfo& device() const { return device_; }
+    const EngineOptions& options() const { return options_; }
+
+    int qualityLevel() const { return qualityLevel_; }
+    void setQualityLevel(int level) { qualityLevel_ = level; }
+
+    template <class S>
+    S& addSystem(std::unique_ptr<S> system);
+    template <class S>
+    S* system() const;
+
+    // Loads a scene now, replacing the current one. Objects that survive scene loads stay. On a fault
+    // the current scene stays and the error is returned.
+    std::optional<std::string> loadSceneNow(int index);
+    // Loads at the end of this frame.
+    void loadScene(int index);
+    void loadScene(std::string_view name);
+    int activeSceneIndex() const { return activeScene_ ? activeScene_->index : -1; }
+    std::string activeSceneName() const { return activeScene_ ? activeScene_->name : std::string(); }
+    // The fault of the last scene load, if it failed.
+    const std::optional<std::string>& sceneError() const { return sceneError_; }
+    void onSceneChanged(std::function<void(const SceneEntry&)> listener) { sceneListener_ = std::move(listener); }
+
+    // One frame of `realSeconds`.
+    void frame(float realSeconds);
+    void setApplicationPaused(bool paused);
+
+private:
+    void runPhysicsSteps();
+    void applyPendingLoad();
+
+    EngineOptions options_;
+    Log log_;
+    Time time_;
+    Random random_;
+    ComponentRegistry registry_;
+    std::unique_ptr<PreferenceStore> store_;
+    LinkOpener links_;
+    DeviceInfo device_;
+    Gui gui_;
+    BuildList buildList_;
+    std::unique_ptr<World> world_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    const SceneEntry* activeScene_ = nullptr;
+    std::optional<int> pendingScene_;
+    std::optional<std::string> sceneError_;
+    std::function<void(const SceneEntry&)> sceneListener_;
+    int qualityLevel_ = 0;
+};
+
+template <class S>
+S& Engine::addSystem(std::unique_ptr<S> system) {
+    S& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+}
+
+template <class S>
+S* Engine::system() const {
+    for (const auto& s : systems_) {
+        if (auto* typed = dynamic_cast<S*>(s.get())) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace fl

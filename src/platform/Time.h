@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+namespace fl {
+
+// The game's clocks. Game time is scaled by the time scale and stops at 0; real time always runs.
+class Time {
+public:
+    static constexpr float kDefaultFixedStep = 0.02f;
+
+    void beginFrame(float realSeconds);
+    void resetSceneClock() { sceneStart_ = gameTime_; }
+
+    double gameTime() const { return gameTime_; }
+    double realTime() const { return realTime_; }
+    double timeSinceSceneLoad() const { return gameTime_ - sceneStart_; }
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    float smoothDeltaTime() const { return smoothDelta_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    float fixedDeltaTime() const { return fixedDelta_; }
+    void setFixedDeltaTime(float seconds);
+
+    // Physics steps consume the scaled frame time in fixed slices.
+    bool takeFixedStep();
+    double fixedTime() const { return fixedTime_; }
+
+private:
+    double gameTime_ = 0.0;
+    double realTime_ = 0.0;
+    double sceneStart_ = 0.0;
+    double fixedTime_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    float deltaTime_ = 0.0f;
+    float unscaledDelta_ = 0.0f;
+    float smoothDelta_ = 0.0f;
+    float timeScale_ = 1.0f;
+    float fixedDelta_ = kDefaultFixedStep;
+    std::uint64_t frameCount_ = 0;
+    int stepsThisFrame_ = 0;
+};
+
+}  // namespace fl

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace fl {
+
+class GameObject;
+
+// Position, rotation and scale of a scene object relative to its parent.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    Transform* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    Transform* find(std::string_view path) const;
+
+    // Reparents; with keepWorldPose the object stays where it is in the world.
+    void setParent(Transform* parent, bool keepWorldPose = true);
+    void setSiblingIndex(std::size_t index);
+
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void setLocalRotation(const Quaternion& r) { localRotation_ = r; }
+    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return localRotation_.toEuler(); }
+    void setLocalEulerAngles(const Vector3& degrees) { localRotation_ = Quaternion::fromEuler(degrees); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    void setPosition(const Vector3& world);
+    void setRotation(const Quaternion& world);
+    Vector3 eulerAngles() const { return rotation().toEuler(); }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 transformPoint(const Vector3& local) const;
+    Vector3 inverseTransformPoint(const Vector3& world) const;
+
+    bool isChildOf(const Transform& ancestor) const;
+
+private:
+    friend class World;
+    void detach();
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace fl
