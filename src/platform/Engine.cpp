@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/PlatformTypes.h"
 #include "platform/SceneError.h"
 #include "platform/SceneLoader.h"
 
@@ -24,6 +25,7 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
         throw std::runtime_error("cannot open the preference store in " + options_.dataDir.string());
     }
     world_ = std::make_unique<World>(*this, registry_, time_, log_);
+    registerPlatformTypes(registry_);
     if (registerTypes) {
         registerTypes(registry_);
     }

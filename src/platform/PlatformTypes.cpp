@@ -1,0 +1,16 @@
+#include "platform/PlatformTypes.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace fl {
+
+void registerPlatformTypes(ComponentRegistry& registry) {
+    registry.add<Image>();
+    registry.add<Text>();
+    registry.add<Button>();
+}
+
+}  // namespace fl

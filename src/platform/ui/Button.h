@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/TypeInfo.h"
+
+namespace fl {
+
+// A pressable interface button; its click listeners are bound by name in the scene file.
+class Button : public Component {
+public:
+    static constexpr const char* kTypeName = "Button";
+    static void describe(TypeBuilder<Button>& t) {
+        t.field("onClick", &Button::onClick).field("interactable", &Button::interactable).method("Press", &Button::press);
+    }
+
+    Event onClick;
+    bool interactable = true;
+
+    // What a tap does: nothing on a hidden or disabled button.
+    bool press();
+};
+
+}  // namespace fl
