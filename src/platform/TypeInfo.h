@@ -69,17 +69,18 @@ public:
         return *this;
     }
 
-    template <class C>
+    // Methods callable by name; what they return is ignored.
+    template <class C, class R>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& method(std::string name, void (C::*fn)()) {
+    TypeBuilder& method(std::string name, R (C::*fn)()) {
         info_.addMethod({std::move(name), ArgKind::None,
                          [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 
-    template <class C, class A>
+    template <class C, class R, class A>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& method(std::string name, void (C::*fn)(A)) {
+    TypeBuilder& method(std::string name, R (C::*fn)(A)) {
         info_.addMethod({std::move(name), argKindOf<A>(),
                          [fn](Component& c, const MethodArg& arg) { (static_cast<T&>(c).*fn)(argAs<A>(arg)); }});
         return *this;
