@@ -20,6 +20,7 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
       links_(options_.headless ? LinkOpener::Mode::Record : LinkOpener::Mode::System, log_),
       device_(options_.device ? *options_.device : DeviceInfo::probe()),
       buildList_(BuildList::load(options_.assetsDir)) {
+    log_.echoTo(options_.logEcho);
     store_ = PreferenceStore::open(options_.dataDir / "preferences.sqlite", log_);
     if (!store_) {
         throw std::runtime_error("cannot open the preference store in " + options_.dataDir.string());

@@ -28,6 +28,7 @@ struct EngineOptions {
     std::uint64_t seed = 1;
     bool headless = true;
     std::optional<DeviceInfo> device;  // defaults to this machine's
+    std::FILE* logEcho = nullptr;      // log lines are also written here as they come
 };
 
 // The running game: clocks, the scene objects, the scenes of the build list and the services every

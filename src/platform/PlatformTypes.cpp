@@ -3,6 +3,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OnStart.h"
 #include "platform/ui/Text.h"
 
 namespace fl {
@@ -11,6 +12,7 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<Image>();
     registry.add<Text>();
     registry.add<Button>();
+    registry.add<OnStart>();
 }
 
 }  // namespace fl

@@ -1,0 +1,92 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace fl {
+
+namespace {
+
+template <class N>
+bool parseNumber(const std::string& text, N& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && out >= 0.0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: fireline [--headless | --window] [--scene N] [--seconds S | --frames N] [--fps 60]\n"
+           "                [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE]\n";
+}
+
+std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args) {
+    RunOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        const std::string value = hasValue ? args[i + 1] : std::string();
+        auto needValue = [&]() -> std::optional<std::string> {
+            if (!hasValue) {
+                return a + " needs a value";
+            }
+            ++i;
+            return std::nullopt;
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--window") {
+            o.headless = false;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
+                   a == "--data-dir" || a == "--log" || a == "--assets") {
+            if (auto missing = needValue()) {
+                return *missing;
+            }
+            bool ok = true;
+            if (a == "--scene") {
+                ok = parseNumber(value, o.scene) && o.scene >= 0;
+            } else if (a == "--frames") {
+                long long n = 0;
+                ok = parseNumber(value, n) && n >= 0;
+                o.frames = n;
+            } else if (a == "--fps") {
+                ok = parseNumber(value, o.fps) && o.fps > 0 && o.fps <= 1000;
+            } else if (a == "--seed") {
+                ok = parseNumber(value, o.seed);
+            } else if (a == "--seconds") {
+                double s = 0.0;
+                ok = parseSeconds(value, s);
+                o.seconds = s;
+            } else if (a == "--data-dir") {
+                o.dataDir = value;
+            } else if (a == "--log") {
+                o.logFile = value;
+            } else {
+                o.assetsDir = value;
+            }
+            if (!ok) {
+                return "bad value for " + a + ": " + value;
+            }
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    if (o.seconds && o.frames) {
+        return "give --seconds or --frames, not both";
+    }
+    return o;
+}
+
+}  // namespace fl

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace fl {
+
+struct RunOptions {
+    bool headless = true;
+    int scene = 0;
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    int fps = 60;
+    std::uint64_t seed = 1;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> logFile;
+    std::optional<std::filesystem::path> assetsDir;
+    bool help = false;
+};
+
+// Parses the game's options; the text is what to tell the user when they are wrong.
+std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace fl

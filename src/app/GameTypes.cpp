@@ -1,0 +1,26 @@
+#include "app/GameTypes.h"
+
+#include "core/GameConfiguration.h"
+#include "menus/Loading.h"
+#include "menus/MainMenuController.h"
+#include "menus/MouseLock.h"
+#include "menus/NewPrivacyPolicy.h"
+#include "menus/SplashScreen.h"
+#include "menus/fps3.h"
+#include "platform/ComponentRegistry.h"
+
+namespace fl {
+
+// Execution order: lower runs first within a phase; equal priorities run in scene-file order.
+// Saved state comes first so every other component reads it initialised.
+void registerGameTypes(ComponentRegistry& registry) {
+    registry.add<GameConfiguration>(-100);
+    registry.add<MainMenuController>(-50);
+    registry.add<SplashScreen>();
+    registry.add<Loading>();
+    registry.add<NewPrivacyPolicy>();
+    registry.add<fps3>();
+    registry.add<MouseLock>();
+}
+
+}  // namespace fl

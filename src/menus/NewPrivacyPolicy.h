@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeInfo.h"
+
+namespace fl {
+
+// The privacy notice of the main menu, shown at the first start only.
+class NewPrivacyPolicy : public Component {
+public:
+    static constexpr const char* kTypeName = "NewPrivacyPolicy";
+    static void describe(TypeBuilder<NewPrivacyPolicy>& t) {
+        t.method("OpenPrivacyLink", &NewPrivacyPolicy::OpenPrivacyLink);
+    }
+
+    static inline const char* const kShownKey = "OnlyOnce";
+
+    void onStarted() override;
+    void OpenPrivacyLink();
+};
+
+}  // namespace fl
