@@ -43,6 +43,8 @@ public:
     void surviveSceneLoads();
     bool isPendingDestroy() const { return pendingDestroy_; }
     bool isTemplate() const { return isTemplate_; }
+    // Rises with every object made: scene-file order within a file.
+    std::uint64_t creationOrder() const { return order_; }
 
     template <class T>
     T* addComponent();

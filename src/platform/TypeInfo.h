@@ -63,9 +63,11 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class V>
-    TypeBuilder& field(std::string name, V T::*member) {
-        info_.addField(std::make_unique<MemberField<T, V>>(std::move(name), member));
+    // A field of T or of one of its bases.
+    template <class C, class V>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& field(std::string name, V C::*member) {
+        info_.addField(std::make_unique<MemberField<T, V>>(std::move(name), static_cast<V T::*>(member)));
         return *this;
     }
 

@@ -270,12 +270,17 @@ void World::flushDestroys() {
 
 void World::destroyNow(GameObject& root) {
     const std::vector<GameObject*> doomed = subtree(root);
+    // The whole tree is disabled before any of it hears it is destroyed, as with a deactivation.
     for (GameObject* o : doomed) {
         for (const auto& c : o->components_) {
             if (c->live_) {
                 c->live_ = false;
                 c->onDisabled();
             }
+        }
+    }
+    for (GameObject* o : doomed) {
+        for (const auto& c : o->components_) {
             if (c->created_) {
                 c->onDestroyed();
             }
@@ -349,6 +354,81 @@ void World::runLateUpdate() {
 
 void World::runGui() {
     gui_.forEach([](Component& c) { c.onGui(); });
+}
+
+}  // namespace fl
+
+namespace fl {
+
+namespace {
+
+bool findable(const GameObject& o, bool includeInactive = false) {
+    return !o.isPendingDestroy() && !o.isTemplate() && (includeInactive || o.activeInHierarchy());
+}
+
+// The earliest-made object that passes `match`, so lookups do not depend on storage order.
+template <class Match>
+GameObject* earliest(const std::vector<std::unique_ptr<GameObject>>& objects, Match match) {
+    GameObject* best = nullptr;
+    for (const auto& o : objects) {
+        if (findable(*o) && match(*o) && (best == nullptr || o->creationOrder() < best->creationOrder())) {
+            best = o.get();
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+GameObject* World::find(std::string_view path) const {
+    const GameObject* found = findIncludingInactive(path);
+    return found != nullptr && findable(*found) ? const_cast<GameObject*>(found) : nullptr;
+}
+
+GameObject* World::findIncludingInactive(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        GameObject* active = earliest(objects_, [&](const GameObject& o) { return o.name() == path; });
+        if (active != nullptr) {
+            return active;
+        }
+        GameObject* any = nullptr;
+        for (const auto& o : objects_) {
+            if (findable(*o, true) && o->name() == path && (any == nullptr || o->creationOrder() < any->creationOrder())) {
+                any = o.get();
+            }
+        }
+        return any;
+    }
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest = path.substr(slash + 1);
+    GameObject* found = nullptr;
+    for (const auto& o : objects_) {
+        if (o->transform().parent() != nullptr || o->name() != rootName || !findable(*o, true)) {
+            continue;
+        }
+        if (Transform* t = o->transform().find(rest); t != nullptr && findable(t->gameObject(), true)) {
+            if (found == nullptr || o->creationOrder() < found->creationOrder()) {
+                found = &t->gameObject();
+            }
+        }
+    }
+    return found;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    return earliest(objects_, [&](const GameObject& o) { return o.tag() == tag; });
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (findable(*o) && o->tag() == tag) {
+            out.push_back(o.get());
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return a->creationOrder() < b->creationOrder(); });
+    return out;
 }
 
 }  // namespace fl

@@ -44,7 +44,10 @@ public:
     // Takes effect at the end of the frame; until then the object gets no further calls.
     void destroy(GameObject& object);
 
+    // An active object by name or by path from a root ("Canvas/Panel").
     GameObject* find(std::string_view path) const;
+    // The same, inactive objects included (an active match wins for a bare name).
+    GameObject* findIncludingInactive(std::string_view path) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     template <class T>
