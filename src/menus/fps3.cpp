@@ -21,7 +21,7 @@ Routine fps3::measure() {
         if (engine().time().timeScale() == 1.0f) {
             co_await waitSeconds(0.1);
             const float last = engine().time().deltaTime();
-            count = last > 0.0f ? 1.0f / last : 0.0f;
+            count = last > 0.0f ? static_cast<float>(1.0 / static_cast<double>(last)) : 0.0f;
             label = formatRate(count);
             co_await waitSeconds(0.5);
         } else {

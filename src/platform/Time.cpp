@@ -17,6 +17,10 @@ void Time::beginFrame(float realSeconds) {
     deltaTime_ = realSeconds * timeScale_;
     realTime_ += realSeconds;
     gameTime_ += deltaTime_;
+    if (sceneClockPending_) {
+        sceneStart_ = gameTime_;
+        sceneClockPending_ = false;
+    }
     smoothDelta_ = frameCount_ == 0 ? deltaTime_ : smoothDelta_ + (deltaTime_ - smoothDelta_) * kSmoothing;
     fixedAccumulator_ += deltaTime_;
     stepsThisFrame_ = 0;

@@ -10,11 +10,12 @@ public:
     static constexpr float kDefaultFixedStep = 0.02f;
 
     void beginFrame(float realSeconds);
-    void resetSceneClock() { sceneStart_ = gameTime_; }
+    // The scene clock reads 0 in the first frame after a scene load.
+    void resetSceneClock() { sceneClockPending_ = true; }
 
     double gameTime() const { return gameTime_; }
     double realTime() const { return realTime_; }
-    double timeSinceSceneLoad() const { return gameTime_ - sceneStart_; }
+    double timeSinceSceneLoad() const { return sceneClockPending_ ? 0.0 : gameTime_ - sceneStart_; }
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDelta_; }
     float smoothDeltaTime() const { return smoothDelta_; }
@@ -42,6 +43,7 @@ private:
     float fixedDelta_ = kDefaultFixedStep;
     std::uint64_t frameCount_ = 0;
     int stepsThisFrame_ = 0;
+    bool sceneClockPending_ = true;
 };
 
 }  // namespace fl
