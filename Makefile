@@ -2,8 +2,8 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
-# With no display the game runs headless; it plays the build list for a fixed stretch of game time.
-PLAY_ARGS ?= $(if $(DISPLAY),,--headless --seconds 12)
+# The game plays the build list headless for a fixed stretch of game time.
+PLAY_ARGS ?= --headless --seconds 12
 
 .PHONY: deps build play test sanitize bench format clean
 

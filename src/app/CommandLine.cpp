@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace fl {
 
@@ -17,7 +18,7 @@ bool parseSeconds(const std::string& text, double& out) {
     try {
         std::size_t used = 0;
         out = std::stod(text, &used);
-        return used == text.size() && out >= 0.0;
+        return used == text.size() && std::isfinite(out) && out >= 0.0;
     } catch (const std::exception&) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/ComponentPool.h"
 #include "platform/MethodArg.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -22,8 +23,11 @@ struct Collision;
 // then frame, physics-step and late updates while active and enabled, disabled on deactivation and
 // destroyed at the end of the frame it was destroyed in.
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
+
+    static void* operator new(std::size_t size) { return ComponentPool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ComponentPool::release(p, size); }
 
     virtual void onCreated() {}
     virtual void onEnabled() {}
@@ -69,7 +73,7 @@ public:
     // Calls a method of this component by name now; false when the type has no such method.
     bool call(std::string_view method, const MethodArg& arg = {});
 
-private:
+  private:
     friend class GameObject;
     friend class TypeInfo;
     friend class World;

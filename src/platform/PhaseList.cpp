@@ -4,10 +4,6 @@
 
 namespace fl {
 
-namespace {
-auto byKey = [](const auto& item, const PhaseList::Key& key) { return item.key < key; };
-}
-
 void PhaseList::add(Component& component, Key key) {
     const Item item{key, &component};
     if (iterating_) {
@@ -18,8 +14,9 @@ void PhaseList::add(Component& component, Key key) {
 }
 
 void PhaseList::insertSorted(const Item& item) {
-    const auto it = std::lower_bound(items_.begin(), items_.end(), item.key, byKey);
-    items_.insert(it, item);
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), item.key) - keys_.begin();
+    keys_.insert(keys_.begin() + at, item.key);
+    components_.insert(components_.begin() + at, item.component);
 }
 
 void PhaseList::remove(Component& component, Key key) {
@@ -29,21 +26,30 @@ void PhaseList::remove(Component& component, Key key) {
         pending_.erase(pend);
         return;
     }
-    const auto it = std::lower_bound(items_.begin(), items_.end(), key, byKey);
-    if (it == items_.end() || it->component != &component) {
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key) - keys_.begin();
+    if (at == static_cast<std::ptrdiff_t>(keys_.size()) || components_[at] != &component) {
         return;
     }
     if (iterating_) {
-        it->component = nullptr;
+        components_[at] = nullptr;
         ++holes_;
     } else {
-        items_.erase(it);
+        keys_.erase(keys_.begin() + at);
+        components_.erase(components_.begin() + at);
     }
 }
 
 void PhaseList::settle() {
     if (holes_ > 0) {
-        std::erase_if(items_, [](const Item& i) { return i.component == nullptr; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (components_[i] != nullptr) {
+                keys_[kept] = keys_[i];
+                components_[kept++] = components_[i];
+            }
+        }
+        keys_.resize(kept);
+        components_.resize(kept);
         holes_ = 0;
     }
     for (const Item& item : pending_) {
