@@ -1,0 +1,64 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace fl {
+namespace {
+
+std::variant<RunOptions, std::string> parse(std::vector<std::string> args) {
+    return parseCommandLine(args);
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    const auto result = parse({"--headless", "--scene", "2", "--seconds", "1.5", "--fps", "30", "--seed",
+                               "99", "--data-dir", "/tmp/d", "--log", "/tmp/l.txt", "--assets", "/tmp/a"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(result)) << std::get<std::string>(result);
+    const RunOptions& o = std::get<RunOptions>(result);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, 2);
+    EXPECT_DOUBLE_EQ(o.seconds.value_or(-1), 1.5);
+    EXPECT_FALSE(o.frames.has_value());
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.seed, 99u);
+    EXPECT_EQ(o.dataDir.value_or(""), "/tmp/d");
+    EXPECT_EQ(o.logFile.value_or(""), "/tmp/l.txt");
+    EXPECT_EQ(o.assetsDir.value_or(""), "/tmp/a");
+}
+
+TEST(CommandLine, DefaultsPlayFromTheSplashAtSixtyFrames) {
+    const RunOptions o = std::get<RunOptions>(parse({}));
+    EXPECT_EQ(o.scene, 0);
+    EXPECT_EQ(o.fps, 60);
+    EXPECT_FALSE(o.seconds || o.frames);
+    EXPECT_FALSE(o.dataDir.has_value());
+}
+
+TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene", "-1"}, "--scene"},
+        {{"--scene", "two"}, "--scene"},
+        {{"--frames", "10x"}, "--frames"},
+        {{"--fps", "0"}, "--fps"},
+        {{"--fps", "5000"}, "--fps"},
+        {{"--seconds", "-3"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--seconds", "1", "--frames", "5"}, "not both"},
+        {{"--fly"}, "unknown option --fly"},
+    };
+    for (const Case& c : cases) {
+        const auto result = parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.args.front();
+        EXPECT_NE(std::get<std::string>(result).find(c.mentions), std::string::npos)
+            << std::get<std::string>(result);
+    }
+}
+
+}  // namespace
+}  // namespace fl

@@ -1,0 +1,106 @@
+// Runs the game binary as a newcomer would and reads what it prints and stores.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "support/TestEngine.h"
+
+extern char** environ;
+
+namespace fl {
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Starts the binary directly (no shell) with stdout and stderr sent to files in `dir`.
+ProcessRun runFireline(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+    const auto outFile = dir / "stdout.txt";
+    const auto errFile = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all{FIRELINE_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ProcessRun run;
+    if (posix_spawn(&pid, FIRELINE_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = readFile(outFile);
+    run.err = readFile(errFile);
+    return run;
+}
+
+TEST(Runner, PlaysFromTheSplashIntoTheMainMenuAndInitialisesTheStore) {
+    test::TempDir dir;
+    const auto data = dir.path() / "data";
+    const ProcessRun run =
+        runFireline({"--headless", "--scene", "0", "--seconds", "8", "--data-dir", data}, dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto splash = run.out.find("Scene 0 \"Splash\" loaded");
+    const auto menu = run.out.find("Scene 1 \"MainMenu\" loaded");
+    ASSERT_NE(splash, std::string::npos) << run.out;
+    ASSERT_NE(menu, std::string::npos) << run.out;
+    EXPECT_LT(splash, run.out.find("Splash screen shown"));
+    EXPECT_LT(run.out.find("Loading the main menu"), menu);
+
+    Log log;
+    const auto store = PreferenceStore::open(data / "preferences.sqlite", log);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("isPlayedFirstTimeKey", 0), 1);
+    EXPECT_EQ(store->getInt("UnlockedEnvironment0", 0), 1);
+}
+
+TEST(Runner, ABadSceneFileStopsTheGameWithAnErrorNamingTheFileAndField) {
+    test::TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "build.json")
+        << R"({"scenes": [{"index": 0, "name": "Splash", "file": "broken.json"}]})";
+    std::ofstream(assets / "scenes" / "broken.json")
+        << R"({"name": "Splash", "objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})";
+    const ProcessRun run = runFireline(
+        {"--headless", "--frames", "5", "--assets", assets, "--data-dir", dir.path() / "d"}, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("broken.json"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("NoSuchThing"), std::string::npos) << run.err;
+}
+
+TEST(Runner, RefusesAnUnknownOptionWithUsage) {
+    test::TempDir dir;
+    const ProcessRun run = runFireline({"--scnee", "2"}, dir.path());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("unknown option --scnee"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace fl
