@@ -5,6 +5,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/SceneError.h"
 #include "platform/SceneLoader.h"
+#include "platform/audio/AudioSystem.h"
 
 namespace fl {
 
@@ -26,6 +27,7 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
         throw std::runtime_error("cannot open the preference store in " + options_.dataDir.string());
     }
     world_ = std::make_unique<World>(*this, registry_, time_, log_);
+    addSystem(std::make_unique<AudioSystem>(*this));
     registerPlatformTypes(registry_);
     if (registerTypes) {
         registerTypes(registry_);

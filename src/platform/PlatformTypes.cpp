@@ -1,6 +1,8 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnStart.h"
@@ -13,6 +15,8 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<Text>();
     registry.add<Button>();
     registry.add<OnStart>();
+    registry.add<AudioSource>();
+    registry.add<AudioListener>();
 }
 
 }  // namespace fl

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fl {
+
+struct OggReadResult {
+    int channels = 0;
+    int sampleRate = 0;
+    std::uint64_t frames = 0;           // samples per channel
+    std::vector<std::int16_t> samples;  // interleaved, only when asked for
+    std::string error;                  // empty when the file was read
+
+    bool ok() const { return error.empty(); }
+    double seconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
+};
+
+// Reads an Ogg Vorbis file's length and, when asked, decodes it to 16 bits.
+class OggReader {
+  public:
+    static constexpr int kMaxChannels = 8;
+    static constexpr std::uint64_t kMaxSamples = 32u * 1024u * 1024u;  // as for WAVE files
+
+    static OggReadResult readFile(const std::filesystem::path& file, bool withSamples = false);
+};
+
+}  // namespace fl

@@ -1,0 +1,92 @@
+#include "platform/audio/SdlAudioBackend.h"
+
+#include <SDL.h>
+
+#include <span>
+#include <string>
+
+#include "platform/Log.h"
+
+namespace fl {
+
+SdlAudioBackend::Lock::Lock(std::uint32_t device) : device_(device) {
+    SDL_LockAudioDevice(device_);
+}
+
+SdlAudioBackend::Lock::~Lock() {
+    SDL_UnlockAudioDevice(device_);
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(Log& log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log.warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+    SDL_AudioSpec want{};
+    want.freq = kWantedRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &SdlAudioBackend::fill;
+    want.userdata = backend.get();
+    SDL_AudioSpec have{};
+    // SDL converts to what the device takes; only the rate is ours to follow.
+    backend->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (backend->device_ == 0) {
+        log.warning(std::string("audio: cannot open the sound device (") + SDL_GetError() +
+                    "); playing silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    backend->rate_ = have.freq;
+    backend->mixer_.setRate(have.freq);
+    log.info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + " device at " +
+             std::to_string(have.freq) + " Hz");
+    SDL_PauseAudioDevice(backend->device_, 0);
+    return backend;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::fill(void* self, std::uint8_t* stream, int bytes) {
+    auto* backend = static_cast<SdlAudioBackend*>(self);
+    const std::span<float> out(reinterpret_cast<float*>(stream),
+                               static_cast<std::size_t>(bytes) / sizeof(float));
+    backend->mixer_.mix(out);
+    backend->frames_.store(backend->mixer_.framesMixed(), std::memory_order_release);
+}
+
+double SdlAudioBackend::clock() const {
+    return static_cast<double>(frames_.load(std::memory_order_acquire)) / rate_;
+}
+
+void SdlAudioBackend::start(const AudioVoiceStart& voice) {
+    const Lock lock(device_);
+    mixer_.start(voice);
+}
+
+void SdlAudioBackend::stop(std::uint64_t voice) {
+    const Lock lock(device_);
+    mixer_.stop(voice);
+}
+
+void SdlAudioBackend::setPaused(std::uint64_t voice, bool paused) {
+    const Lock lock(device_);
+    mixer_.setPaused(voice, paused);
+}
+
+void SdlAudioBackend::update(std::uint64_t voice, float gain, float pitch, float pan) {
+    const Lock lock(device_);
+    mixer_.update(voice, gain, pitch, pan);
+}
+
+std::size_t SdlAudioBackend::voiceCount() {
+    const Lock lock(device_);
+    return mixer_.voiceCount();
+}
+
+}  // namespace fl
