@@ -1,8 +1,11 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/ComponentRegistry.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnStart.h"
@@ -15,8 +18,11 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<Text>();
     registry.add<Button>();
     registry.add<OnStart>();
-    registry.add<AudioSource>();
-    registry.add<AudioListener>();
+    registry.add<Rigidbody>();
+    registry.add<BoxCollider>();
+    registry.add<SphereCollider>();
+    registry.add<CapsuleCollider>();
+    registry.add<MeshCollider>();
 }
 
 }  // namespace fl
