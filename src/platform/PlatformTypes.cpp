@@ -1,6 +1,8 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -23,6 +25,8 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<SphereCollider>();
     registry.add<CapsuleCollider>();
     registry.add<MeshCollider>();
+    registry.add<AudioSource>();
+    registry.add<AudioListener>();
 }
 
 }  // namespace fl
