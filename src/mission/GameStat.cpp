@@ -1,0 +1,502 @@
+#include "mission/GameStat.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/GameConfiguration.h"
+#include "core/ServiceRequestLog.h"
+#include "mission/EnemyCounter.h"
+#include "mission/MyNPCWaveManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SingleInstance.h"
+#include "platform/World.h"
+
+namespace fl {
+
+namespace {
+
+const std::string kCombatValueKey = "CombatValue";
+const std::string kRatedKey = "rated";
+const std::string kInfiniteModeKey = "InfiniteMode";
+const std::string kSoundOnKey = "isSoundON";
+// The coin talent is item 1 of the talent shop.
+const std::string kCoinTalentKey = GameConfiguration::KEY_ITEM_UNLOCKED + "1";
+const std::string kCoinTalentLevelKey = kCoinTalentKey + GameConfiguration::KEY_ITEM_LVL_NUMBER;
+
+constexpr int kVersusMode = 1;
+constexpr int kCoinPercentPerLevel = 15;
+
+using TalentTexts = std::array<const char*, 4>;
+constexpr TalentTexts kHealthTexts = {"15%", "30%", "45%", "60%"};
+constexpr TalentTexts kAmmoTexts = {"15%", "30%", "45%", "60%"};
+constexpr TalentTexts kFireRateTexts = {"15%", "35%", "50", "60"};
+constexpr TalentTexts kReloadTexts = {"10%", "20%", "30%", "40%"};
+constexpr TalentTexts kCoinTexts = {"15%", "30%", "45%", "60%"};
+
+void setActive(const Handle<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) {
+        o->setActive(active);
+    }
+}
+
+void setText(const Handle<Text>& text, const std::string& value) {
+    if (Text* label = text.get()) {
+        label->text = value;
+    }
+}
+
+// Levels 1 to 4 have a text; any level above 0 shows the talent's object.
+void showTalent(const TalentTexts& texts, int level, const Handle<Text>& text,
+                const Handle<GameObject>& object) {
+    if (level >= 1 && level <= static_cast<int>(texts.size())) {
+        setText(text, texts[static_cast<std::size_t>(level - 1)]);
+    }
+    if (level > 0) {
+        setActive(object, true);
+    }
+}
+
+bool soundOn() {
+    return GameConfiguration::GetIntegerKeyValue(kSoundOnKey, 1) == 1;
+}
+
+bool coinTalentOwned() {
+    return GameConfiguration::GetIntegerKeyValue(kCoinTalentKey, 0) == 1;
+}
+
+}  // namespace
+
+void GameStat::describe(TypeBuilder<GameStat>& t) {
+    t.field("zoomImage", &GameStat::zoomImage)
+        .field("headShotImage", &GameStat::headShotImage)
+        .field("scorePanel", &GameStat::scorePanel)
+        .field("killsPanel", &GameStat::killsPanel)
+        .field("timerIcon", &GameStat::timerIcon)
+        .field("miniMapCanvas", &GameStat::miniMapCanvas)
+        .field("fireBtns", &GameStat::fireBtns)
+        .field("PausePanel", &GameStat::PausePanel)
+        .field("FailPanel", &GameStat::FailPanel)
+        .field("FailPanelInifiniteMode", &GameStat::FailPanelInifiniteMode)
+        .field("CompletePanel", &GameStat::CompletePanel)
+        .field("StatsPanel", &GameStat::StatsPanel)
+        .field("weaponSelectionPanel", &GameStat::weaponSelectionPanel)
+        .field("victoryDancePanel", &GameStat::victoryDancePanel)
+        .field("talentsBar", &GameStat::talentsBar)
+        .field("health", &GameStat::health)
+        .field("moreCoins", &GameStat::moreCoins)
+        .field("moreBullets", &GameStat::moreBullets)
+        .field("rapidReload", &GameStat::rapidReload)
+        .field("rapidFire", &GameStat::rapidFire)
+        .field("healthObject", &GameStat::healthObject)
+        .field("moreCoinsObject", &GameStat::moreCoinsObject)
+        .field("moreBulletsObject", &GameStat::moreBulletsObject)
+        .field("rapidReloadObject", &GameStat::rapidReloadObject)
+        .field("rapidFireObject", &GameStat::rapidFireObject)
+        .field("flagImage", &GameStat::flagImage)
+        .field("flagFillImageSpeed", &GameStat::flagFillImageSpeed)
+        .field("GamePlayUI", &GameStat::GamePlayUI)
+        .field("KillReward", &GameStat::KillReward)
+        .field("RewardOfLevels", &GameStat::RewardOfLevels)
+        .field("RewardText", &GameStat::RewardText)
+        .field("RateUsPanel", &GameStat::RateUsPanel)
+        .field("myKills", &GameStat::myKills)
+        .field("oponentKills", &GameStat::oponentKills)
+        .field("VictoryPanel", &GameStat::VictoryPanel)
+        .field("VictoryDefeatText", &GameStat::VictoryDefeatText)
+        .field("playerScore", &GameStat::playerScore)
+        .field("oponentScore", &GameStat::oponentScore)
+        .field("fpsPlayer", &GameStat::fpsPlayer)
+        .field("playerWeapons", &GameStat::playerWeapons)
+        .field("moreCoinsImage", &GameStat::moreCoinsImage)
+        .field("moreCoinsText", &GameStat::moreCoinsText)
+        .field("LoadingPanel", &GameStat::LoadingPanel)
+        .field("loadingScreen", &GameStat::loadingScreen)
+        .field("objectiveText", &GameStat::objectiveText)
+        .field("objectiveMsg", &GameStat::objectiveMsg)
+        .field("weaponGiftPanel", &GameStat::weaponGiftPanel)
+        .field("giftBoxes", &GameStat::giftBoxes)
+        .field("CollectedText", &GameStat::CollectedText)
+        .field("rebornScreen", &GameStat::rebornScreen)
+        .method("CompleteFun", &GameStat::CompleteFun)
+        .method("Complete1", &GameStat::Complete1)
+        .method("MoreCoins", &GameStat::MoreCoins)
+        .method("FailFun", &GameStat::FailFun)
+        .method("FailFunCall", &GameStat::FailFunCall)
+        .method("Fail1", &GameStat::Fail1)
+        .method("MultiplayerVictory", &GameStat::MultiplayerVictory)
+        .method("NextButtonClicked", &GameStat::NextButtonClicked)
+        .method("PauseFun", &GameStat::PauseFun)
+        .method("ResumeFun", &GameStat::ResumeFun)
+        .method("SetTimeScaleToZero", &GameStat::SetTimeScaleToZero)
+        .method("Next", &GameStat::Next)
+        .method("Restart", &GameStat::Restart)
+        .method("Home", &GameStat::Home)
+        .method("CheckAutoShoot", &GameStat::CheckAutoShoot)
+        .method("CheckTalents", &GameStat::CheckTalents)
+        .method("DisableTalentsBar", &GameStat::DisableTalentsBar)
+        .method("DeactiveObject", &GameStat::DeactiveObject)
+        .method("WeaponSelectionPanel", &GameStat::WeaponSelectionPanel)
+        .method("GiftBoxesState", &GameStat::GiftBoxesState)
+        .method("FireBtnDisable", &GameStat::FireBtnDisable);
+}
+
+GameStat* GameStat::instance() {
+    return SingleInstance<GameStat>::get();
+}
+
+void GameStat::onCreated() {
+    if (!SingleInstance<GameStat>::claim(*this)) {
+        world().destroy(gameObject());
+        return;
+    }
+    mode_ = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MODE, 0);
+    // Read once for the whole run: the mission counter rewrites the key when it starts.
+    infiniteMode_ = GameConfiguration::GetStringKeyValue(kInfiniteModeKey);
+    const bool missions = mode_ == 0;
+    setActive(LoadingPanel, !missions);
+    const std::size_t message = missions ? 0 : 1;
+    if (message < objectiveMsg.size()) {
+        setText(objectiveText, objectiveMsg[message]);
+    }
+    if (missions) {
+        setActive(killsPanel, true);
+        setActive(timerIcon, true);
+    } else {
+        setActive(scorePanel, true);
+    }
+    hideCrossPromotionIcons();
+    GiftBoxesState(true);
+}
+
+void GameStat::onStarted() {
+    isGameComplete = false;
+    isGameOver = false;
+    failureReported_ = false;
+    setTimeScale(1.0f);
+    RotateFlag = true;
+    SelectedLevel = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedLevelKey, 0);
+    DummyVar = 0;
+    setText(RewardText, std::to_string(levelReward(SelectedLevel)));
+    ServiceRequestLog::sound(engine().log(), "stop music");
+}
+
+void GameStat::onDestroyed() {
+    SingleInstance<GameStat>::release(*this);
+}
+
+int GameStat::levelReward(int level) const {
+    if (RewardOfLevels.empty()) {
+        return 0;
+    }
+    return RewardOfLevels[static_cast<std::size_t>(
+        std::clamp(level, 0, static_cast<int>(RewardOfLevels.size()) - 1))];
+}
+
+int GameStat::playerHealthFor(int mode) {
+    return mode == 0 ? kMissionHealth : kVersusHealth;
+}
+
+int GameStat::nextVersusScene(int sceneIndex) {
+    switch (sceneIndex) {
+        case 2:
+        case 3:
+        case 4:
+            return sceneIndex + 1;
+        case 5:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+void GameStat::CompleteFun() {
+    Log& log = engine().log();
+    ServiceRequestLog::sound(log, "stop music");
+    if (soundOn()) {
+        ServiceRequestLog::sound(log, "iSR-Well_Done");
+        ServiceRequestLog::sound(log, "LevelCOmplete");
+    }
+    if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
+        manager->useTime = false;
+    }
+    hideCrossPromotionIcons();
+    const EnemyCounter* counter = gameObject().getComponent<EnemyCounter>();
+    if (counter == nullptr) {
+        counter = EnemyCounter::instance();
+    }
+    if (counter != nullptr) {
+        setText(KillReward, std::to_string(counter->levelEnemies(SelectedLevel)));
+    }
+    GameConfiguration::setTotalCash(GameConfiguration::getTotalCash() + levelReward(SelectedLevel));
+
+    const int e = GameConfiguration::GetSelectedEnvironment();
+    const int l = GameConfiguration::GetSelectedLevel(e);
+    const int open = GameConfiguration::GetCompleteLevel(e);
+    if (l + 1 == open) {
+        GameConfiguration::SetCompleteLevel(e, open + 1);
+    }
+    GameConfiguration::SetSelectedLevel(e, l + 1);
+    if (mode_ == kVersusMode) {
+        ServiceRequestLog::analyticsEvent(log, "Multiplayer_Episode-" + std::to_string(e + 1) + "-complete");
+        GameConfiguration::SetSelectedEnvironment(e < 3 ? e + 1 : 0);
+    } else {
+        ServiceRequestLog::analyticsEvent(
+            log, "Episode-" + std::to_string(e + 1) + "-level-" + std::to_string(l + 1) + "-complete");
+    }
+    if (l % 2 == 0 && GameConfiguration::GetIntegerKeyValue(kRatedKey, 0) == 0) {
+        setActive(RateUsPanel, true);
+    }
+    ServiceRequestLog::advert(log, "hide banner");
+    invoke("Complete1", 0.0f);
+    RotateFlag = false;
+}
+
+void GameStat::Complete1() {
+    setActive(CompletePanel, true);
+    startRoutine(showStatsPanel(), "StatsPanel");
+    if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
+        manager->GameFailrComplete();
+    }
+    if (coinTalentOwned()) {
+        invoke("MoreCoins", kMoreCoinsDelay);
+    }
+}
+
+void GameStat::MoreCoins() {
+    if (!coinTalentOwned()) {
+        return;
+    }
+    coinsLvl = GameConfiguration::GetIntegerKeyValue(kCoinTalentLevelKey, 0);
+    engine().log().info("Ammo Lvl : " + std::to_string(coinsLvl));
+    if (coinsLvl >= 1 && coinsLvl <= 4) {
+        percentageCoins = kCoinPercentPerLevel * coinsLvl;
+    }
+    setActive(moreCoinsImage, true);
+    setText(moreCoinsText, "+" + std::to_string(percentageCoins) + "%");
+    if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
+        manager->AddMoreCoins(percentageCoins);
+    }
+}
+
+Routine GameStat::showStatsPanel() {
+    co_await waitRealSeconds(kStatsPanelRealSeconds);
+    setActive(StatsPanel, true);
+}
+
+void GameStat::FailFun(std::string Failtype) {
+    // A won mission stays won: a death or time-out after the kill target changes nothing.
+    if (mode_ == 0 && isGameComplete) {
+        return;
+    }
+    hideCrossPromotionIcons();
+    FailDueTo = std::move(Failtype);
+    if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
+        manager->GameFailrComplete();
+    }
+    ServiceRequestLog::advert(engine().log(), "hide banner");
+    Fail1();
+    RotateFlag = false;
+}
+
+void GameStat::FailFunCall() {
+    FailFun("Greater Number of Enemies Kill");
+}
+
+void GameStat::Fail1() {
+    Log& log = engine().log();
+    ServiceRequestLog::sound(log, "stop music");
+    if (soundOn()) {
+        ServiceRequestLog::sound(log, "Failed");
+    }
+    if (infiniteMode_ == "No") {
+        setActive(FailPanel, true);
+        startRoutine(showStatsPanel(), "StatsPanel");
+        // The versus result's continue button fails a lost match a second time; report it once.
+        if (!failureReported_) {
+            failureReported_ = true;
+            const int e = GameConfiguration::GetSelectedEnvironment();
+            const int l = GameConfiguration::GetSelectedLevel(e);
+            const std::string episode = std::to_string(e + 1);
+            ServiceRequestLog::analyticsEvent(
+                log, mode_ == 0
+                         ? "Episode-" + episode + "-level-" + std::to_string(l + 1) + "-Failed-" + FailDueTo
+                         : "Multiplayer_Episode-" + episode + "-Failed-" + FailDueTo);
+        }
+    } else if (infiniteMode_ == "Yes") {
+        setActive(FailPanelInifiniteMode, true);
+        log.info("Infinite Mode Level Fail!!!");
+    }
+    setTimeScale(0.0f);
+}
+
+void GameStat::MultiplayerVictory(std::string statement) {
+    setTimeScale(0.0f);
+    setActive(VictoryPanel, true);
+    setText(VictoryDefeatText, statement);
+    setText(playerScore, std::to_string(myPoints));
+    setText(oponentScore, std::to_string(oponentsPoints));
+}
+
+void GameStat::NextButtonClicked() {
+    setActive(VictoryPanel, false);
+    setTimeScale(1.0f);
+    if (myPoints <= oponentsPoints) {
+        FailFunCall();
+    } else {
+        CompleteFun();
+    }
+}
+
+void GameStat::PauseFun() {
+    Log& log = engine().log();
+    if (soundOn()) {
+        ServiceRequestLog::sound(log, "button click");
+    }
+    hideCrossPromotionIcons();
+    ServiceRequestLog::advert(log, "interstitial PauseBtn");
+    ServiceRequestLog::advert(log, "hide banner");
+    setTimeScale(0.0f);
+}
+
+void GameStat::SetTimeScaleToZero() {
+    if (const GameObject* panel = PausePanel.get(); panel != nullptr && panel->activeInHierarchy()) {
+        setTimeScale(0.0f);
+    }
+}
+
+void GameStat::ResumeFun() {
+    Log& log = engine().log();
+    if (soundOn()) {
+        ServiceRequestLog::sound(log, "button click");
+    }
+    hideCrossPromotionIcons();
+    showCrossPromotionIcons("GamePlay");
+    ServiceRequestLog::advert(log, "show banner");
+    setTimeScale(1.0f);
+}
+
+void GameStat::Next() {
+    if (soundOn()) {
+        ServiceRequestLog::sound(engine().log(), "button click");
+    }
+    showLoadingPanel();
+    hideCrossPromotionIcons();
+    DummyVar = 1;
+    ServiceRequestLog::advert(engine().log(), "interstitial GamePlayComplete");
+    myPoints = 0;
+    oponentsPoints = 0;
+    if (mode_ != kVersusMode) {
+        engine().loadScene(engine().activeSceneIndex());
+        return;
+    }
+    const int next = nextVersusScene(engine().activeSceneIndex());
+    if (next < 0) {
+        engine().log().warning("GameStat: no versus scene follows build index " +
+                               std::to_string(engine().activeSceneIndex()));
+        return;
+    }
+    engine().loadScene(next);
+}
+
+void GameStat::Restart() {
+    leaveMission(engine().activeSceneIndex());
+    ServiceRequestLog::advert(engine().log(), "interstitial RetryBtn");
+}
+
+void GameStat::Home() {
+    leaveMission(kMainMenuScene);
+    ServiceRequestLog::advert(engine().log(), "interstitial HomeBtn");
+}
+
+void GameStat::leaveMission(int sceneIndex) {
+    if (soundOn()) {
+        ServiceRequestLog::sound(engine().log(), "button click");
+    }
+    showLoadingPanel();
+    hideCrossPromotionIcons();
+    showCrossPromotionIcons("Loading");
+    myPoints = 0;
+    oponentsPoints = 0;
+    engine().loadScene(sceneIndex);
+}
+
+void GameStat::showLoadingPanel() {
+    setActive(mode_ == kVersusMode ? LoadingPanel : loadingScreen, true);
+}
+
+void GameStat::CheckAutoShoot() {
+    CheckTalents();
+}
+
+void GameStat::CheckTalents() {
+    if (GameConfiguration::GetIntegerKeyValue(kCombatValueKey, 0) < 1) {
+        return;
+    }
+    setActive(talentsBar, true);
+    engine().log().info("Check for Talents");
+    if (fpsPlayer) {
+        engine().log().info("Player Not Null");
+    }
+    showTalent(kCoinTexts, coinsLvl, moreCoins, moreCoinsObject);
+    invoke("DisableTalentsBar", kTalentsBarSeconds);
+}
+
+void GameStat::showHealthTalent(int healthLvl) {
+    showTalent(kHealthTexts, healthLvl, health, healthObject);
+}
+
+void GameStat::showWeaponTalents(int ammoLvl, int fireRateLvl, int reloadLvl) {
+    showTalent(kAmmoTexts, ammoLvl, moreBullets, moreBulletsObject);
+    showTalent(kFireRateTexts, fireRateLvl, rapidFire, rapidFireObject);
+    showTalent(kReloadTexts, reloadLvl, rapidReload, rapidReloadObject);
+}
+
+void GameStat::DisableTalentsBar() {
+    setActive(talentsBar, false);
+}
+
+void GameStat::DeactiveObject() {
+    startRoutine(hideHeadShotImage(), "HeadShotImage");
+}
+
+Routine GameStat::hideHeadShotImage() {
+    co_await waitRealSeconds(kHeadShotRealSeconds);
+    setActive(headShotImage, false);
+}
+
+void GameStat::WeaponSelectionPanel() {
+    if (isClick) {
+        setActive(weaponSelectionPanel, false);
+        isClick = false;
+    } else {
+        isClick = true;
+    }
+}
+
+void GameStat::GiftBoxesState(bool status) {
+    for (const auto& box : giftBoxes) {
+        setActive(box, status);
+    }
+}
+
+void GameStat::FireBtnDisable(bool state) {
+    for (const auto& button : fireBtns) {
+        setActive(button, state);
+    }
+}
+
+void GameStat::hideCrossPromotionIcons() {
+    engine().log().info("Cross promotion: hide icons");
+}
+
+void GameStat::showCrossPromotionIcons(const char* screen) {
+    engine().log().info(std::string("Cross promotion: show icons ") + screen);
+}
+
+void GameStat::setTimeScale(float scale) {
+    engine().time().setTimeScale(scale);
+}
+
+}  // namespace fl

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+#include "platform/TypeInfo.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace fl {
+
+class GameObject;
+
+// The mission scene's outcome controller: the interface set up for the game mode, the complete, fail and
+// versus result panels, pause and resume, and the buttons that leave the mission.
+class GameStat : public Component {
+  public:
+    static constexpr const char* kTypeName = "GameStat";
+    static void describe(TypeBuilder<GameStat>& t);
+
+    static GameStat* instance();
+
+    // Class-wide: they live across scene loads.
+    static inline int myPoints = 0;
+    static inline int oponentsPoints = 0;
+    static inline int DummyVar = 0;
+
+    static constexpr int kMainMenuScene = 1;
+    static constexpr float kMoreCoinsDelay = 10.0f;
+    static constexpr float kTalentsBarSeconds = 2.0f;
+    static constexpr double kStatsPanelRealSeconds = 1.0;
+    static constexpr double kHeadShotRealSeconds = 2.0;
+    static constexpr int kMissionHealth = 200;
+    static constexpr int kVersusHealth = 20;
+
+    bool isGameComplete = false;
+    bool isGameOver = false;
+
+    Handle<Text> myKills;
+    Handle<Text> oponentKills;
+    Handle<GameObject> GamePlayUI;
+    Handle<GameObject> miniMapCanvas;
+    Handle<GameObject> victoryDancePanel;
+
+    // Panels and texts of the mission scene.
+    Handle<GameObject> zoomImage, headShotImage, scorePanel, killsPanel, timerIcon;
+    std::vector<Handle<GameObject>> fireBtns;
+    Handle<GameObject> PausePanel, FailPanel, FailPanelInifiniteMode, CompletePanel, StatsPanel;
+    Handle<GameObject> weaponSelectionPanel;
+    Handle<GameObject> talentsBar;
+    Handle<Text> health, moreCoins, moreBullets, rapidReload, rapidFire;
+    Handle<GameObject> healthObject, moreCoinsObject, moreBulletsObject, rapidReloadObject, rapidFireObject;
+    Handle<Image> flagImage;
+    float flagFillImageSpeed = 0.25f;
+    Handle<Text> KillReward;
+    std::vector<int> RewardOfLevels;
+    Handle<Text> RewardText;
+    Handle<GameObject> RateUsPanel;
+    Handle<GameObject> VictoryPanel;
+    Handle<Text> VictoryDefeatText, playerScore, oponentScore;
+    Handle<GameObject> fpsPlayer;
+    Handle<GameObject> playerWeapons;
+    Handle<GameObject> moreCoinsImage;
+    Handle<Text> moreCoinsText;
+    Handle<GameObject> LoadingPanel;   // versus mode
+    Handle<GameObject> loadingScreen;  // missions
+    Handle<Text> objectiveText;
+    std::vector<std::string> objectiveMsg;  // entry 0 missions, entry 1 versus
+    Handle<GameObject> weaponGiftPanel;
+    std::vector<Handle<GameObject>> giftBoxes;
+    Handle<Text> CollectedText;
+    Handle<GameObject> rebornScreen;
+
+    // State.
+    int SelectedLevel = 0;
+    int coinsLvl = 0;
+    int percentageCoins = 0;
+    std::string FailDueTo;
+    bool RotateFlag = false;
+    bool isClick = false;
+
+    void onCreated() override;
+    void onStarted() override;
+    void onDestroyed() override;
+
+    void CompleteFun();
+    void Complete1();
+    void MoreCoins();
+    void FailFun(std::string Failtype);
+    void FailFunCall();
+    void Fail1();
+    void MultiplayerVictory(std::string statement);
+    void NextButtonClicked();
+
+    void PauseFun();
+    void ResumeFun();
+    void SetTimeScaleToZero();
+    void Next();
+    void Restart();
+    void Home();
+
+    void CheckAutoShoot();
+    void CheckTalents();
+    void DisableTalentsBar();
+    // The talent texts and objects for the player's and the current weapon's talent levels.
+    void showHealthTalent(int healthLvl);
+    void showWeaponTalents(int ammoLvl, int fireRateLvl, int reloadLvl);
+
+    void DeactiveObject();
+    void WeaponSelectionPanel();
+    void GiftBoxesState(bool status);
+    void FireBtnDisable(bool state);
+
+    // Game mode read when the scene was created: 0 missions, 1 versus.
+    int mode() const { return mode_; }
+    // The completion reward of `level`, with the index kept inside the table; 0 for an empty table.
+    int levelReward(int level) const;
+    // The player's health and maximum health in a game mode.
+    static int playerHealthFor(int mode);
+    // The versus scene after `sceneIndex` (2 → 3 → 4 → 5 → 2); -1 for any other index.
+    static int nextVersusScene(int sceneIndex);
+
+  private:
+    Routine showStatsPanel();
+    Routine hideHeadShotImage();
+    void showLoadingPanel();
+    void leaveMission(int sceneIndex);
+    void hideCrossPromotionIcons();
+    void showCrossPromotionIcons(const char* screen);
+    void setTimeScale(float scale);
+
+    int mode_ = 0;
+    std::string infiniteMode_;
+    bool failureReported_ = false;
+};
+
+}  // namespace fl
