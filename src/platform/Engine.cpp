@@ -6,6 +6,7 @@
 #include "platform/SceneError.h"
 #include "platform/SceneLoader.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/navigation/NavigationSystem.h"
 
 namespace fl {
 
@@ -28,6 +29,7 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
     }
     world_ = std::make_unique<World>(*this, registry_, time_, log_);
     addSystem(std::make_unique<AudioSystem>(*this));
+    addSystem(std::make_unique<NavigationSystem>(*this));
     registerPlatformTypes(registry_);
     if (registerTypes) {
         registerTypes(registry_);
