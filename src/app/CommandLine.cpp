@@ -28,7 +28,7 @@ bool parseSeconds(const std::string& text, double& out) {
 
 std::string usage() {
     return "usage: fireline [--headless | --window] [--scene N] [--seconds S | --frames N] [--fps 60]\n"
-           "                [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE]\n";
+           "                [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--autokill S]\n";
 }
 
 std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args) {
@@ -51,7 +51,7 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
-                   a == "--data-dir" || a == "--log" || a == "--assets") {
+                   a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill") {
             if (auto missing = needValue()) {
                 return *missing;
             }
@@ -70,6 +70,10 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
                 double s = 0.0;
                 ok = parseSeconds(value, s);
                 o.seconds = s;
+            } else if (a == "--autokill") {
+                double s = 0.0;
+                ok = parseSeconds(value, s) && s > 0.0;
+                o.autokill = s;
             } else if (a == "--data-dir") {
                 o.dataDir = value;
             } else if (a == "--log") {

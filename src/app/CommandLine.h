@@ -19,6 +19,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> assetsDir;
+    // Headless mission play without a weapon: the nearest enemy dies every this many seconds.
+    std::optional<double> autokill;
     bool help = false;
 };
 

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/AutoKill.h"
 #include "app/GameTypes.h"
+#include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneError.h"
 
@@ -36,9 +38,32 @@ long long frameBudget(const RunOptions& options) {
     return -1;  // until the game quits
 }
 
+// An unbounded auto-kill run ends once a won mission's victory sequence has played.
+constexpr double kAfterTheWin = 8.0;
+
+bool missionPlayedOut(Engine& engine, double& wonAt) {
+    const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
+    if (manager == nullptr || !manager->isFlagCaptured) {
+        wonAt = -1.0;
+        return false;
+    }
+    const double now = engine.time().timeSinceSceneLoad();
+    if (wonAt < 0.0) {
+        wonAt = now;
+    }
+    return now - wonAt >= kAfterTheWin;
+}
+
 int play(Engine& engine, const RunOptions& options, std::FILE* err) {
-    engine.onSceneChanged([&engine](const SceneEntry& scene) {
+    std::unique_ptr<AutoKill> autoKill;
+    if (options.autokill) {
+        autoKill = std::make_unique<AutoKill>(*options.autokill);
+    }
+    engine.onSceneChanged([&engine, &autoKill](const SceneEntry& scene) {
         engine.log().info("Scene " + std::to_string(scene.index) + " \"" + scene.name + "\" loaded");
+        if (autoKill) {
+            autoKill->sceneChanged();
+        }
     });
     if (const auto error = engine.loadSceneNow(options.scene)) {
         std::fprintf(err, "fireline: %s\n", error->c_str());
@@ -46,8 +71,15 @@ int play(Engine& engine, const RunOptions& options, std::FILE* err) {
     }
     const float step = 1.0f / static_cast<float>(options.fps);
     const long long frames = frameBudget(options);
+    double wonAt = -1.0;
     for (long long n = 0; frames < 0 || n < frames; ++n) {
         engine.frame(step);
+        if (autoKill) {
+            autoKill->frame(engine);
+            if (frames < 0 && missionPlayedOut(engine, wonAt)) {
+                break;
+            }
+        }
         if (const auto& error = engine.sceneError()) {
             std::fprintf(err, "fireline: %s\n", error->c_str());
             return 2;

@@ -7,7 +7,15 @@
 #include "menus/NewPrivacyPolicy.h"
 #include "menus/SplashScreen.h"
 #include "menus/fps3.h"
+#include "mission/EnemyCounter.h"
+#include "mission/GameStat.h"
+#include "mission/MyNPCWaveManager.h"
+#include "mission/NPCSpawnPoint.h"
+#include "npc/AI.h"
+#include "npc/CharacterDamage.h"
+#include "npc/WaypointGroup.h"
 #include "platform/ComponentRegistry.h"
+#include "player/SmoothMouseLook.h"
 
 namespace fl {
 
@@ -21,6 +29,14 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<NewPrivacyPolicy>();
     registry.add<fps3>();
     registry.add<MouseLock>();
+    registry.add<MyNPCWaveManager>();
+    registry.add<GameStat>();
+    registry.add<EnemyCounter>();
+    registry.add<NPCSpawnPoint>();
+    registry.add<AI>();
+    registry.add<WaypointGroup>();
+    registry.add<CharacterDamage>();
+    registry.add<SmoothMouseLook>();
 }
 
 }  // namespace fl

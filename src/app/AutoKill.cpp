@@ -1,0 +1,59 @@
+#include "app/AutoKill.h"
+
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "mission/MyNPCWaveManager.h"
+#include "npc/AI.h"
+#include "npc/CharacterDamage.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace fl {
+
+void AutoKill::frame(Engine& engine) {
+    const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
+    if (manager == nullptr || manager->isFlagCaptured) {
+        return;
+    }
+    const double now = engine.time().timeSinceSceneLoad();
+    if (nextKill_ < 0.0) {
+        nextKill_ = now + interval_;
+    }
+    if (now >= nextKill_ && killNearestEnemy(engine)) {
+        nextKill_ = now + interval_;
+    }
+}
+
+bool AutoKill::killNearestEnemy(Engine& engine) const {
+    const GameObject* player = engine.world().findWithTag("Player");
+    const Vector3 from = player ? player->transform().position() : Vector3{};
+    CharacterDamage* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& object : engine.world().objects()) {
+        const AI* brain = object->getComponent<AI>();
+        CharacterDamage* damage = object->getComponent<CharacterDamage>();
+        if (brain == nullptr || damage == nullptr || brain->factionNum == 1 || damage->isDead() ||
+            object->isPendingDestroy() || object->isTemplate() || !object->activeInHierarchy()) {
+            continue;
+        }
+        const float distance = (object->transform().position() - from).length();
+        if (distance < best) {
+            best = distance;
+            nearest = damage;
+        }
+    }
+    if (nearest == nullptr) {
+        return false;
+    }
+    const Vector3 at = nearest->transform().position();
+    char where[64];
+    std::snprintf(where, sizeof where, "(%.1f, %.1f)", at.x, at.z);
+    engine.log().info("Auto-kill: " + nearest->gameObject().name() + " at " + where);
+    nearest->Die();
+    return true;
+}
+
+}  // namespace fl

@@ -1,0 +1,60 @@
+#include "mission/EnemyCounter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/GameConfiguration.h"
+#include "mission/MyNPCWaveManager.h"
+#include "platform/GameObject.h"
+#include "platform/SingleInstance.h"
+#include "platform/World.h"
+
+namespace fl {
+
+void EnemyCounter::describe(TypeBuilder<EnemyCounter>& t) {
+    t.field("LevelEnemies", &EnemyCounter::LevelEnemies)
+        .field("RemainingEnemies", &EnemyCounter::RemainingEnemies)
+        .field("totalEnemies", &EnemyCounter::totalEnemies)
+        .field("HeadSHotCOunter", &EnemyCounter::HeadSHotCOunter)
+        .field("RemainingText", &EnemyCounter::RemainingText);
+}
+
+EnemyCounter* EnemyCounter::instance() {
+    return SingleInstance<EnemyCounter>::get();
+}
+
+void EnemyCounter::onCreated() {
+    if (!SingleInstance<EnemyCounter>::claim(*this)) {
+        world().destroy(gameObject());
+    }
+}
+
+void EnemyCounter::onDestroyed() {
+    SingleInstance<EnemyCounter>::release(*this);
+}
+
+int EnemyCounter::levelEnemies(int level) const {
+    if (LevelEnemies.empty()) {
+        return 0;
+    }
+    return LevelEnemies[std::clamp(level, 0, static_cast<int>(LevelEnemies.size()) - 1)];
+}
+
+void EnemyCounter::onStarted() {
+    SelectedLevel = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedLevelKey, 0);
+    RemainingEnemies = totalEnemies = levelEnemies(SelectedLevel);
+}
+
+void EnemyCounter::update() {
+    const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
+    if (manager == nullptr) {
+        return;
+    }
+    RemainingEnemies = manager->totalEnemies_To_Be_Killed;
+    totalEnemies = manager->killTarget();
+    if (Text* text = RemainingText.get()) {
+        text->text = std::to_string(RemainingEnemies) + " / " + std::to_string(totalEnemies);
+    }
+}
+
+}  // namespace fl

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/TypeInfo.h"
+#include "platform/ui/Text.h"
+
+namespace fl {
+
+// The mission's kill counter: enemies still to kill against the level's target, and headshot kills.
+class EnemyCounter : public Component {
+  public:
+    static constexpr const char* kTypeName = "EnemyCounter";
+    static void describe(TypeBuilder<EnemyCounter>& t);
+
+    static EnemyCounter* instance();
+
+    std::vector<int> LevelEnemies;
+    int RemainingEnemies = 0;
+    int totalEnemies = 0;
+    int SelectedLevel = 0;
+    int HeadSHotCOunter = 0;
+    Handle<Text> RemainingText;
+
+    void onCreated() override;
+    void onStarted() override;
+    void update() override;
+    void onDestroyed() override;
+
+    // The level's entry of LevelEnemies, with the index kept inside the table; 0 for an empty table.
+    int levelEnemies(int level) const;
+};
+
+}  // namespace fl

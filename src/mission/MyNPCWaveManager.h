@@ -1,0 +1,113 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mission/EnvironmentLogic.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/TypeInfo.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace fl {
+
+class SmoothMouseLook;
+class NPCSpawnPoint;
+class Transform;
+
+// Runs one environment mission: places the player, sends in enemies a few at a time and replaces the
+// fallen until the level's kill target is reached, spawns the squad (or in the versus mode a whole
+// friendly side), keeps the mission clock and settles the level coins.
+class MyNPCWaveManager : public Component {
+  public:
+    static constexpr const char* kTypeName = "MyNPCWaveManager";
+    static void describe(TypeBuilder<MyNPCWaveManager>& t);
+
+    static MyNPCWaveManager* instance();
+
+    // Scene references.
+    Handle<GameObject> environment;
+    Handle<GameObject> fps_Player;
+    Handle<SmoothMouseLook> playerCameraSmoothMouseLook;
+    std::vector<EnvironmentLogic> env_Enem_Player_SP_Array;
+    std::vector<Handle<GameObject>> typesOfNPC;
+    std::vector<Handle<GameObject>> teamMembers;
+    std::vector<std::string> teamMemberSprites;
+    Handle<Image> companionImage;
+    Handle<GameObject> companionImageObject;
+    Handle<Image> companionHealthBar;
+    std::vector<Handle<GameObject>> danceCompanion;
+    Handle<GameObject> pause;
+
+    // Result texts and the clock text.
+    Handle<Text> TotalCash, HeadShot, Timeremain, totalEnemykilled, NoofCollectcoinpack, Coincollected,
+        Coinheadshot, Cointime, Coinenemykilled, gameplayTimeText;
+
+    // Test switches: a fixed environment or level instead of the saved choice.
+    bool _testenv = false;
+    int _envno = 0;
+    bool _testlvl = false;
+    int _levlno = 0;
+
+    float time_BTW_NPC_Spawn = 2.0f;
+    int totalEnemies_To_Be_Killed = 0;
+    int totalEnemies_Spawned = 0;
+    int player_SpawnPoint_Number = 0;
+    bool isFlagCaptured = false;
+    int currentTeamMemmber = 0;
+    int current_Environment_Number = 0;
+    int current_Level_Number = 0;
+    int CoinsCollected = 0;
+    float min = 8.0f;
+    float sec = 40.0f;
+    int secd = 0;
+    bool useTime = false;
+    int currentCash = 0;
+
+    void onCreated() override;
+    void onStarted() override;
+    void update() override;
+    void onDestroyed() override;
+
+    void OnAIDie(int factionNo);
+    void Check_If_All_Enemies_Dead();
+    void PlayerInitialization();
+    int SetGameCompleteTexts();
+    void GameFailrComplete();
+    void AddMoreCoins(int amount);
+    void TimeCounterStart() { useTime = true; }
+    void LevelComplete();
+    bool check_IF_SpawnPointHasPlayer(int pointIndx) const;
+
+    // The level's kill target, read from the environment table with the level index kept in range.
+    int killTarget() const;
+    // Game mode read when the mission started: 0 missions, 1 versus.
+    int mode() const { return mode_; }
+    bool levelCoinsPaid() const { return levelCoinsPaid_; }
+
+    Routine SpawnEnemies(int enemies_PerLevel_AtStart);
+    Routine SpwanTeamMember(int numberOfCompanion);
+    Routine EnemyDownSoundCR();
+    Routine VictoryDance();
+
+  private:
+    const EnvironmentLogic* activeEnvironment() const;
+    std::vector<NPCSpawnPoint*> spawnPoints() const;
+    GameObject* patrolRoute(int index) const;
+    GameObject* randomPatrolRoute() const;
+    void runClock();
+    void timeUp();
+    void versusDeath(int factionNo);
+    void missionDeath(int factionNo);
+    void creditLevelCoins(int coins);
+    void setText(const Handle<Text>& text, const std::string& value) const;
+
+    int mode_ = 0;
+    int levelKillTarget_ = 0;
+    bool levelCoinsPaid_ = false;
+    int lastTotalCash_ = 0;
+    RoutineHandle spawningRoutine_;
+};
+
+}  // namespace fl

@@ -1,0 +1,20 @@
+#include "mission/NPCSpawnPoint.h"
+
+#include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
+
+namespace fl {
+
+void NPCSpawnPoint::onTriggerEnter(Collider& other) {
+    if (other.gameObject().tag() == "Player") {
+        HasPlayer = true;
+    }
+}
+
+void NPCSpawnPoint::onTriggerExit(Collider& other) {
+    if (other.gameObject().tag() == "Player") {
+        HasPlayer = false;
+    }
+}
+
+}  // namespace fl

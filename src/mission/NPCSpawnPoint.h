@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeInfo.h"
+
+namespace fl {
+
+// A place soldiers and the player are put at. Its trigger volume tells whether the player stands on it,
+// so enemies are never dropped on the player.
+class NPCSpawnPoint : public Component {
+  public:
+    static constexpr const char* kTypeName = "NPCSpawnPoint";
+    static void describe(TypeBuilder<NPCSpawnPoint>& t) { t.field("HasPlayer", &NPCSpawnPoint::HasPlayer); }
+
+    bool HasPlayer = false;
+
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+};
+
+}  // namespace fl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/TypeInfo.h"
+
+namespace fl {
+
+class NavMeshAgent;
+class WaypointGroup;
+
+// A soldier's brain, for now the part the mission manager drives: its faction, its idle behaviour and
+// its patrol route, walked on its navigation agent. Every 0.3 s it re-evaluates where to go.
+class AI : public Component {
+  public:
+    static constexpr const char* kTypeName = "AI";
+    static void describe(TypeBuilder<AI>& t);
+
+    static constexpr float kThinkInterval = 0.3f;
+
+    int factionNum = 1;
+    bool IsFriend = false;
+    bool huntPlayer = false;
+    float walkSpeed = 1.0f;
+    float runSpeed = 6.0f;
+    float pickNextDestDist = 2.5f;
+    bool standWatch = false;
+    bool walkOnPatrol = true;
+    Handle<WaypointGroup> waypointGroup;
+    int firstWaypoint = 1;
+    Handle<NavMeshAgent> agent;
+
+    // Index into the route's points of the one being walked to.
+    int currentWaypoint() const { return waypoint_; }
+
+    void onStarted() override;
+
+  private:
+    Routine think();
+    void patrol(NavMeshAgent& navigation);
+    void chasePlayer(NavMeshAgent& navigation);
+
+    int waypoint_ = -1;
+};
+
+}  // namespace fl

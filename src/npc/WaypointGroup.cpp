@@ -1,0 +1,17 @@
+#include "npc/WaypointGroup.h"
+
+#include "platform/GameObject.h"
+
+namespace fl {
+
+std::vector<GameObject*> WaypointGroup::livePoints() const {
+    std::vector<GameObject*> points;
+    for (const Handle<GameObject>& point : wayPoints) {
+        if (GameObject* p = point.get()) {
+            points.push_back(p);
+        }
+    }
+    return points;
+}
+
+}  // namespace fl

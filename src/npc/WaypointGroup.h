@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/TypeInfo.h"
+
+namespace fl {
+
+// A patrol route: the points a soldier walks through, in order.
+class WaypointGroup : public Component {
+  public:
+    static constexpr const char* kTypeName = "WaypointGroup";
+    static void describe(TypeBuilder<WaypointGroup>& t) { t.field("wayPoints", &WaypointGroup::wayPoints); }
+
+    std::vector<Handle<GameObject>> wayPoints;
+
+    // The live points of the route, in order; destroyed points are left out.
+    std::vector<GameObject*> livePoints() const;
+};
+
+}  // namespace fl

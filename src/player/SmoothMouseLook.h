@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeInfo.h"
+#include "platform/math/Quaternion.h"
+
+namespace fl {
+
+// The player's look. For now it holds the base heading that the look turns from and keeps its camera on
+// it; turning by mouse, stick and touch comes with the player's controls.
+class SmoothMouseLook : public Component {
+  public:
+    static constexpr const char* kTypeName = "SmoothMouseLook";
+    static void describe(TypeBuilder<SmoothMouseLook>& t) {
+        t.field("originalRotation", &SmoothMouseLook::originalRotation);
+    }
+
+    Quaternion originalRotation;
+
+    void lateUpdate() override;
+};
+
+}  // namespace fl
