@@ -52,7 +52,7 @@ void AudioMixer::start(const AudioVoiceStart& start) {
     v.pitch = start.pitch;
     v.pan = start.pan;
     v.loop = start.loop;
-    const double at = std::floor(start.startClock * rate_);
+    const double at = std::round(start.startClock * rate_);
     v.startFrame = at > static_cast<double>(mixed_) ? static_cast<std::uint64_t>(at) : mixed_;
     voices_.push_back(std::move(v));
 }
