@@ -303,7 +303,11 @@ void NavMeshAgent::afterCrowdStep(float seconds) {
     if (crowdIndex_ < 0 || gameObject().isPendingDestroy()) {
         return;
     }
-    if (hasPath_ && !stopped_ && arrived(seconds)) {
+    if (hasPath_ && system_->crowd()->agent(crowdIndex_).targetState == DT_CROWDAGENT_TARGET_FAILED) {
+        engine().log().warning("navigation: agent '" + gameObject().name() + "' lost its path to " +
+                               describePoint(destination_));
+        resetPath();
+    } else if (hasPath_ && !stopped_ && arrived(seconds)) {
         system_->crowd()->halt(crowdIndex_);
         hasPath_ = false;
     }

@@ -2,7 +2,9 @@
 
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -108,6 +110,46 @@ std::string headerProblem(const std::vector<unsigned char>& bytes, std::uint64_t
     return {};
 }
 
+// One triangle as the bits of its corners, starting at its least corner so its winding is kept. Corners
+// of a bad index are all ones, which no finite coordinate has.
+using TriangleKey = std::array<std::uint32_t, 9>;
+
+std::array<std::uint32_t, 3> cornerBits(const TriangleSoup& soup, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= soup.vertices.size()) {
+        return {~0u, ~0u, ~0u};
+    }
+    const Vector3& v = soup.vertices[static_cast<std::size_t>(index)];
+    // Adding zero turns -0 into +0: the two build the same mesh.
+    return {std::bit_cast<std::uint32_t>(v.x + 0.0f), std::bit_cast<std::uint32_t>(v.y + 0.0f),
+            std::bit_cast<std::uint32_t>(v.z + 0.0f)};
+}
+
+TriangleKey triangleKey(const TriangleSoup& soup, std::size_t first) {
+    std::array<std::array<std::uint32_t, 3>, 3> corners{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        corners[k] = cornerBits(soup, soup.indices[first + k]);
+    }
+    const auto least = std::min_element(corners.begin(), corners.end());
+    std::rotate(corners.begin(), least, corners.end());
+    TriangleKey key{};
+    for (std::size_t k = 0; k < 9; ++k) {
+        key[k] = corners[k / 3][k % 3];
+    }
+    return key;
+}
+
+// The triangles in an order of their own, so the key does not depend on the order colliders are found in
+// or on how their corners are shared.
+std::vector<TriangleKey> sortedTriangles(const TriangleSoup& soup) {
+    std::vector<TriangleKey> out;
+    out.reserve(soup.indices.size() / 3);
+    for (std::size_t i = 0; i + 3 <= soup.indices.size(); i += 3) {
+        out.push_back(triangleKey(soup, i));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 }  // namespace
 
 std::uint64_t NavMeshCache::keyFor(const TriangleSoup& soup, const NavigationSettings& s) {
@@ -119,15 +161,11 @@ std::uint64_t NavMeshCache::keyFor(const TriangleSoup& soup, const NavigationSet
                           s.detailSampleDistance, s.detailSampleMaxError}) {
         hash.add(v);
     }
-    hash.add(static_cast<std::uint64_t>(soup.vertices.size()));
-    for (const Vector3& v : soup.vertices) {
-        hash.add(v.x);
-        hash.add(v.y);
-        hash.add(v.z);
-    }
-    hash.add(static_cast<std::uint64_t>(soup.indices.size()));
-    for (const int i : soup.indices) {
-        hash.add(i);
+    const std::vector<TriangleKey> triangles = sortedTriangles(soup);
+    hash.add(static_cast<std::uint64_t>(triangles.size()));
+    hash.add(static_cast<std::uint64_t>(soup.indices.size() % 3));
+    for (const TriangleKey& t : triangles) {
+        hash.add(t);
     }
     return hash.value();
 }

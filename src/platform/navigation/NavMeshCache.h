@@ -24,6 +24,7 @@ class NavMeshCache {
 
     NavMeshCache(std::filesystem::path dir, Log& log) : dir_(std::move(dir)), log_(log) {}
 
+    // The same for the same triangles and settings, whatever order the triangles come in.
     static std::uint64_t keyFor(const TriangleSoup& soup, const NavigationSettings& settings);
     std::filesystem::path fileFor(std::uint64_t key) const;
 

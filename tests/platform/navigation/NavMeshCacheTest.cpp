@@ -36,9 +36,7 @@ class NavigationCache : public ::testing::Test {
         return nav().lastBuild();
     }
 
-    std::filesystem::path cacheFile() {
-        return nav().cache().fileFor(nav().lastBuild().key);
-    }
+    std::filesystem::path cacheFile() { return nav().cache().fileFor(nav().lastBuild().key); }
 
     TestEngine engine_;
 };
@@ -102,6 +100,40 @@ INSTANTIATE_TEST_SUITE_P(
         InputChange{"AgentSlope", [](TriangleSoup&, NavigationSettings& s) { s.agentMaxSlope = 30.0f; }},
         InputChange{"AgentHeight", [](TriangleSoup&, NavigationSettings& s) { s.agentHeight = 1.8f; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same triangles listed another way.
+TriangleSoup unshared(const TriangleSoup& soup) {
+    TriangleSoup out;
+    for (const int i : soup.indices) {
+        out.indices.push_back(static_cast<int>(out.vertices.size()));
+        out.vertices.push_back(soup.vertices[static_cast<std::size_t>(i)]);
+    }
+    return out;
+}
+
+TriangleSoup reversedAndRotated(TriangleSoup soup) {
+    std::vector<int> triangles;
+    for (std::size_t i = soup.indices.size(); i >= 3; i -= 3) {
+        triangles.insert(triangles.end(), {soup.indices[i - 2], soup.indices[i - 1], soup.indices[i - 3]});
+    }
+    soup.indices = triangles;
+    soup.vertices.push_back({99, 99, 99});  // used by no triangle
+    return soup;
+}
+
+TEST(NavigationCacheKey, DependsOnTheTrianglesNotOnHowTheyAreListed) {
+    const TriangleSoup soup = WallFixture::floorAndWall();
+    const std::uint64_t key = NavMeshCache::keyFor(soup, {});
+    EXPECT_EQ(NavMeshCache::keyFor(unshared(soup), {}), key);
+    EXPECT_EQ(NavMeshCache::keyFor(reversedAndRotated(soup), {}), key);
+
+    TriangleSoup moved = soup;
+    moved.vertices[3].y += 0.01f;
+    EXPECT_NE(NavMeshCache::keyFor(moved, {}), key);
+    TriangleSoup shorter = soup;
+    shorter.indices.resize(shorter.indices.size() - 3);
+    EXPECT_NE(NavMeshCache::keyFor(shorter, {}), key);
+}
 
 struct Damage {
     const char* name;

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavigationMeshNoSurface,
                                            NoSurface{"SteepRoofOnly", steepRoofOnly()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NavigationScene, EmptySceneLoadsWithoutAMeshAndSaysSo) {
+TEST(NavigationSceneSettings, EmptySceneLoadsWithoutAMeshAndSaysSo) {
     TestEngine engine({{0, R"({"name": "Bare", "objects": []})"},
                        {1, R"({"name": "Menu", "settings": {"navigation": false}, "objects": []})"}});
     ASSERT_FALSE(engine->loadSceneNow(0).has_value());
@@ -189,7 +189,7 @@ TEST(NavigationScene, EmptySceneLoadsWithoutAMeshAndSaysSo) {
         << "a scene that opts out is not warned about";
 }
 
-TEST(NavigationScene, SettingsComeFromTheSceneFile) {
+TEST(NavigationSceneSettings, SettingsComeFromTheSceneFile) {
     TestEngine engine(
         {{0, R"({"name": "Tuned", "settings": {"navigation": {"agentRadius": 0.3, "agentHeight": 1.8,
                           "agentMaxClimb": 0.25, "agentMaxSlope": 30, "cellSize": 0.15, "maxAgents": 32}},
