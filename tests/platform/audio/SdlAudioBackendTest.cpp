@@ -1,0 +1,108 @@
+#include "platform/audio/SdlAudioBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "support/TestEngine.h"
+
+namespace fl {
+namespace {
+
+// Sets an environment variable for the life of the object, putting back what was there.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::vector<float> readFloats(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> out(bytes.size() / sizeof(float));
+    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+    return out;
+}
+
+// SDL's disk driver writes what the device would play to a file, at the pace of a real device.
+TEST(SdlAudioBackend, TheDeviceCallbackMixesStartedVoicesIntoTheOutput) {
+    test::TempDir dir;
+    const std::filesystem::path raw = dir.path() / "out.raw";
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
+    Log log;
+    std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::open(log);
+    ASSERT_NE(device, nullptr) << (log.lines().empty() ? "" : log.lines().back().text);
+    EXPECT_TRUE(log.contains("audio: disk device"));
+
+    AudioClip clip;
+    clip.sampleRate = device->rate();
+    clip.channels = 1;
+    const std::size_t frames = static_cast<std::size_t>(device->rate() / 20);  // 50 ms of 0.25
+    clip.samples = std::make_shared<const std::vector<std::int16_t>>(frames, std::int16_t{8192});
+    AudioVoiceStart voice;
+    voice.voice = 1;
+    voice.clip = &clip;
+    voice.gain = 0.5f;
+    voice.startClock = device->clock() + 0.1;
+    device->start(voice);
+
+    // Wait on the device, not on a time: until the voice has played out, with a bound against a hang.
+    for (int i = 0; i < 500 && (device->voiceCount() > 0 || device->clock() < voice.startClock + 0.1); ++i) {
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(device->voiceCount(), 0u) << "the voice played to its end";
+    EXPECT_GT(device->clock(), voice.startClock);
+    device.reset();  // closes the device and its file
+
+    const std::vector<float> out = readFloats(raw);
+    std::size_t loud = 0;
+    std::size_t other = 0;
+    for (const float x : out) {
+        loud += x == 0.125f;
+        other += x != 0.125f && x != 0.0f;
+    }
+    EXPECT_EQ(loud, frames * 2) << "every frame of the clip on both sides, at its gain";
+    EXPECT_EQ(other, 0u);
+    ASSERT_GE(out.size(), 2 * frames);
+    EXPECT_EQ(out[0], 0.0f) << "silent until its start time";
+}
+
+TEST(SdlAudioBackend, NoUsableDriverGivesAWarningAndNoBackend) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    Log log;
+    EXPECT_EQ(SdlAudioBackend::open(log), nullptr);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().level, LogLevel::Warning);
+    EXPECT_NE(log.lines().back().text.find("playing silently"), std::string::npos) << log.lines().back().text;
+}
+
+}  // namespace
+}  // namespace fl
