@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/OggBytes.h"
 #include "platform/audio/WavBytes.h"
 #include "support/TestEngine.h"
 
@@ -94,6 +95,42 @@ TEST_F(AudioClips, NamesCannotReachOutsideTheSoundsFolder) {
         EXPECT_TRUE(AudioClipLibrary::isValidName(name)) << name;
     }
     EXPECT_EQ(warningsAbout("not a valid sound name"), 8u);
+}
+
+TEST_F(AudioClips, AnOggFileIsUsedWhenThereIsNoWave) {
+    test::OggSpec ogg;
+    ogg.finalGranule = 2000;  // 0.25 s at 8 kHz
+    writeFile(sounds() / "theme.ogg", test::oggBytes(ogg));
+    writeFile(sounds() / "broken.ogg", "OggS and nothing else");
+    test::WavSpec wav;
+    wav.frames = 8000;
+    writeFile(sounds() / "both.wav", test::wavBytes(wav));
+    writeFile(sounds() / "both.ogg", test::oggBytes(ogg));
+
+    const AudioClip* theme = audio_.clips().find("theme");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_DOUBLE_EQ(theme->length, 0.25);
+    ASSERT_NE(audio_.clips().find("both"), nullptr);
+    EXPECT_DOUBLE_EQ(audio_.clips().find("both")->length, 1.0) << "the WAVE file comes first";
+    EXPECT_EQ(audio_.clips().find("broken"), nullptr);
+    EXPECT_EQ(warningsAbout("broken.ogg: not an Ogg Vorbis file"), 1u);
+}
+
+TEST_F(AudioClips, KeepingSamplesRereadsFilesWholeAndLeavesCodeClips) {
+    test::WavSpec spec;
+    spec.data = std::string("\x01\x00\x02\x00\x03\x00", 6);
+    writeFile(sounds() / "tick.wav", test::wavBytes(spec));
+    audio_.clips().add("beep", 2.0);
+    ASSERT_NE(audio_.clips().find("tick"), nullptr);
+    EXPECT_FALSE(audio_.clips().find("tick")->samples) << "headless needs only the length";
+
+    audio_.clips().setKeepSamples(true);
+    const AudioClip* tick = audio_.clips().find("tick");
+    ASSERT_NE(tick, nullptr);
+    ASSERT_TRUE(tick->samples);
+    EXPECT_EQ(*tick->samples, (std::vector<std::int16_t>{1, 2, 3}));
+    ASSERT_NE(audio_.clips().find("beep"), nullptr);
+    EXPECT_DOUBLE_EQ(audio_.clips().find("beep")->length, 2.0);
 }
 
 TEST_F(AudioClips, ClipsRegisteredInCodeReplaceAndClampTheirLength) {
