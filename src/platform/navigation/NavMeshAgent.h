@@ -57,7 +57,8 @@ class NavMeshAgent final : public Component {
     void resetPath();
     // The destination on the mesh (where the last successful setDestination snapped to).
     const Vector3& destination() const { return destination_; }
-    // A path is kept until the agent arrives within stoppingDistance of its end, or it is reset.
+    // A path is kept until the agent arrives within stoppingDistance of its end (or gets no closer to an
+    // end on the mesh border), until it is reset, or until the crowd loses it (with a warning).
     bool hasPath() const;
     // True while the crowd replans a path that became invalid.
     bool pathPending() const;

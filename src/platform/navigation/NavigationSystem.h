@@ -30,8 +30,8 @@ struct NavBuildReport {
 
 // The scene's navigation mesh, built from its static colliders when the scene loads (or read back from the
 // cache under the engine's data folder), the queries on it and the crowd that moves every NavMeshAgent.
-// The crowd steps once a frame, from the frame update of the first agent that runs; that one pass moves
-// every agent's object.
+// The crowd steps once a frame, from the frame update of the first agent that runs (agents update after
+// every other component); that one pass moves every agent's object.
 class NavigationSystem final : public EngineSystem {
   public:
     explicit NavigationSystem(Engine& engine);

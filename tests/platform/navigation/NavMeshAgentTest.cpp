@@ -324,6 +324,42 @@ TEST_F(NavigationAgent, ManyAgentsReachTheirGoalsWithoutWalkingThroughTheWall) {
     EXPECT_FALSE(enteredWall);
 }
 
+// Sends the agent on its object off in its frame update, the way a soldier's brain does.
+class Commander : public Component {
+  public:
+    static constexpr const char* kTypeName = "Commander";
+    void update() override {
+        if (NavMeshAgent* agent = gameObject().getComponent<NavMeshAgent>(); agent != nullptr && !sent) {
+            sent = agent->setDestination({8, 0, -6});
+        }
+    }
+    bool sent = false;
+};
+
+TEST(NavigationAgentOrder, ADestinationSetInAFrameUpdateMovesTheAgentInThatFrame) {
+    TestEngine engine({}, [](ComponentRegistry& r) { r.add<Commander>(); });
+    ASSERT_TRUE(navigation(*engine).buildMesh(WallFixture::floorAndWall(), {}));
+    NavMeshAgent& agent = makeAgent(*engine, {-8, 0, -6});
+    agent.gameObject().addComponent<Commander>();
+    const Vector3 start = agent.transform().position();
+    engine->frame(kFrame);
+    ASSERT_TRUE(agent.gameObject().getComponent<Commander>()->sent);
+    EXPECT_GT(agent.transform().position().x, start.x) << "the crowd stepped after the brain chose";
+}
+
+TEST_F(NavigationAgent, NothingMovesWhileTimeStands) {
+    NavMeshAgent& agent = makeAgent(*engine_, {-8, 0, -6});
+    ASSERT_TRUE(agent.setDestination({8, 0, -6}));
+    run(0.5f);
+    engine_->time().setTimeScale(0.0f);
+    const Vector3 held = agent.transform().position();
+    run(1.0f);
+    EXPECT_EQ(agent.transform().position(), held);
+    engine_->time().setTimeScale(1.0f);
+    run(0.5f);
+    EXPECT_GT(agent.transform().position().x, held.x + 0.5f);
+}
+
 TEST_F(NavigationAgent, DestroyedAgentLeavesTheCrowd) {
     NavMeshAgent& agent = makeAgent(*engine_, {-6, 0, -6});
     ASSERT_TRUE(agent.setDestination({6, 0, -6}));
