@@ -7,6 +7,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace fl {
 
@@ -30,6 +31,7 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
     world_ = std::make_unique<World>(*this, registry_, time_, log_);
     addSystem(std::make_unique<AudioSystem>(*this));
     addSystem(std::make_unique<NavigationSystem>(*this));
+    physics_ = &addSystem(std::make_unique<PhysicsSystem>(*this));
     registerPlatformTypes(registry_);
     if (registerTypes) {
         registerTypes(registry_);

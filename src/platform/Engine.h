@@ -22,6 +22,8 @@
 
 namespace fl {
 
+class PhysicsSystem;
+
 struct EngineOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;  // holds the preference store
@@ -52,6 +54,7 @@ public:
     World& world() { return *world_; }
     ComponentRegistry& registry() { return registry_; }
     Gui& gui() { return gui_; }
+    PhysicsSystem& physics() { return *physics_; }
     const BuildList& buildList() const { return buildList_; }
     const DeviceInfo& device() const { return device_; }
     const EngineOptions& options() const { return options_; }
@@ -96,6 +99,7 @@ private:
     BuildList buildList_;
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    PhysicsSystem* physics_ = nullptr;
     const SceneEntry* activeScene_ = nullptr;
     std::optional<int> pendingScene_;
     std::optional<std::string> sceneError_;

@@ -56,6 +56,7 @@ class Collider : public Component {
     float friction() const { return friction_; }
     FrictionCombine frictionCombine() const { return frictionCombine_; }
     void setFriction(float friction, FrictionCombine combine = FrictionCombine::Average);
+    // 0 to 1; two touching colliders bounce by the average of theirs.
     float bounciness() const { return bounciness_; }
     void setBounciness(float bounciness);
 
@@ -88,6 +89,7 @@ class Collider : public Component {
 
   private:
     friend class PhysicsSystem;
+    friend class PhysicsWorld;
 
     PhysicsSystem* physics() const;
 

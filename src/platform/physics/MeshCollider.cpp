@@ -48,7 +48,7 @@ std::vector<Vector3> MeshCollider::scaledVertices() const {
     std::vector<Vector3> out;
     out.reserve(vertices_.size());
     for (const Vector3& v : vertices_) {
-        out.push_back((v + center()).scaled(scale));
+        out.push_back(v.scaled(scale));
     }
     return out;
 }

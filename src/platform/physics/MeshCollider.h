@@ -21,7 +21,8 @@ class MeshCollider : public Collider {
     std::string shapeError() const override;
     bool containsPoint(const Vector3&) const override { return false; }
     void appendTriangles(TriangleSoup& soup) const override;
-    // Local vertices after the object's scale, the form the physics world keeps.
+    // Vertices after the object's scale, relative to the collider's world centre: the form the physics
+    // world keeps.
     std::vector<Vector3> scaledVertices() const;
 
   private:

@@ -1,0 +1,20 @@
+#include "platform/physics/Collision.h"
+
+#include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
+
+namespace fl {
+
+GameObject& Collision::gameObject() const {
+    return collider->gameObject();
+}
+
+Transform& Collision::transform() const {
+    return collider->transform();
+}
+
+const std::string& Collision::tag() const {
+    return collider->gameObject().tag();
+}
+
+}  // namespace fl

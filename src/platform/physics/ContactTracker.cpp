@@ -1,0 +1,236 @@
+#include "platform/physics/ContactTracker.h"
+
+#include "platform/GameObject.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace fl {
+
+namespace {
+
+// Calls `hook` on every enabled component of the object, unless it is inactive or waiting to be destroyed.
+// A hook may add components or destroy the object; both are taken into account.
+template <class Hook>
+void callComponents(GameObject& object, Hook&& hook) {
+    const std::size_t count = object.components().size();
+    for (std::size_t i = 0; i < count && i < object.components().size(); ++i) {
+        Component& c = *object.components()[i];
+        if (c.isActiveAndEnabled()) {
+            hook(c);
+        }
+    }
+}
+
+// The collider's own object hears it, and the object of its body when that is another one.
+template <class Hook>
+void callSide(Collider& collider, Rigidbody* body, Hook&& hook) {
+    callComponents(collider.gameObject(), hook);
+    if (body != nullptr && &body->gameObject() != &collider.gameObject()) {
+        callComponents(body->gameObject(), hook);
+    }
+}
+
+Vector3 velocityBefore(const ColliderEntry& e) {
+    return e.body != nullptr ? e.body->velocityBeforeStep : Vector3{};
+}
+
+}  // namespace
+
+ContactTracker::Key ContactTracker::keyOf(const ColliderEntry& a, const ColliderEntry& b) {
+    return a.serial < b.serial ? Key{a.serial, b.serial} : Key{b.serial, a.serial};
+}
+
+std::map<ContactTracker::Key, ContactTracker::Touch> ContactTracker::gather(
+    btCollisionDispatcher& dispatcher) const {
+    std::map<Key, Touch> now;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            ColliderEntry* e0 = entryOf(*m->getBody0(), pt.m_index0);
+            ColliderEntry* e1 = entryOf(*m->getBody1(), pt.m_index1);
+            if (e0 == nullptr || e1 == nullptr || e0 == e1) {
+                continue;
+            }
+            const bool trigger = e0->trigger || e1->trigger;
+            if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) {
+                continue;
+            }
+            const bool firstIs0 = e0->serial < e1->serial;
+            Touch& t = now[keyOf(*e0, *e1)];
+            if (t.a == nullptr) {
+                t.a = firstIs0 ? e0 : e1;
+                t.b = firstIs0 ? e1 : e0;
+                t.trigger = trigger;
+                t.relativeVelocity = velocityBefore(*t.b) - velocityBefore(*t.a);
+            }
+            if (!trigger) {
+                const Vector3 on0 = fromBullet(pt.getPositionWorldOnA());
+                const Vector3 on1 = fromBullet(pt.getPositionWorldOnB());
+                const Vector3 normal = fromBullet(pt.m_normalWorldOnB);  // from body 1 towards body 0
+                t.contacts.push_back(firstIs0 ? RawContact{on0, on1, normal, pt.getDistance()}
+                                              : RawContact{on1, on0, -normal, pt.getDistance()});
+            }
+        }
+    }
+    return now;
+}
+
+ContactTracker::Event ContactTracker::eventOf(Phase phase, const Key& key, const Touch& touch) {
+    Event e;
+    e.phase = phase;
+    e.key = key;
+    e.trigger = touch.trigger;
+    e.a = Handle<Collider>(touch.a->collider);
+    e.b = Handle<Collider>(touch.b->collider);
+    e.bodyA = Handle<Rigidbody>(touch.a->body != nullptr ? touch.a->body->body : nullptr);
+    e.bodyB = Handle<Rigidbody>(touch.b->body != nullptr ? touch.b->body->body : nullptr);
+    if (phase != Phase::Exit) {
+        e.contacts = touch.contacts;
+    }
+    e.relativeVelocity = touch.relativeVelocity;
+    return e;
+}
+
+void ContactTracker::update(btCollisionDispatcher& dispatcher) {
+    std::map<Key, Touch> now = gather(dispatcher);
+    std::vector<Event> exits;
+    std::vector<Event> rest;
+    for (const auto& [key, old] : touches_) {
+        const auto it = now.find(key);
+        if (old.entered && (it == now.end() || it->second.trigger != old.trigger)) {
+            exits.push_back(eventOf(Phase::Exit, key, old));
+        }
+    }
+    for (auto& [key, touch] : now) {
+        const auto it = touches_.find(key);
+        const bool continues =
+            it != touches_.end() && it->second.trigger == touch.trigger && it->second.entered;
+        touch.entered = continues;
+        rest.push_back(eventOf(continues ? Phase::Stay : Phase::Enter, key, touch));
+    }
+    touches_ = std::move(now);
+    for (const Event& e : exits) {
+        deliver(e);
+    }
+    for (const Event& e : rest) {
+        if (e.phase == Phase::Enter) {
+            deliver(e);
+        }
+    }
+    for (const Event& e : rest) {
+        if (e.phase == Phase::Stay) {
+            deliver(e);
+        }
+    }
+}
+
+void ContactTracker::removed(const ColliderEntry& entry) {
+    std::vector<Event> exits;
+    for (auto it = touches_.begin(); it != touches_.end();) {
+        if (it->second.a == &entry || it->second.b == &entry) {
+            if (it->second.entered) {
+                exits.push_back(eventOf(Phase::Exit, it->first, it->second));
+            }
+            it = touches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Event& e : exits) {
+        deliver(e);
+    }
+}
+
+void ContactTracker::forget(const ColliderEntry& entry) {
+    std::erase_if(touches_,
+                  [&](const auto& item) { return item.second.a == &entry || item.second.b == &entry; });
+}
+
+std::vector<BodyEntry*> ContactTracker::bodiesTouching(const ColliderEntry& entry) const {
+    std::vector<BodyEntry*> out;
+    for (const auto& [key, t] : touches_) {
+        const ColliderEntry* other = t.a == &entry ? t.b : (t.b == &entry ? t.a : nullptr);
+        if (other != nullptr && other->body != nullptr) {
+            out.push_back(other->body);
+        }
+    }
+    return out;
+}
+
+bool ContactTracker::touching(const ColliderEntry& a, const ColliderEntry& b) const {
+    return touches_.contains(keyOf(a, b));
+}
+
+void ContactTracker::deliver(const Event& e) {
+    if (e.phase != Phase::Exit) {
+        const auto it = touches_.find(e.key);
+        if (it == touches_.end()) {
+            return;  // taken out of the world by an earlier call of this step
+        }
+        if (e.phase == Phase::Enter) {
+            it->second.entered = true;
+        }
+    }
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (a == nullptr || b == nullptr) {
+        return;
+    }
+    if (e.trigger) {
+        auto call = [&](Collider& other) {
+            return [&e, &other](Component& c) {
+                switch (e.phase) {
+                    case Phase::Enter:
+                        c.onTriggerEnter(other);
+                        break;
+                    case Phase::Stay:
+                        c.onTriggerStay(other);
+                        break;
+                    case Phase::Exit:
+                        c.onTriggerExit(other);
+                        break;
+                }
+            };
+        };
+        callSide(*a, e.bodyA.get(), call(*b));
+        callSide(*b, e.bodyB.get(), call(*a));
+        return;
+    }
+    auto collisionFor = [&e](Collider& self, Collider& other, Rigidbody* otherBody, bool selfIsA) {
+        Collision c;
+        c.collider = &other;
+        c.rigidbody = otherBody;
+        c.thisCollider = &self;
+        c.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
+        c.contacts.reserve(e.contacts.size());
+        for (const RawContact& raw : e.contacts) {
+            c.contacts.push_back({selfIsA ? raw.onB : raw.onA, selfIsA ? raw.normal : -raw.normal,
+                                  raw.distance, &self, &other});
+        }
+        return c;
+    };
+    auto call = [&e](const Collision& collision) {
+        return [&e, &collision](Component& c) {
+            switch (e.phase) {
+                case Phase::Enter:
+                    c.onCollisionEnter(collision);
+                    break;
+                case Phase::Stay:
+                    c.onCollisionStay(collision);
+                    break;
+                case Phase::Exit:
+                    c.onCollisionExit(collision);
+                    break;
+            }
+        };
+    };
+    const Collision forA = collisionFor(*a, *b, e.bodyB.get(), true);
+    callSide(*a, e.bodyA.get(), call(forA));
+    const Collision forB = collisionFor(*b, *a, e.bodyA.get(), false);
+    callSide(*b, e.bodyB.get(), call(forB));
+}
+
+}  // namespace fl

@@ -1,0 +1,97 @@
+#pragma once
+
+// What the physics world keeps for each collider and body it holds; only for the physics layer's sources.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/physics/Collider.h"
+
+namespace fl {
+
+class GameObject;
+class PairRules;
+class Rigidbody;
+struct BodyEntry;
+
+// Which of our records a Bullet object's user pointer names.
+enum class EntryKind : int { None = 0, Collider = 1, Body = 2 };
+
+// The vertex and index storage a Bullet triangle mesh refers to.
+struct MeshData {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
+// An enabled collider. Rejected shapes stay registered (so a fix at run time brings them in) but are
+// not in the Bullet world.
+struct ColliderEntry {
+    std::uint64_t serial = 0;  // rises with every registration: the order contacts and overlaps report in
+    Collider* collider = nullptr;
+    Handle<Collider> handle;
+    GameObject* object = nullptr;
+    const PairRules* rules = nullptr;
+    BodyEntry* body = nullptr;  // the body it moves with
+    ColliderShape shape;        // world shape as last placed in Bullet
+    Vector3 scale;              // the object's scale the Bullet shape was made for
+    int layer = 0;              // as last filtered
+    bool trigger = false;       // as built
+    bool inWorld = false;
+    std::unique_ptr<btCollisionShape> bulletShape;
+    std::unique_ptr<MeshData> mesh;
+    // Static colliders and triggers have an object of their own; a solid part of a body is a child of the
+    // body's compound shape instead.
+    std::unique_ptr<btCollisionObject> own;
+    int part = -1;      // index in the body's compound
+    btTransform local;  // pose in the body's frame, for a part
+
+    bool isPart() const { return inWorld && !own; }
+    bool dynamic() const;
+    btCollisionObject* bulletObject() const;
+};
+
+struct BodyEntry {
+    std::uint64_t serial = 0;
+    Rigidbody* body = nullptr;
+    GameObject* object = nullptr;
+    bool kinematic = false;
+    std::unique_ptr<btCollisionShape> shape;  // compound of the parts, or empty
+    std::unique_ptr<btRigidBody> rigid;
+    std::vector<ColliderEntry*> parts;  // solid colliders, in compound order
+    Vector3 writtenPosition;            // the object's pose as this body last set it
+    Quaternion writtenRotation;
+    Vector3 velocityBeforeStep;
+};
+
+inline bool ColliderEntry::dynamic() const {
+    return body != nullptr && !body->kinematic;
+}
+
+inline btCollisionObject* ColliderEntry::bulletObject() const {
+    if (own) {
+        return own.get();
+    }
+    return body != nullptr ? body->rigid.get() : nullptr;
+}
+
+// The collider a Bullet object stands for; for a body, its part with that index.
+inline ColliderEntry* entryOf(const btCollisionObject& object, int part) {
+    switch (static_cast<EntryKind>(object.getUserIndex())) {
+        case EntryKind::Collider:
+            return static_cast<ColliderEntry*>(object.getUserPointer());
+        case EntryKind::Body: {
+            const auto* body = static_cast<const BodyEntry*>(object.getUserPointer());
+            return part >= 0 && static_cast<std::size_t>(part) < body->parts.size() ? body->parts[part]
+                                                                                    : nullptr;
+        }
+        case EntryKind::None:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace fl

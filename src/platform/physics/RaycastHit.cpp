@@ -1,0 +1,16 @@
+#include "platform/physics/RaycastHit.h"
+
+#include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
+
+namespace fl {
+
+GameObject& RaycastHit::gameObject() const {
+    return collider->gameObject();
+}
+
+Transform& RaycastHit::transform() const {
+    return collider->transform();
+}
+
+}  // namespace fl

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/TestEngine.h"
+
+namespace fl::test {
+
+// Writes down every contact call its object receives.
+class ContactRecorder : public Component {
+  public:
+    static constexpr const char* kTypeName = "ContactRecorder";
+
+    struct Call {
+        std::string hook;
+        std::string other;  // the other object's name
+        std::string tag;    // and its tag
+    };
+
+    void onTriggerEnter(Collider& c) override { note("triggerEnter", c); }
+    void onTriggerStay(Collider& c) override { note("triggerStay", c); }
+    void onTriggerExit(Collider& c) override { note("triggerExit", c); }
+    void onCollisionEnter(const Collision& c) override {
+        note("collisionEnter", *c.collider);
+        lastCollision = c;
+    }
+    void onCollisionStay(const Collision& c) override { note("collisionStay", *c.collider); }
+    void onCollisionExit(const Collision& c) override { note("collisionExit", *c.collider); }
+
+    int count(const std::string& hook) const {
+        int n = 0;
+        for (const Call& call : calls) {
+            n += call.hook == hook ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::vector<Call> calls;
+    Collision lastCollision;
+
+  private:
+    void note(const char* hook, const Collider& other) {
+        calls.push_back({hook, other.gameObject().name(), other.gameObject().tag()});
+    }
+};
+
+// A scene built in code on a headless engine with one physics step per frame.
+class PhysicsScene {
+  public:
+    static constexpr float kStep = 0.02f;
+
+    PhysicsScene() : engine_({}, [](ComponentRegistry& r) { r.add<ContactRecorder>(); }) {}
+
+    Engine& engine() { return *engine_; }
+    World& world() { return engine_->world(); }
+    PhysicsSystem& physics() { return engine_->physics(); }
+
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine_->frame(kStep);
+        }
+    }
+
+    GameObject& object(const std::string& name, const Vector3& position, int layer = 0) {
+        GameObject& o = world().createObject(name);
+        o.transform().setPosition(position);
+        o.setLayer(layer);
+        return o;
+    }
+
+    BoxCollider& box(const std::string& name, const Vector3& position, const Vector3& size = Vector3::one(),
+                     bool trigger = false, int layer = 0) {
+        GameObject& o = object(name, position, layer);
+        auto* c = o.addComponent<BoxCollider>();
+        c->setSize(size);
+        c->setTrigger(trigger);
+        return *c;
+    }
+
+    Rigidbody& body(GameObject& o, float mass = 1.0f, bool kinematic = false) {
+        auto* b = o.addComponent<Rigidbody>();
+        b->setMass(mass);
+        b->setKinematic(kinematic);
+        return *b;
+    }
+
+    ContactRecorder& recorder(GameObject& o) { return *o.addComponent<ContactRecorder>(); }
+
+    std::size_t warnings(const std::string& fragment) const {
+        std::size_t n = 0;
+        for (const LogLine& line : engine_.engine().log().lines()) {
+            n += line.level == LogLevel::Warning && line.text.find(fragment) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+
+  private:
+    mutable TestEngine engine_;
+};
+
+}  // namespace fl::test
