@@ -484,6 +484,29 @@ TEST(GameStatCoins, AWonMissionPaysItsLevelCoinsOnceAndTheCoinTalentOnTop) {
     EXPECT_EQ(m.store().getInt("Cash", 0), levelCoins + 100 + levelCoins / 100 * 45);
 }
 
+// Winning the last level selects the index after it, as stored for every other level; the mission tables
+// read that index as their last entry, so Next replays the last level.
+TEST(GameStatWin, AfterTheLastLevelNextReplaysIt) {
+    MissionSetup s;
+    s.scene = kWaveManagerScene;
+    s.level = 2;
+    s.openCount = 3;
+    Mission m(s);
+    ASSERT_EQ(MyNPCWaveManager::instance()->killTarget(), 5);
+    m.stat().CompleteFun();
+    m.frame();
+    EXPECT_EQ(m.store().getInt("0Level_Num", -1), 3);
+    EXPECT_EQ(m.store().getInt("0Complete_Level", -1), 4);
+    ASSERT_TRUE(m.press("Canvas/CompletePanel/NextButton"));
+    m.frame();
+    m.frame();
+    ASSERT_EQ(m.loads().back(), kWaveManagerScene);
+    const MyNPCWaveManager& replay = *MyNPCWaveManager::instance();
+    EXPECT_EQ(replay.current_Level_Number, 3);
+    EXPECT_EQ(replay.killTarget(), 5);
+    EXPECT_EQ(replay.totalEnemies_To_Be_Killed, 5);
+}
+
 TEST(GameStatCoins, TimeOutEndsAMissionWithAFailureAndAMatchWithTheResultPanel) {
     const struct {
         int mode;
