@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <numbers>
 
 namespace fl {
 
@@ -81,20 +82,27 @@ int cellsFloor(float metres, float cell) {
     return static_cast<int>(std::floor(metres / cell + 1e-3f));
 }
 
+// Worked in double precision, so neither tiny nor vast triangles lose their normal to rounding.
+bool levelEnough(const float* a, const float* b, const float* c, double minUp) {
+    const double e0[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double e1[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+    const double n[3] = {e0[1] * e1[2] - e0[2] * e1[1], e0[2] * e1[0] - e0[0] * e1[2],
+                         e0[0] * e1[1] - e0[1] * e1[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    return length > 0.0 && std::abs(n[1]) >= minUp * length;
+}
+
 // Collider triangles carry no dependable winding, so a face counts as walkable when it is level enough
 // whichever way it faces.
 std::vector<unsigned char> walkableAreas(const CleanGeometry& g, float maxSlopeDegrees) {
-    const float minUp = std::cos(maxSlopeDegrees * 3.14159265f / 180.0f);
+    const double minUp = std::cos(double(maxSlopeDegrees) * std::numbers::pi / 180.0);
     const std::size_t count = g.triangles.size() / 3;
     std::vector<unsigned char> areas(count, RC_NULL_AREA);
     for (std::size_t t = 0; t < count; ++t) {
         const float* a = &g.vertices[static_cast<std::size_t>(g.triangles[t * 3]) * 3];
         const float* b = &g.vertices[static_cast<std::size_t>(g.triangles[t * 3 + 1]) * 3];
         const float* c = &g.vertices[static_cast<std::size_t>(g.triangles[t * 3 + 2]) * 3];
-        const Vector3 e0{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-        const Vector3 e1{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        const Vector3 n = e0.cross(e1).normalized();
-        if (std::abs(n.y) >= minUp && n.sqrLength() > 0.0f) {
+        if (levelEnough(a, b, c, minUp)) {
             areas[t] = RC_WALKABLE_AREA;
         }
     }

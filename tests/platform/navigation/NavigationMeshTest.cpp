@@ -244,11 +244,13 @@ TEST(NavigationSettingsParse, MaxAgentsMustBeAWholeNumberInRange) {
 }
 
 TEST(NavigationBuilder, RefusesAGridTooLargeForOneMesh) {
-    TriangleSoup soup;
-    addBox(soup, {0, -0.2f, 0}, {1000, 0, 1000});
-    const NavMeshBuildResult result = NavMeshBuilder(NavigationSettings{}).build(soup);
-    EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.problem.find("raise navigation.cellSize"), std::string::npos);
+    for (const float size : {1000.0f, 1e15f}) {
+        TriangleSoup soup;
+        addBox(soup, {0, -0.2f, 0}, {size, 0, size});
+        const NavMeshBuildResult result = NavMeshBuilder(NavigationSettings{}).build(soup);
+        EXPECT_FALSE(result.ok()) << size;
+        EXPECT_NE(result.problem.find("raise navigation.cellSize"), std::string::npos) << size;
+    }
 }
 
 }  // namespace
