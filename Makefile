@@ -2,8 +2,9 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
-# The game plays the build list headless for a fixed stretch of game time.
-PLAY_ARGS ?= --headless --seconds 12
+# Without options the game plays headless: the boot into the main menu, then the first mission to its win
+# (soldiers fall to --autokill until a player weapon exists).
+PLAY_ARGS ?=
 
 .PHONY: deps build play test sanitize bench format clean
 
@@ -15,7 +16,12 @@ build: deps
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 play: build
+ifeq ($(strip $(PLAY_ARGS)),)
+	$(BUILD_DIR)/fireline --headless --seconds 8
+	$(BUILD_DIR)/fireline --headless --scene 2 --autokill 2
+else
 	$(BUILD_DIR)/fireline $(PLAY_ARGS)
+endif
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

@@ -79,6 +79,25 @@ TEST(Runner, PlaysFromTheSplashIntoTheMainMenuAndInitialisesTheStore) {
     EXPECT_EQ(store->getInt("UnlockedEnvironment0", 0), 1);
 }
 
+TEST(Runner, AutoKillPlaysTheFirstMissionToItsWinAndStoresTheCoins) {
+    test::TempDir dir;
+    const auto data = dir.path() / "data";
+    const ProcessRun run =
+        runFireline({"--headless", "--scene", "2", "--autokill", "2", "--data-dir", data}, dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Total Enemy Spwaned : 1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Auto-kill: EnemySoldier"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Mission won: kill target 5 reached"), std::string::npos) << run.out;
+    const auto paid = run.out.find("Level 1 coins paid: ");
+    ASSERT_NE(paid, std::string::npos) << run.out;
+    const int coins = std::stoi(run.out.substr(paid + std::string("Level 1 coins paid: ").size()));
+    Log log;
+    const auto store = PreferenceStore::open(data / "preferences.sqlite", log);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("Cash", 0), coins);
+    EXPECT_GT(coins, 1000);
+}
+
 TEST(Runner, ABadSceneFileStopsTheGameWithAnErrorNamingTheFileAndField) {
     test::TempDir dir;
     const auto assets = dir.path() / "assets";

@@ -1,0 +1,330 @@
+#include "mission/MyNPCWaveManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameConfiguration.h"
+#include "mission/EnemyCounter.h"
+#include "mission/MissionFixture.h"
+#include "mission/NPCSpawnPoint.h"
+#include "npc/CharacterDamage.h"
+#include "npc/WaypointGroup.h"
+#include "platform/ui/Image.h"
+#include "player/SmoothMouseLook.h"
+
+namespace fl {
+namespace {
+
+using test::Mission;
+using test::MissionLayout;
+
+void kill(MyNPCWaveManager& manager, int faction) {
+    manager.OnAIDie(faction);
+    manager.Check_If_All_Enemies_Dead();
+}
+
+std::size_t logged(Engine& engine, const std::string& text) {
+    return std::count_if(engine.log().lines().begin(), engine.log().lines().end(),
+                         [&](const LogLine& line) { return line.text == text; });
+}
+
+TEST(WaveManager, StartPlacesThePlayerOnASpawnPointWithItsHeadingAndReadsTheLevel) {
+    MissionLayout layout;
+    layout.killTargets = {4, 6, 9};
+    Mission mission(layout);
+    mission.engine().store().setInt("0Level_Num", 2);
+    MyNPCWaveManager& manager = mission.start();
+
+    EXPECT_EQ(manager.current_Level_Number, 2);
+    EXPECT_EQ(manager.totalEnemies_To_Be_Killed, 9);
+    EXPECT_EQ(logged(mission.engine(), "Analytics event: Episode-1-level-3-play"), 1u);
+    const int p = manager.player_SpawnPoint_Number;
+    const Vector3 expected{layout.spawnPoints[p][0], layout.spawnPoints[p][1], layout.spawnPoints[p][2]};
+    EXPECT_LT((mission.engine().world().find("Player")->transform().position() - expected).length(), 1e-4f);
+    const Vector3 heading = manager.playerCameraSmoothMouseLook->originalRotation.toEuler();
+    EXPECT_NEAR(heading.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(std::fmod(heading.y + 360.0f, 360.0f), 90.0f * p, 1e-3f);
+    EXPECT_NEAR(heading.z, 0.0f, 1e-3f);
+    EXPECT_TRUE(manager.companionImageObject->activeSelf());  // mode 0
+}
+
+TEST(WaveManager, ALevelPastTheEndOfTheKillTableUsesItsLastEntry) {
+    MissionLayout layout;
+    layout.killTargets = {4, 6};
+    Mission mission(layout);
+    mission.engine().store().setInt("0Level_Num", 7);
+    EXPECT_EQ(mission.start().totalEnemies_To_Be_Killed, 6);
+}
+
+TEST(WaveManager, SendsEnemiesAfterThreeSecondsAtTheGapOnPatrol) {
+    Mission mission;
+    MyNPCWaveManager& manager = mission.start();
+    mission.run(2.9);
+    EXPECT_EQ(manager.totalEnemies_Spawned, 0);
+    mission.run(0.2);  // 3.1 s
+    EXPECT_EQ(manager.totalEnemies_Spawned, 1);
+    mission.run(2.0);  // 5.1 s
+    EXPECT_EQ(manager.totalEnemies_Spawned, 2);
+    mission.run(2.0);  // 7.1 s
+    EXPECT_EQ(manager.totalEnemies_Spawned, 3);
+    mission.run(4.0);
+    EXPECT_EQ(manager.totalEnemies_Spawned, 3);
+    EXPECT_EQ(logged(mission.engine(), "Total Enemy Spwaned : 3"), 1u);
+    for (GameObject* enemy : mission.soldiers(2)) {
+        const AI& brain = *enemy->getComponent<AI>();
+        EXPECT_FALSE(brain.standWatch);
+        EXPECT_TRUE(brain.walkOnPatrol);
+        EXPECT_FALSE(brain.huntPlayer);
+        ASSERT_TRUE(brain.waypointGroup);
+        EXPECT_EQ(brain.waypointGroup->gameObject().transform().parent()->gameObject().name(), "Routes");
+    }
+}
+
+TEST(WaveManager, NeverDropsAnEnemyOnTheSpawnPointThePlayerStandsOn) {
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        MissionLayout layout;
+        layout.enemiesAtStart = 6;
+        layout.gap = 0.5f;
+        Mission mission(layout, seed);
+        MyNPCWaveManager& manager = mission.start();
+        mission.run(7.0);
+        ASSERT_EQ(manager.totalEnemies_Spawned, 6);
+        const int freePoint = 1 - manager.player_SpawnPoint_Number;
+        ASSERT_FALSE(manager.check_IF_SpawnPointHasPlayer(freePoint));
+        ASSERT_TRUE(manager.check_IF_SpawnPointHasPlayer(manager.player_SpawnPoint_Number));
+        const Vector3 expected{layout.spawnPoints[freePoint][0], 0, layout.spawnPoints[freePoint][2]};
+        for (GameObject* enemy : mission.soldiers(2)) {
+            EXPECT_LT((enemy->transform().position() - expected).length(), 0.5f) << "seed " << seed;
+        }
+    }
+}
+
+TEST(WaveManager, WaitsWithoutSpinningWhileThePlayerStandsOnTheOnlySpawnPoint) {
+    MissionLayout layout;
+    layout.spawnPoints = {{0, 0, 0}};
+    Mission mission(layout);
+    MyNPCWaveManager& manager = mission.start();
+    mission.run(5.0);
+    EXPECT_EQ(manager.totalEnemies_Spawned, 0);
+    mission.engine().world().find("Player")->transform().setPosition({8, 0, 8});  // walks off the point
+    mission.run(0.5);
+    EXPECT_EQ(manager.totalEnemies_Spawned, 1);
+}
+
+TEST(WaveManager, ReplacesFallenEnemiesUntilTheKillTargetHasBeenSpawned) {
+    Mission mission;  // 3 at start, target 5
+    MyNPCWaveManager& manager = mission.start();
+    mission.run(8.0);
+    ASSERT_EQ(manager.totalEnemies_Spawned, 3);
+    struct Row {
+        int toKill;
+        int spawned;
+        bool won;
+    };
+    const Row table[] = {{4, 4, false}, {3, 5, false}, {2, 5, false}, {1, 5, false}, {0, 5, true}};
+    for (const Row& row : table) {
+        kill(manager, 2);
+        mission.run(3.5);
+        EXPECT_EQ(manager.totalEnemies_To_Be_Killed, row.toKill);
+        EXPECT_EQ(manager.totalEnemies_Spawned, row.spawned) << "after " << 5 - row.toKill << " kills";
+        EXPECT_EQ(manager.isFlagCaptured, row.won);
+    }
+    EXPECT_EQ(logged(mission.engine(), "Sound: iSR-Enemy_Down"), 5u);
+}
+
+TEST(WaveManager, AFallenSquadMemberIsReplacedAboutThreeSecondsLaterAndTheTargetStays) {
+    Mission mission;
+    mission.engine().store().setInt("TeamMember", 2);
+    MyNPCWaveManager& manager = mission.start();
+    mission.run(3.2);
+    ASSERT_EQ(mission.soldiers(1).size(), 1u);
+    EXPECT_EQ(mission.soldiers(1).front()->name(), "Squad2");
+    EXPECT_EQ(manager.companionImage->picture, "s2.png");
+    EXPECT_FLOAT_EQ(manager.companionHealthBar->fillAmount, 1.0f);
+    EXPECT_EQ(mission.soldiers(1).front()->getComponent<AI>()->waypointGroup->gameObject().name(), "Route1");
+
+    mission.soldiers(1).front()->getComponent<CharacterDamage>()->Die();
+    mission.run(2.9);
+    EXPECT_TRUE(mission.soldiers(1).empty());
+    mission.run(0.2);
+    EXPECT_EQ(mission.soldiers(1).size(), 1u);
+    EXPECT_EQ(manager.totalEnemies_To_Be_Killed, 5);
+}
+
+TEST(WaveManager, TheWinPaysTheLevelCoinsOnceWhateverEndsTheMission) {
+    MissionLayout layout;
+    layout.killTargets = {2};
+    layout.enemiesAtStart = 2;
+    Mission mission(layout);
+    mission.engine().store().setInt("Cash", 100);
+    MyNPCWaveManager& manager = mission.start();
+    kill(manager, 2);
+    kill(manager, 2);
+    ASSERT_TRUE(manager.isFlagCaptured);
+    EXPECT_FALSE(manager.useTime);
+    // 2 kills × 200 and the clock's 8 min 40 s as 520.
+    EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 100 + 400 + 520);
+    manager.Check_If_All_Enemies_Dead();
+    manager.GameFailrComplete();
+    kill(manager, 2);  // a late death after the win
+    EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 1020);
+    EXPECT_EQ(manager.TotalCash->text, "920");  // the texts are still recomputed
+}
+
+TEST(WaveManager, LevelResultTextsAndCoins) {
+    MissionLayout layout;
+    layout.killTargets = {10};
+    layout.min = 1.0f;
+    layout.sec = 30.4f;
+    Mission mission(layout);
+    mission.engine().store().setInt("Cash", 500);
+    MyNPCWaveManager& manager = mission.start();
+    GameObject& counterObject = mission.engine().world().createObject("Counter");
+    counterObject.addComponent<EnemyCounter>()->HeadSHotCOunter = 3;
+    manager.totalEnemies_To_Be_Killed = 0;
+    manager.CoinsCollected = 2;
+
+    EXPECT_EQ(manager.SetGameCompleteTexts(), 2090);
+    const std::pair<Handle<Text>, const char*> expected[] = {
+        {manager.HeadShot, "3"},          {manager.Coinheadshot, "150"},
+        {manager.Coincollected, "100"},   {manager.NoofCollectcoinpack, "2"},
+        {manager.totalEnemykilled, "10"}, {manager.Coinenemykilled, "2000"},
+        {manager.Timeremain, "1:30"},     {manager.Cointime, "90"},
+        {manager.TotalCash, "2340"},
+    };
+    for (const auto& [text, value] : expected) {
+        EXPECT_EQ(text->text, value) << text->gameObject().name();
+    }
+    manager.GameFailrComplete();
+    EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 2590);
+    manager.AddMoreCoins(45);  // 2340 / 100 = 23 hundreds, × 45
+    EXPECT_EQ(manager.TotalCash->text, "3375");
+    EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 2590 + 1035);
+}
+
+TEST(WaveManager, ClockShowsTheTimeBeforeEachStepAndRollsOverTheMinute) {
+    struct Case {
+        float min, sec, frame;
+        const char* shown;
+        float minAfter, secAfter;
+        bool running;
+    };
+    const Case cases[] = {
+        {1, 30.4f, 0.5f, "01:30", 1, 29.9f, true},
+        {2, 59.6f, 0.5f, "02:60", 2, 59.1f, true},
+        {3, 0.2f, 0.5f, "03:00", 2, 60.0f, true},   // the overshoot is dropped at the rollover
+        {0, 0.3f, 0.5f, "00:00", 0, -0.2f, false},  // time is up
+    };
+    for (const Case& c : cases) {
+        MissionLayout layout;
+        layout.min = c.min;
+        layout.sec = c.sec;
+        Mission mission(layout);
+        MyNPCWaveManager& manager = mission.start();
+        manager.min = c.min;
+        manager.sec = c.sec;
+        manager.useTime = true;
+        mission.engine().frame(c.frame);
+        EXPECT_EQ(manager.gameplayTimeText->text, c.shown);
+        EXPECT_FLOAT_EQ(manager.min, c.minAfter);
+        EXPECT_NEAR(manager.sec, c.secAfter, 1e-4f);
+        EXPECT_EQ(manager.useTime, c.running);
+    }
+}
+
+TEST(WaveManager, RunningOutOfTimeInAMissionFailsWithoutTheVersusPanel) {
+    MissionLayout layout;
+    layout.withGameStat = true;
+    layout.min = 0;
+    layout.sec = 0.3f;
+    layout.useTime = true;
+    Mission mission(layout);
+    MyNPCWaveManager& manager = mission.start();
+    mission.engine().frame(0.5f);
+    GameStat& stat = *GameStat::instance();
+    EXPECT_TRUE(stat.isGameOver);
+    EXPECT_EQ(stat.FailDueTo, "Time");
+    EXPECT_FALSE(stat.VictoryPanel->activeSelf());
+    EXPECT_FALSE(manager.useTime);
+}
+
+struct VersusCase {
+    int friendlyDeaths;
+    int enemyDeaths;
+    bool timeOut;
+    const char* result;
+    bool complete;
+    bool over;
+};
+
+class VersusMode : public ::testing::TestWithParam<VersusCase> {};
+
+TEST_P(VersusMode, EndsAtThirtyKillsOrAtTimeOut) {
+    const VersusCase c = GetParam();
+    MissionLayout layout;
+    layout.withGameStat = true;
+    Mission mission(layout);
+    mission.engine().store().setInt("SelectMode", 1);
+    MyNPCWaveManager& manager = mission.start();
+    // Deaths alternate so neither side reaches 30 early by order alone.
+    for (int i = 0; i < std::max(c.friendlyDeaths, c.enemyDeaths); ++i) {
+        if (i < c.enemyDeaths) {
+            kill(manager, 2);
+        }
+        if (i < c.friendlyDeaths) {
+            kill(manager, 1);
+        }
+    }
+    if (c.timeOut) {
+        manager.min = 0;
+        manager.sec = 0.01f;
+        manager.useTime = true;
+        mission.engine().frame(0.1f);
+    }
+    const GameStat& stat = *GameStat::instance();
+    EXPECT_EQ(stat.VictoryDefeatText->text, c.result);
+    EXPECT_EQ(stat.isGameComplete, c.complete);
+    EXPECT_EQ(stat.isGameOver, c.over);
+    EXPECT_EQ(stat.myKills->text, c.enemyDeaths > 0 ? " " + std::to_string(c.enemyDeaths) : "");
+    EXPECT_FALSE(manager.isFlagCaptured);  // the win check never wins a versus match
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VersusMode,
+                         ::testing::Values(VersusCase{30, 12, false, "Defeat", false, true},
+                                           VersusCase{10, 30, false, "Victory", true, false},
+                                           VersusCase{7, 7, true, "Defeat", false, true},
+                                           VersusCase{4, 9, true, "Victory", true, false}));
+
+TEST(WaveManager, AMissionWithoutSpawnPointsSaysSoAndDoesNotStart) {
+    MissionLayout layout;
+    layout.spawnPoints = {};
+    Mission mission(layout);
+    MyNPCWaveManager& manager = mission.start();
+    mission.run(5.0);
+    EXPECT_FALSE(manager.enabled());
+    EXPECT_EQ(manager.totalEnemies_Spawned, 0);
+    const auto& lines = mission.engine().log().lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const LogLine& l) {
+        return l.level == LogLevel::Error && l.text.find("spawn points") != std::string::npos;
+    }));
+}
+
+TEST(SpawnPoint, SeesOnlyThePlayerComeAndGo) {
+    Mission mission;
+    MyNPCWaveManager& manager = mission.start();
+    mission.run(0.1);
+    const int p = manager.player_SpawnPoint_Number;
+    EXPECT_TRUE(manager.check_IF_SpawnPointHasPlayer(p));
+    EXPECT_FALSE(manager.check_IF_SpawnPointHasPlayer(1 - p));
+    EXPECT_FALSE(manager.check_IF_SpawnPointHasPlayer(7));
+    mission.run(3.2);  // an enemy lands on the other point: not the player
+    EXPECT_FALSE(manager.check_IF_SpawnPointHasPlayer(1 - p));
+    mission.engine().world().find("Player")->transform().setPosition({0, 0, 12});
+    mission.run(0.1);
+    EXPECT_FALSE(manager.check_IF_SpawnPointHasPlayer(p));
+}
+
+}  // namespace
+}  // namespace fl
