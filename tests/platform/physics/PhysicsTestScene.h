@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -36,6 +37,11 @@ class ContactRecorder : public Component {
     void onCollisionStay(const Collision& c) override { note("collisionStay", *c.collider); }
     void onCollisionExit(const Collision& c) override { note("collisionExit", *c.collider); }
 
+    // Also writes "object:hook:other" to a journal that outlives the object.
+    std::vector<std::string>* journal = nullptr;
+    // Destroys its own object on the first enter call of either kind.
+    bool destroyOnEnter = false;
+
     int count(const std::string& hook) const {
         int n = 0;
         for (const Call& call : calls) {
@@ -50,6 +56,12 @@ class ContactRecorder : public Component {
   private:
     void note(const char* hook, const Collider& other) {
         calls.push_back({hook, other.gameObject().name(), other.gameObject().tag()});
+        if (journal != nullptr) {
+            journal->push_back(gameObject().name() + ":" + hook + ":" + other.gameObject().name());
+        }
+        if (destroyOnEnter && std::string_view(hook).ends_with("Enter")) {
+            world().destroy(gameObject());
+        }
     }
 };
 
@@ -58,7 +70,8 @@ class PhysicsScene {
   public:
     static constexpr float kStep = 0.02f;
 
-    PhysicsScene() : engine_({}, [](ComponentRegistry& r) { r.add<ContactRecorder>(); }) {}
+    explicit PhysicsScene(std::map<int, std::string> scenes = {})
+        : engine_(std::move(scenes), [](ComponentRegistry& r) { r.add<ContactRecorder>(); }) {}
 
     Engine& engine() { return *engine_; }
     World& world() { return engine_->world(); }
@@ -94,6 +107,18 @@ class PhysicsScene {
     }
 
     ContactRecorder& recorder(GameObject& o) { return *o.addComponent<ContactRecorder>(); }
+
+    // A template, as a scene file's would be: built without any hook, never active itself.
+    GameObject& dormantTemplate(const std::string& name) {
+        GameObject& t = world().createDormant(name, nullptr);
+        world().makeTemplate(t);
+        return t;
+    }
+    template <class T>
+    T& attach(GameObject& dormant) {
+        return static_cast<T&>(
+            world().attachDormant(dormant, engine_->registry().ensure<T>().create(), true));
+    }
 
     std::size_t warnings(const std::string& fragment) const {
         std::size_t n = 0;

@@ -16,6 +16,10 @@ struct StaticCase {
     std::size_t triangles;
 };
 
+void PrintTo(const StaticCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // A scene that is parsed but not activated, as the navigation builder sees it at load time.
 TriangleSoup collectFromDormantScene(test::TestEngine& engine, const std::string& objects) {
     SceneLoader(engine->world()).loadText(R"({ "objects": [ )" + objects + " ] }", "static-geometry-test");

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/PhysicsTestScene.h"
+
+namespace fl {
+namespace {
+
+using test::ContactRecorder;
+using test::PhysicsScene;
+
+// A trigger zone 4 m wide at the origin and a small kinematic walker, each with a recorder.
+struct ZoneFixture {
+    PhysicsScene scene;
+    BoxCollider& zone = scene.box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    ContactRecorder& zoneCalls = scene.recorder(zone.gameObject());
+    GameObject& walker = makeWalker();
+    ContactRecorder& walkerCalls = scene.recorder(walker);
+
+    GameObject& makeWalker() {
+        BoxCollider& c = scene.box("Walker", {10, 0, 0}, {0.5f, 0.5f, 0.5f});
+        c.gameObject().setTag("Player");
+        scene.body(c.gameObject(), 1.0f, true);
+        return c.gameObject();
+    }
+};
+
+TEST(Triggers, EnterStayExitCountsAndTags) {
+    ZoneFixture f;
+    f.zone.gameObject().setTag("Hazard");
+    f.scene.steps(3);
+    EXPECT_TRUE(f.zoneCalls.calls.empty());
+    f.walker.transform().setPosition({0.5f, 0, 0});
+    f.scene.steps(5);
+    EXPECT_EQ(f.zoneCalls.count("triggerEnter"), 1);
+    EXPECT_EQ(f.zoneCalls.count("triggerStay"), 4);
+    EXPECT_EQ(f.walkerCalls.count("triggerEnter"), 1);
+    EXPECT_EQ(f.walkerCalls.count("triggerStay"), 4);
+    f.walker.transform().setPosition({10, 0, 0});
+    f.scene.steps(3);
+    EXPECT_EQ(f.zoneCalls.count("triggerExit"), 1);
+    EXPECT_EQ(f.walkerCalls.count("triggerExit"), 1);
+    EXPECT_EQ(f.zoneCalls.count("collisionEnter") + f.walkerCalls.count("collisionEnter"), 0);
+    for (const auto& call : f.zoneCalls.calls) {
+        EXPECT_EQ(call.other, "Walker");
+        EXPECT_EQ(call.tag, "Player");
+    }
+    for (const auto& call : f.walkerCalls.calls) {
+        EXPECT_EQ(call.tag, "Hazard");
+    }
+}
+
+TEST(Triggers, ObjectSpawnedInsideEntersOnTheNextStep) {
+    ZoneFixture f;
+    GameObject& crate = f.scene.dormantTemplate("Crate");
+    crate.setTag("Loot");
+    f.scene.attach<Rigidbody>(crate).setKinematic(true);
+    f.scene.attach<BoxCollider>(crate);
+    f.scene.attach<ContactRecorder>(crate);
+    f.scene.steps(2);
+    GameObject* copy = f.scene.world().spawn(crate, {0, 0, 1}, Quaternion::identity());
+    ASSERT_NE(copy, nullptr);
+    f.scene.steps(1);
+    ASSERT_EQ(f.zoneCalls.calls.size(), 1u);
+    EXPECT_EQ(f.zoneCalls.calls[0].hook, "triggerEnter");
+    EXPECT_EQ(f.zoneCalls.calls[0].tag, "Loot");
+    EXPECT_EQ(copy->getComponent<ContactRecorder>()->count("triggerEnter"), 1);
+}
+
+TEST(Triggers, ObjectDestroyedInsideExitsOnceAndHearsNothingMore) {
+    ZoneFixture f;
+    std::vector<std::string> journal;
+    f.walkerCalls.journal = &journal;
+    f.walker.transform().setPosition({0, 0, 0});
+    f.scene.steps(2);
+    ASSERT_EQ(f.zoneCalls.count("triggerEnter"), 1);
+    f.scene.world().destroy(f.walker);
+    const std::size_t heardBefore = journal.size();
+    f.scene.steps(1);  // the object goes at the end of this frame
+    EXPECT_EQ(journal.size(), heardBefore);
+    EXPECT_EQ(f.zoneCalls.count("triggerExit"), 1);
+    EXPECT_EQ(f.zoneCalls.calls.back().other, "Walker");
+    f.scene.steps(3);
+    EXPECT_EQ(f.zoneCalls.count("triggerExit"), 1);
+}
+
+TEST(Triggers, NoCallsAfterTheObjectIsMarkedForDestructionWithinAStep) {
+    // The walker stands in two zones at once and destroys itself on the first enter it hears.
+    PhysicsScene scene;
+    std::vector<std::string> journal;
+    for (const char* name : {"ZoneA", "ZoneB"}) {
+        ContactRecorder& r = scene.recorder(scene.box(name, {0, 0, 0}, {2, 2, 2}, true).gameObject());
+        r.journal = &journal;
+    }
+    GameObject& walker = scene.object("Walker", {0, 0, 0});
+    scene.body(walker, 1.0f, true);
+    walker.addComponent<SphereCollider>();
+    ContactRecorder& calls = scene.recorder(walker);
+    calls.journal = &journal;
+    calls.destroyOnEnter = true;
+    scene.steps(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"ZoneA:triggerEnter:Walker", "Walker:triggerEnter:ZoneA",
+                                                 "ZoneB:triggerEnter:Walker", "ZoneA:triggerExit:Walker",
+                                                 "ZoneB:triggerExit:Walker"}));
+}
+
+TEST(Triggers, DisablingATouchingColliderReportsTheExitAtOnce) {
+    ZoneFixture f;
+    f.walker.transform().setPosition({0, 0, 0});
+    f.scene.steps(2);
+    f.walker.getComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(f.zoneCalls.count("triggerExit"), 1);
+    EXPECT_EQ(f.walkerCalls.count("triggerExit"), 1);  // its object is still active and hears it
+    f.scene.steps(2);
+    EXPECT_EQ(f.zoneCalls.count("triggerEnter"), 1);
+    f.walker.getComponent<BoxCollider>()->setEnabled(true);
+    f.scene.steps(1);
+    EXPECT_EQ(f.zoneCalls.count("triggerEnter"), 2);
+}
+
+// A 1 m box dropped from 2 m onto a floor whose top is at y = 0.
+struct DropFixture {
+    PhysicsScene scene;
+    BoxCollider& floor = scene.box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    BoxCollider& crate = scene.box("Crate", {0, 2, 0});
+    Rigidbody& body = scene.body(crate.gameObject());
+    ContactRecorder& crateCalls = scene.recorder(crate.gameObject());
+    ContactRecorder& floorCalls = scene.recorder(floor.gameObject());
+};
+
+TEST(Collisions, EnterOncePerTouch) {
+    DropFixture f;
+    f.scene.steps(150);
+    EXPECT_EQ(f.crateCalls.count("collisionEnter"), 1);
+    EXPECT_EQ(f.crateCalls.count("collisionExit"), 0);
+    EXPECT_GT(f.crateCalls.count("collisionStay"), 50);
+    EXPECT_EQ(f.floorCalls.count("collisionEnter"), 1);
+    EXPECT_NEAR(f.crate.transform().position().y, 0.5f, 0.05f);
+    f.crate.transform().setPosition({0, 3, 0});  // lifted by hand, it falls again
+    f.scene.steps(2);
+    EXPECT_EQ(f.crateCalls.count("collisionExit"), 1);
+    f.scene.steps(100);
+    EXPECT_EQ(f.crateCalls.count("collisionEnter"), 2);
+    EXPECT_EQ(f.floorCalls.count("collisionEnter"), 2);
+    EXPECT_EQ(f.crateCalls.count("triggerEnter"), 0);
+}
+
+TEST(Collisions, CarryContactsAndRelativeVelocity) {
+    DropFixture f;
+    f.scene.steps(40);
+    ASSERT_EQ(f.crateCalls.count("collisionEnter"), 1);
+    const Collision& onCrate = f.crateCalls.lastCollision;
+    EXPECT_EQ(onCrate.collider, &f.floor);
+    EXPECT_EQ(onCrate.thisCollider, &f.crate);
+    EXPECT_EQ(onCrate.tag(), "Untagged");
+    EXPECT_EQ(onCrate.rigidbody, nullptr);
+    ASSERT_FALSE(onCrate.contacts.empty());
+    for (const ContactPoint& c : onCrate.contacts) {
+        EXPECT_NEAR(c.normal.y, 1.0f, 1e-3f);  // out of the floor, towards the crate
+        EXPECT_NEAR(c.point.y, 0.0f, 0.02f);
+    }
+    // Falling 1.5 m: about 5.4 m/s, the floor's velocity less the crate's points up.
+    EXPECT_GT(onCrate.relativeVelocity.y, 4.5f);
+    const Collision& onFloor = f.floorCalls.lastCollision;
+    EXPECT_EQ(onFloor.rigidbody, &f.body);
+    EXPECT_NEAR(onFloor.relativeVelocity.y, -onCrate.relativeVelocity.y, 1e-4f);
+    ASSERT_FALSE(onFloor.contacts.empty());
+    EXPECT_NEAR(onFloor.contacts.front().normal.y, -1.0f, 1e-3f);
+}
+
+TEST(Collisions, SwitchingToATriggerAtRunTime) {
+    DropFixture f;
+    f.scene.steps(100);
+    ASSERT_EQ(f.crateCalls.count("collisionEnter"), 1);
+    f.floor.setTrigger(true);
+    f.scene.steps(2);
+    EXPECT_EQ(f.crateCalls.count("collisionExit"), 1);
+    EXPECT_EQ(f.crateCalls.count("triggerEnter"), 1);
+    EXPECT_EQ(f.floorCalls.count("triggerEnter"), 1);
+    f.scene.steps(60);
+    EXPECT_LT(f.crate.transform().position().y, -2.0f);  // nothing holds it up now
+    EXPECT_EQ(f.crateCalls.count("triggerExit"), 1);
+    EXPECT_EQ(f.crateCalls.count("collisionEnter"), 1);
+}
+
+// Which pairs meet: a ball dropped onto a floor, both perhaps on other layers, perhaps with the pair
+// ignored or the layers kept apart.
+struct PairCase {
+    const char* name;
+    int ballLayer;
+    int floorLayer;
+    bool floorIsTrigger;
+    std::optional<std::pair<int, int>> apartLayers;
+    bool ignorePair;
+    bool restorePair;  // ignored, then the ignore lifted before the drop
+    bool landed;
+};
+
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PairRulesCases : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(PairRulesCases, DecideContactsAndTriggerCalls) {
+    const PairCase& c = GetParam();
+    PhysicsScene scene;
+    BoxCollider& floor = scene.box("Floor", {0, -0.5f, 0}, {20, 1, 20}, c.floorIsTrigger, c.floorLayer);
+    ContactRecorder& floorCalls = scene.recorder(floor.gameObject());
+    GameObject& ball = scene.object("Ball", {0, 1, 0}, c.ballLayer);
+    auto* sphere = ball.addComponent<SphereCollider>();
+    scene.body(ball);
+    if (c.apartLayers) {
+        scene.physics().setLayerCollision(c.apartLayers->first, c.apartLayers->second, false);
+    }
+    if (c.ignorePair) {
+        scene.physics().ignoreCollision(*sphere, floor);
+        EXPECT_TRUE(scene.physics().isCollisionIgnored(floor, *sphere));
+    }
+    if (c.restorePair) {
+        scene.physics().ignoreCollision(*sphere, floor, false);
+    }
+    scene.steps(60);
+    const bool landed = ball.transform().position().y > 0.4f;
+    EXPECT_EQ(landed, c.landed);
+    const int solidCalls = floorCalls.count("collisionEnter");
+    const int triggerCalls = floorCalls.count("triggerEnter");
+    EXPECT_EQ(solidCalls, c.landed ? 1 : 0);
+    const bool meets = c.landed || (c.floorIsTrigger && !c.ignorePair && !c.apartLayers);
+    EXPECT_EQ(triggerCalls, c.floorIsTrigger && meets ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, PairRulesCases,
+    ::testing::Values(PairCase{"SameLayer", 0, 0, false, std::nullopt, false, false, true},
+                      PairCase{"OtherLayersStillMeet", 8, 9, false, std::nullopt, false, false, true},
+                      PairCase{"LayersKeptApart", 8, 9, false, std::pair{9, 8}, false, false, false},
+                      PairCase{"OneLayerKeptFromItself", 8, 8, false, std::pair{8, 8}, false, false, false},
+                      PairCase{"OtherPairKeptApart", 8, 9, false, std::pair{8, 10}, false, false, true},
+                      PairCase{"PairIgnored", 0, 0, false, std::nullopt, true, false, false},
+                      PairCase{"IgnoreLifted", 0, 0, false, std::nullopt, true, true, true},
+                      PairCase{"TriggerMeets", 0, 0, true, std::nullopt, false, false, false},
+                      PairCase{"TriggerOnLayersKeptApart", 8, 9, true, std::pair{8, 9}, false, false, false},
+                      PairCase{"TriggerPairIgnored", 0, 0, true, std::nullopt, true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Collisions, IgnoringATouchingPairEndsTheTouch) {
+    DropFixture f;
+    f.scene.steps(60);
+    ASSERT_EQ(f.crateCalls.count("collisionEnter"), 1);
+    f.scene.physics().ignoreCollision(f.crate, f.floor);
+    f.scene.steps(30);
+    EXPECT_EQ(f.crateCalls.count("collisionExit"), 1);
+    EXPECT_LT(f.crate.transform().position().y, 0.0f);
+}
+
+TEST(Collisions, SceneSettingsKeepLayersApart) {
+    PhysicsScene scene(
+        {{0, R"({ "settings": { "physics": { "ignoreLayerCollisions": [[8, 9], [40, 1], "x"] } },
+        "objects": [
+          { "name": "Floor", "layer": 9, "position": [0, -0.5, 0],
+            "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
+          { "name": "Ball", "layer": 8, "position": [0, 1, 0],
+            "components": [ { "type": "SphereCollider" }, { "type": "Rigidbody" } ] },
+          { "name": "Crate", "position": [3, 1, 0],
+            "components": [ { "type": "BoxCollider" }, { "type": "Rigidbody" } ] } ] })"}});
+    ASSERT_FALSE(scene.engine().loadSceneNow(0));
+    EXPECT_EQ(scene.warnings("ignoreLayerCollisions"), 2u);
+    EXPECT_FALSE(scene.physics().layerCollisions().collides(8, 9));
+    scene.steps(60);
+    EXPECT_LT(scene.world().find("Ball")->transform().position().y, 0.0f);
+    EXPECT_NEAR(scene.world().find("Crate")->transform().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace fl
