@@ -73,23 +73,23 @@ void NavCrowd::setParams(int index, const AgentParams& params) {
     crowd_->updateAgentParameters(index, &p);
 }
 
-void NavCrowd::follow(int index, const NavMesh& mesh, const NavMesh::Corridor& corridor) {
-    const float goal[3] = {corridor.end.x, corridor.end.y, corridor.end.z};
-    // The request sets the crowd's target; handing over the finished corridor spares the crowd its own,
-    // iteration-limited search, so the path holds from the moment it is asked for.
-    crowd_->requestMoveTarget(index, corridor.polys.back(), goal);
+bool NavCrowd::follow(int index, const NavMesh& mesh, const NavMesh::Corridor& corridor) {
     const int count = std::min(static_cast<int>(corridor.polys.size()), kMaxCorridorPolys);
-    Vector3 end = corridor.end;
-    if (count < static_cast<int>(corridor.polys.size())) {
-        end = mesh.closestPointOn(corridor.polys[static_cast<std::size_t>(count - 1)], corridor.end);
-    }
+    const bool whole = count == static_cast<int>(corridor.polys.size());
+    const dtPolyRef last = corridor.polys[static_cast<std::size_t>(count - 1)];
+    const Vector3 end = whole ? corridor.end : mesh.closestPointOn(last, corridor.end);
     const float endPoint[3] = {end.x, end.y, end.z};
+    // The request sets the crowd's target to the corridor's end, so the crowd sees nothing to replan;
+    // handing over the finished corridor spares it its own, iteration-limited search, and the path holds
+    // from the moment it is asked for.
+    crowd_->requestMoveTarget(index, last, endPoint);
     dtCrowdAgent* ag = crowd_->getEditableAgent(index);
     ag->corridor.setCorridor(endPoint, corridor.polys.data(), count);
     ag->boundary.reset();
-    ag->partial = false;
+    ag->partial = !corridor.complete;
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
     ag->targetReplanTime = 0.0f;
+    return whole;
 }
 
 void NavCrowd::halt(int index) {

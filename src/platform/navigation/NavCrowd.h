@@ -38,8 +38,10 @@ class NavCrowd {
     static constexpr int kMaxCorridorPolys = 255;
 
     // Makes the agent follow a corridor found by the caller, starting at its current polygon, from this step
-    // on. A corridor longer than an agent holds is cut; the crowd plans the rest as the agent nears the cut.
-    void follow(int index, const NavMesh& mesh, const NavMesh::Corridor& corridor);
+    // on. A corridor longer than an agent holds is cut short, and false is returned: the caller hands over
+    // the rest before the agent reaches the cut. The crowd is never left to plan a path itself, since its
+    // own planner fails an assertion on a path as long as its corridor.
+    bool follow(int index, const NavMesh& mesh, const NavMesh::Corridor& corridor);
     // Drops the agent's target; it brakes to a stand.
     void halt(int index);
     void update(float seconds);

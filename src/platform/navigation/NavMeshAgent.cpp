@@ -17,6 +17,8 @@ namespace {
 
 // The crowd only eases towards the end of a path, so an agent asked to stop right on it is done this close.
 constexpr float kArrivalEpsilon = 0.05f;
+// A path longer than the crowd holds is handed over afresh when this few of its polygons are left.
+constexpr int kLegLookahead = 16;
 // Closing in on the end of the path slower than this counts as getting no closer.
 constexpr float kStallSpeed = 0.05f;
 // Moves of the object smaller than this are float noise, not someone else placing it.
@@ -157,23 +159,41 @@ bool NavMeshAgent::setDestination(const Vector3& target) {
                         "navigation: agent '" + gameObject().name() +
                             "' is not on the navigation mesh and cannot take a destination");
     }
-    const NavMesh& mesh = *system_->mesh();
-    const std::optional<NavMesh::Location> goal = mesh.locate(target, system_->searchExtents());
-    const NavMesh::Corridor corridor =
-        goal ? mesh.findCorridor(system_->crowd()->location(crowdIndex_), *goal) : NavMesh::Corridor{};
-    if (corridor.polys.empty()) {
+    const std::optional<NavMesh::Location> goal = system_->mesh()->locate(target, system_->searchExtents());
+    if (!goal || !planTo(*goal)) {
         resetPath();
         return warnOnce(warnedDestination_, "navigation: destination " + describePoint(target) +
                                                 " of agent '" + gameObject().name() +
                                                 "' is not close to the navigation mesh");
     }
-    system_->crowd()->follow(crowdIndex_, mesh, corridor);
     destination_ = goal->point;
     lastEndDistance_ = std::numeric_limits<float>::infinity();
-    pathStatus_ = corridor.complete ? NavPathStatus::Complete : NavPathStatus::Partial;
     hasPath_ = true;
     warnedDestination_ = false;
     return true;
+}
+
+bool NavMeshAgent::planTo(const NavMesh::Location& goal) {
+    const NavMesh& mesh = *system_->mesh();
+    const NavMesh::Corridor corridor = mesh.findCorridor(system_->crowd()->location(crowdIndex_), goal);
+    if (corridor.polys.empty()) {
+        return false;
+    }
+    leg_ = !system_->crowd()->follow(crowdIndex_, mesh, corridor);
+    goal_ = goal;
+    pathStatus_ = corridor.complete ? NavPathStatus::Complete : NavPathStatus::Partial;
+    return true;
+}
+
+void NavMeshAgent::continueLongPath() {
+    if (system_->crowd()->agent(crowdIndex_).corridor.getPathCount() > kLegLookahead) {
+        return;
+    }
+    if (!planTo(goal_)) {
+        engine().log().warning("navigation: agent '" + gameObject().name() + "' lost its path to " +
+                               describePoint(destination_));
+        resetPath();
+    }
 }
 
 void NavMeshAgent::resetPath() {
@@ -181,6 +201,7 @@ void NavMeshAgent::resetPath() {
         system_->crowd()->halt(crowdIndex_);
     }
     hasPath_ = false;
+    leg_ = false;
 }
 
 bool NavMeshAgent::hasPath() const {
@@ -205,7 +226,9 @@ std::vector<Vector3> NavMeshAgent::pathCorners() const {
 float NavMeshAgent::remainingDistance() const {
     NavPath path;
     path.corners = pathCorners();
-    return path.length();
+    const float beyond =
+        leg_ && !path.corners.empty() ? Vector3::distance(path.corners.back(), destination_) : 0.0f;
+    return path.length() + beyond;
 }
 
 bool NavMeshAgent::warp(const Vector3& position) {
@@ -292,9 +315,9 @@ bool NavMeshAgent::arrived(float seconds) {
         distance += Vector3::distance(at, corner);
         at = corner;
     }
-    // The crowd keeps an agent's body off the mesh border, so an end on the border is reached only to
-    // within a radius: the agent has arrived once it gets no closer.
-    const bool stalled = distance <= radius_ && lastEndDistance_ - distance < kStallSpeed * seconds;
+    // The crowd's steering keeps an agent's body off the mesh border, so an end on or near the border may
+    // be reached only to within a radius or two: the agent has arrived once it gets no closer.
+    const bool stalled = distance <= 2.0f * radius_ && lastEndDistance_ - distance < kStallSpeed * seconds;
     lastEndDistance_ = distance;
     return distance <= std::max(stoppingDistance_, kArrivalEpsilon) || stalled;
 }
@@ -307,6 +330,8 @@ void NavMeshAgent::afterCrowdStep(float seconds) {
         engine().log().warning("navigation: agent '" + gameObject().name() + "' lost its path to " +
                                describePoint(destination_));
         resetPath();
+    } else if (hasPath_ && leg_) {
+        continueLongPath();
     } else if (hasPath_ && !stopped_ && arrived(seconds)) {
         system_->crowd()->halt(crowdIndex_);
         hasPath_ = false;

@@ -60,10 +60,11 @@ class NavMeshAgent final : public Component {
     // A path is kept until the agent arrives within stoppingDistance of its end (or gets no closer to an
     // end on the mesh border), until it is reset, or until the crowd loses it (with a warning).
     bool hasPath() const;
-    // True while the crowd replans a path that became invalid.
+    // Paths are found at once, so this is true only while the crowd replans a corridor that became invalid.
     bool pathPending() const;
     NavPathStatus pathStatus() const { return hasPath() ? pathStatus_ : NavPathStatus::Invalid; }
-    // Along the path from the agent to its end; 0 without a path.
+    // Along the path from the agent to its end; 0 without a path. For a path longer than the crowd holds
+    // at once, the part beyond what it holds counts as a straight line.
     float remainingDistance() const;
     std::vector<Vector3> pathCorners() const;
 
@@ -94,6 +95,8 @@ class NavMeshAgent final : public Component {
     void writePose(float seconds);
     void turnTowardsVelocity(float seconds);
     bool arrived(float seconds);
+    bool planTo(const NavMesh::Location& goal);
+    void continueLongPath();
     bool warnOnce(bool& flag, const std::string& text);
 
     // Fields set from scene data.
@@ -113,8 +116,10 @@ class NavMeshAgent final : public Component {
     Vector3 destination_;
     Vector3 lastWritten_;
     NavPathStatus pathStatus_ = NavPathStatus::Invalid;
+    NavMesh::Location goal_;
     float lastEndDistance_ = 0.0f;
     bool hasPath_ = false;
+    bool leg_ = false;  // the crowd holds only the first part of the path to goal_
     bool stopped_ = false;
     // One warning per kind until the agent succeeds again, so a routine retrying every few frames stays
     // quiet.

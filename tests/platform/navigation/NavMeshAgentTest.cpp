@@ -324,6 +324,44 @@ TEST_F(NavigationAgent, ManyAgentsReachTheirGoalsWithoutWalkingThroughTheWall) {
     EXPECT_FALSE(enteredWall);
 }
 
+// A 40 m square yard cut into a serpentine by walls every 2 m, each open at alternate ends: the way from
+// the first lane to the last winds past every wall.
+TriangleSoup serpentine(int walls) {
+    TriangleSoup soup;
+    addBox(soup, {-20, -0.2f, -20}, {20, 0, 20});
+    for (int i = 0; i < walls; ++i) {
+        const float z = -19.0f + 2.0f * static_cast<float>(i + 1);
+        const bool openEast = i % 2 == 0;
+        addBox(soup, {openEast ? -20.0f : -17.0f, 0, z - 0.1f}, {openEast ? 17.0f : 20.0f, 2, z + 0.1f});
+    }
+    return soup;
+}
+
+TEST(NavigationAgentLongWay, APathOfMorePolygonsThanTheCrowdHoldsIsWalkedToItsEnd) {
+    TestEngine engine;
+    NavigationSettings settings;
+    settings.agentRadius = 0.3f;
+    settings.edgeMaxLength = 2.0f;  // many polygons along each lane
+    ASSERT_TRUE(navigation(*engine).buildMesh(serpentine(18), settings));
+    const Vector3 start{-18, 0, -18};
+    const Vector3 goal{-18, 0, 18};
+    const NavPath path = navigation(*engine).calculatePath(start, goal);
+    ASSERT_EQ(path.status, NavPathStatus::Complete);
+    ASSERT_GT(path.length(), 18 * 34.0f);
+
+    NavMeshAgent& agent = makeAgent(*engine, start);
+    agent.setRadius(0.3f);
+    agent.setSpeed(6.0f);
+    agent.setAcceleration(60.0f);
+    ASSERT_TRUE(agent.setDestination(goal));
+    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
+    for (int frame = 0; frame < 60 * 150 && agent.hasPath(); ++frame) {
+        engine->frame(kFrame);
+    }
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_LT(horizontalDistance(agent.transform().position(), goal), 0.3f);
+}
+
 // Sends the agent on its object off in its frame update, the way a soldier's brain does.
 class Commander : public Component {
   public:
