@@ -60,3 +60,192 @@ TEST(Rigidbody, NoStepAtTimeScaleZero) {
 
 }  // namespace
 }  // namespace fl
+
+namespace fl {
+namespace {
+
+// A 2 kg ball without gravity, 20 m from anything.
+struct FloatingBall {
+    PhysicsScene scene;
+    GameObject& ball = make();
+    Rigidbody& body = *ball.getComponent<Rigidbody>();
+
+    GameObject& make() {
+        GameObject& o = scene.object("Ball", {0, 20, 0});
+        o.addComponent<SphereCollider>()->setRadius(0.1f);
+        scene.body(o, 2.0f).setUseGravity(false);
+        return o;
+    }
+};
+
+struct ExplosionCase {
+    const char* name;
+    Vector3 offset;  // of the body from the blast
+    float speed;     // expected: force / mass × (1 − distance / radius)
+};
+
+void PrintTo(const ExplosionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExplosionFallOff : public ::testing::TestWithParam<ExplosionCase> {};
+
+TEST_P(ExplosionFallOff, StrengthFallsLinearlyToTheRadiusAndLifts) {
+    FloatingBall f;
+    const Vector3 blast = f.ball.transform().position() - GetParam().offset;
+    f.body.addExplosionForce(10.0f, blast, 4.0f, 3.0f, ForceMode::Impulse);
+    const Vector3 v = f.body.velocity();
+    EXPECT_NEAR(v.length(), GetParam().speed, 1e-4f);
+    if (GetParam().speed > 0.0f) {
+        // Away from a centre 3 m below the blast.
+        const Vector3 expected = (GetParam().offset + Vector3{0, 3, 0}).normalized();
+        EXPECT_NEAR(v.normalized().dot(expected), 1.0f, 1e-5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, ExplosionFallOff,
+                         ::testing::Values(ExplosionCase{"AtTheCentre", {0, 0, 0}, 5.0f},
+                                           ExplosionCase{"AtHalfTheRadius", {2, 0, 0}, 2.5f},
+                                           ExplosionCase{"AtHalfTheRadiusAbove", {0, 2, 0}, 2.5f},
+                                           ExplosionCase{"AtTheRadius", {0, 0, 4}, 0.0f},
+                                           ExplosionCase{"BeyondTheRadius", {5, 0, 0}, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Rigidbody, ExplosionWithoutARadiusPushesNothingAndSaysSo) {
+    FloatingBall f;
+    f.body.addExplosionForce(10.0f, f.ball.transform().position(), 0.0f, 3.0f, ForceMode::Impulse);
+    EXPECT_EQ(f.body.velocity(), Vector3{});
+    EXPECT_EQ(f.scene.warnings("explosion radius"), 1u);
+}
+
+struct ForceCase {
+    const char* name;
+    ForceMode mode;
+    float velocityNow;        // right after the call
+    float velocityAfterStep;  // after one 0.02 s step
+};
+
+void PrintTo(const ForceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ForceModes : public ::testing::TestWithParam<ForceCase> {};
+
+TEST_P(ForceModes, ChangeTheVelocityAsTheModeSays) {
+    FloatingBall f;
+    f.body.addForce({4, 0, 0}, GetParam().mode);
+    EXPECT_NEAR(f.body.velocity().x, GetParam().velocityNow, 1e-5f);
+    f.scene.steps(1);
+    EXPECT_NEAR(f.body.velocity().x, GetParam().velocityAfterStep, 1e-5f);
+    f.scene.steps(1);  // forces last one step only
+    EXPECT_NEAR(f.body.velocity().x, GetParam().velocityAfterStep, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForceModes,
+    ::testing::Values(ForceCase{"Force", ForceMode::Force, 0.0f, 4.0f / 2.0f * 0.02f},
+                      ForceCase{"Acceleration", ForceMode::Acceleration, 0.0f, 4.0f * 0.02f},
+                      ForceCase{"Impulse", ForceMode::Impulse, 2.0f, 2.0f},
+                      ForceCase{"VelocityChange", ForceMode::VelocityChange, 4.0f, 4.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Rigidbody, ForceAtAPointAlsoSpins) {
+    FloatingBall f;
+    f.body.addForceAtPosition({0, 0, 1}, f.ball.transform().position() + Vector3{1, 0, 0},
+                              ForceMode::Impulse);
+    EXPECT_NEAR(f.body.velocity().z, 0.5f, 1e-5f);
+    EXPECT_LT(f.body.angularVelocity().y, -0.1f);  // r × F = (1, 0, 0) × (0, 0, 1) points down y
+}
+
+TEST(Rigidbody, FrozenAxesDoNotTurn) {
+    FloatingBall f;
+    f.body.setFreezeRotation(false, true, false);
+    f.body.addRelativeTorque({0.01f, 0.01f, 0}, ForceMode::Impulse);
+    f.scene.steps(5);
+    EXPECT_EQ(f.body.angularVelocity().y, 0.0f);
+    EXPECT_GT(f.body.angularVelocity().x, 0.1f);
+}
+
+TEST(Rigidbody, SpinIsClampedToTheMaximum) {
+    FloatingBall f;
+    f.body.setMaxAngularVelocity(7.0f);
+    f.body.setAngularVelocity({0, 50, 0});
+    f.scene.steps(1);
+    EXPECT_NEAR(f.body.angularVelocity().length(), 7.0f, 1e-3f);
+}
+
+TEST(Rigidbody, DragSlowsByItsFactorEachStep) {
+    FloatingBall f;
+    f.body.setDrag(1.0f);
+    f.body.setVelocity({10, 0, 0});
+    f.scene.steps(10);
+    EXPECT_NEAR(f.body.velocity().x, 10.0f * std::pow(1.0f - 0.02f, 10.0f), 1e-3f);
+}
+
+TEST(Rigidbody, MovedByHandItContinuesFromThere) {
+    FloatingBall f;
+    f.body.setVelocity({1, 0, 0});
+    f.scene.steps(5);
+    f.ball.transform().setPosition({-30, 5, 0});
+    f.scene.steps(5);
+    EXPECT_NEAR(f.ball.transform().position().x, -30.0f + 5 * 0.02f, 1e-4f);
+    EXPECT_NEAR(f.ball.transform().position().y, 5.0f, 1e-4f);
+}
+
+TEST(Rigidbody, KinematicFollowsItsObjectAndCarriesWhatRestsOnIt) {
+    PhysicsScene scene;
+    BoxCollider& lift = scene.box("Lift", {0, 0, 0}, {4, 0.5f, 4});
+    scene.body(lift.gameObject(), 1.0f, true);
+    GameObject& crate = scene.box("Crate", {0, 0.75f, 0}).gameObject();
+    scene.body(crate);
+    scene.steps(25);
+    EXPECT_EQ(lift.transform().position().y, 0.0f);  // no gravity on a kinematic body
+    for (int i = 1; i <= 50; ++i) {
+        lift.transform().setPosition({0, 0.02f * i, 0});
+        scene.steps(1);
+    }
+    EXPECT_NEAR(crate.transform().position().y, 1.0f + 0.75f, 0.05f);
+}
+
+TEST(Rigidbody, KinematicSwitchesAtRunTime) {
+    PhysicsScene scene;
+    GameObject& ball = scene.object("Ball", {0, 10, 0});
+    ball.addComponent<SphereCollider>();
+    Rigidbody& body = scene.body(ball, 1.0f, true);
+    scene.steps(10);
+    EXPECT_EQ(ball.transform().position().y, 10.0f);
+    body.setKinematic(false);
+    scene.steps(10);
+    EXPECT_LT(ball.transform().position().y, 9.9f);
+    body.setKinematic(true);
+    const float held = ball.transform().position().y;
+    scene.steps(10);
+    EXPECT_EQ(ball.transform().position().y, held);
+    body.setKinematic(false);
+    EXPECT_EQ(body.velocity(), Vector3{});  // starts again from rest
+}
+
+TEST(Rigidbody, SleepsAtRestAndWakesWhenPushed) {
+    PhysicsScene scene;
+    scene.box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& crate = scene.box("Crate", {0, 0.6f, 0}).gameObject();
+    Rigidbody& body = scene.body(crate);
+    scene.steps(250);
+    EXPECT_TRUE(body.isSleeping());
+    body.addForce({0, 0, 50}, ForceMode::Impulse);
+    EXPECT_FALSE(body.isSleeping());
+    scene.steps(10);
+    EXPECT_GT(crate.transform().position().z, 0.5f);
+}
+
+TEST(Rigidbody, BadMassIsKeptAboveZeroWithALogLine) {
+    FloatingBall f;
+    f.body.setMass(-3.0f);
+    EXPECT_EQ(f.body.mass(), Rigidbody::kMinMass);
+    EXPECT_EQ(f.scene.warnings("mass"), 1u);
+    f.scene.steps(2);  // and the world goes on
+    EXPECT_EQ(f.ball.transform().position().y, 20.0f);
+}
+
+}  // namespace
+}  // namespace fl
