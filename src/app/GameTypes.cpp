@@ -1,9 +1,12 @@
 #include "app/GameTypes.h"
 
 #include "core/GameConfiguration.h"
+#include "menus/LevelManager.h"
 #include "menus/Loading.h"
 #include "menus/MainMenuController.h"
+#include "menus/ModeSelection.h"
 #include "menus/MouseLock.h"
+#include "menus/NewLevelSelection.h"
 #include "menus/NewPrivacyPolicy.h"
 #include "menus/SplashScreen.h"
 #include "menus/fps3.h"
@@ -27,6 +30,9 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<SplashScreen>();
     registry.add<Loading>();
     registry.add<NewPrivacyPolicy>();
+    registry.add<ModeSelection>();
+    registry.add<NewLevelSelection>();
+    registry.add<LevelManager>();
     registry.add<fps3>();
     registry.add<MouseLock>();
     registry.add<MyNPCWaveManager>();

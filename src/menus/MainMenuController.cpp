@@ -1,19 +1,158 @@
 #include "menus/MainMenuController.h"
 
+#include <array>
+#include <string>
+
+#include "core/GameConfiguration.h"
+#include "core/ServiceRequestLog.h"
+#include "mission/GameStat.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SingleInstance.h"
 #include "platform/World.h"
 
 namespace fl {
 
-MainMenuController* MainMenuController::instance() { return SingleInstance<MainMenuController>::get(); }
+namespace {
+
+void setActive(const Handle<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) {
+        o->setActive(active);
+    }
+}
+
+// Build index per environment: {missions, other modes}.
+constexpr std::array<std::array<int, 2>, 4> kMissionScenes = {{{2, 2}, {4, 3}, {3, 4}, {5, 5}}};
+
+}  // namespace
+
+void MainMenuController::describe(TypeBuilder<MainMenuController>& t) {
+    t.field("privacyLink", &MainMenuController::privacyLink)
+        .field("MainMenuPanel", &MainMenuController::MainMenuPanel)
+        .field("modeSelectionPanel", &MainMenuController::modeSelectionPanel)
+        .field("LevelSelectionPanel", &MainMenuController::LevelSelectionPanel)
+        .field("ItemSelectionPanel", &MainMenuController::ItemSelectionPanel)
+        .field("LoadingScreenObj", &MainMenuController::LoadingScreenObj)
+        .field("levelLocks", &MainMenuController::levelLocks)
+        .method("OnButtonClickSound", &MainMenuController::OnButtonClickSound)
+        .method("HideIcon", &MainMenuController::HideIcon)
+        .method("OnStartBtnClick", &MainMenuController::OnStartBtnClick)
+        .method("ModeSelection", &MainMenuController::ModeSelection)
+        .method("GoToMenu", &MainMenuController::GoToMenu)
+        .method("ShowLevelSelection", &MainMenuController::ShowLevelSelection)
+        .method("ShowItemSelectionPanel", &MainMenuController::ShowItemSelectionPanel)
+        .method("ShowLoadingScreen", &MainMenuController::ShowLoadingScreen)
+        .method("LoadScene", &MainMenuController::LoadScene);
+}
+
+MainMenuController* MainMenuController::instance() {
+    return SingleInstance<MainMenuController>::get();
+}
 
 void MainMenuController::onCreated() {
     if (!SingleInstance<MainMenuController>::claim(*this)) {
         world().destroy(gameObject());
+        return;
+    }
+    // A mission left while paused must not leave the menu's delayed steps frozen.
+    engine().time().setTimeScale(1.0f);
+    HideIcon();
+    ShowIcons("MainMenu");
+    showPanelsAtStart();
+    PlayMenuMusic();
+}
+
+void MainMenuController::onDestroyed() {
+    SingleInstance<MainMenuController>::release(*this);
+}
+
+void MainMenuController::showPanelsAtStart() {
+    setActive(ItemSelectionPanel, false);
+    if (GameStat::DummyVar == 1) {
+        setActive(LevelSelectionPanel, true);
+    } else {
+        setActive(MainMenuPanel, true);
     }
 }
 
-void MainMenuController::onDestroyed() { SingleInstance<MainMenuController>::release(*this); }
+void MainMenuController::OnButtonClickSound() {
+    if (GameConfiguration::GetIntegerKeyValue(kSoundOnKey, 1) == 1) {
+        ServiceRequestLog::sound(engine().log(), "button click");
+    }
+}
+
+void MainMenuController::PlayMenuMusic() {
+    if (GameConfiguration::GetIntegerKeyValue(kMusicOnKey, 1) == 1) {
+        ServiceRequestLog::sound(engine().log(), "music Music_MainMenu");
+    }
+}
+
+void MainMenuController::HideIcon() {
+    engine().log().info("Cross promotion: hide icons");
+}
+
+void MainMenuController::ShowIcons(std::string_view screen) {
+    engine().log().info("Cross promotion: show icons " + std::string(screen));
+}
+
+void MainMenuController::OnStartBtnClick() {
+    OnButtonClickSound();
+    HideIcon();
+    setActive(modeSelectionPanel, true);
+    ServiceRequestLog::advert(engine().log(), "interstitial MainMenuPlay");
+    ServiceRequestLog::analyticsEvent(engine().log(), "PlayBtn");
+}
+
+void MainMenuController::ModeSelection(int index) {
+    GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_MODE, index);
+    setActive(LevelSelectionPanel, true);
+    setActive(modeSelectionPanel, false);
+}
+
+void MainMenuController::GoToMenu() {
+    setActive(MainMenuPanel, true);
+    HideIcon();
+    ShowIcons("MainMenu");
+    setActive(modeSelectionPanel, false);
+    OnButtonClickSound();
+}
+
+void MainMenuController::ShowLevelSelection(bool val) {
+    setActive(LevelSelectionPanel, val);
+}
+
+void MainMenuController::ShowItemSelectionPanel(bool val) {
+    setActive(ItemSelectionPanel, val);
+    ServiceRequestLog::analyticsEvent(engine().log(), "WeaponSelect");
+}
+
+void MainMenuController::ShowLoadingScreen() {
+    engine().log().info("loading");
+    HideIcon();
+    ShowIcons("Loading");
+    setActive(LoadingScreenObj, true);
+    invoke("LoadScene", kLoadingSeconds);
+}
+
+int MainMenuController::missionSceneFor(int environment, int mode) {
+    if (environment < 0 || environment >= static_cast<int>(kMissionScenes.size())) {
+        return -1;
+    }
+    return kMissionScenes[static_cast<std::size_t>(environment)][mode == 0 ? 0 : 1];
+}
+
+void MainMenuController::LoadScene() {
+    const int environment = GameConfiguration::GetSelectedEnvironment();
+    const int mode = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MODE, 0);
+    const int scene = missionSceneFor(environment, mode);
+    // Without a scene to go to, the menu stays usable rather than behind the loading panel.
+    if (scene < 0 || engine().buildList().byIndex(scene) == nullptr) {
+        engine().log().error("No mission scene for environment " + std::to_string(environment) + " in mode " +
+                             std::to_string(mode));
+        setActive(LoadingScreenObj, false);
+        return;
+    }
+    engine().loadScene(scene);
+}
 
 }  // namespace fl

@@ -1,24 +1,57 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Component.h"
+#include "platform/Handle.h"
 #include "platform/TypeInfo.h"
 
 namespace fl {
 
-// The main menu's controller. For now it holds the links the menu opens; its panels come with the menu.
+class GameObject;
+
+// The main menu's controller: owns the panel references and the lock icons shared by the level panels,
+// plays the click sound for every panel and finally loads the mission scene.
 class MainMenuController : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "MainMenuController";
-    static void describe(TypeBuilder<MainMenuController>& t) { t.field("privacyLink", &MainMenuController::privacyLink); }
+    static void describe(TypeBuilder<MainMenuController>& t);
+
+    static constexpr float kLoadingSeconds = 2.0f;
+    static constexpr const char* kSoundOnKey = "isSoundON";
+    static constexpr const char* kMusicOnKey = "isMusicON";
 
     static MainMenuController* instance();
 
     std::string privacyLink;
+    Handle<GameObject> MainMenuPanel, modeSelectionPanel, LevelSelectionPanel, ItemSelectionPanel,
+        LoadingScreenObj;
+    // One lock icon per level button of the level panel.
+    std::vector<Handle<GameObject>> levelLocks;
 
     void onCreated() override;
     void onDestroyed() override;
+
+    void OnButtonClickSound();
+    void PlayMenuMusic();
+    void HideIcon();
+    void ShowIcons(std::string_view screen);
+
+    void OnStartBtnClick();
+    void ModeSelection(int index);
+    void GoToMenu();
+    void ShowLevelSelection(bool val);
+    void ShowItemSelectionPanel(bool val);
+    void ShowLoadingScreen();
+    void LoadScene();
+
+    // The mission scene for an environment and game mode; -1 when none is listed.
+    static int missionSceneFor(int environment, int mode);
+
+  private:
+    void showPanelsAtStart();
 };
 
 }  // namespace fl

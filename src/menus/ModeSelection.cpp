@@ -1,0 +1,45 @@
+#include "menus/ModeSelection.h"
+
+#include "core/GameConfiguration.h"
+#include "menus/MainMenuController.h"
+#include "platform/GameObject.h"
+
+namespace fl {
+
+namespace {
+
+void showPanel(Handle<GameObject> MainMenuController::*panel) {
+    if (MainMenuController* menu = MainMenuController::instance()) {
+        if (GameObject* o = (menu->*panel).get()) {
+            o->setActive(true);
+        }
+    }
+}
+
+}  // namespace
+
+void ModeSelection::ShowLevelSelection() {
+    GameConfiguration::SetStringKeyValue(kInfiniteModeKey, "No");
+    gameObject().setActive(false);
+    showPanel(&MainMenuController::LevelSelectionPanel);
+}
+
+void ModeSelection::ShowGunSelection() {
+    GameConfiguration::SetStringKeyValue(kInfiniteModeKey, "Yes");
+    gameObject().setActive(false);
+    showPanel(&MainMenuController::ItemSelectionPanel);
+}
+
+void ModeSelection::GoToMenu() {
+    MainMenuController* menu = MainMenuController::instance();
+    if (menu != nullptr) {
+        menu->ShowIcons("MainMenu");
+    }
+    showPanel(&MainMenuController::MainMenuPanel);
+    gameObject().setActive(false);
+    if (menu != nullptr) {
+        menu->PlayMenuMusic();
+    }
+}
+
+}  // namespace fl
