@@ -41,6 +41,7 @@ int EnemyCounter::levelEnemies(int level) const {
 }
 
 void EnemyCounter::onStarted() {
+    GameConfiguration::SetStringKeyValue("InfiniteMode", "No");
     SelectedLevel = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedLevelKey, 0);
     RemainingEnemies = totalEnemies = levelEnemies(SelectedLevel);
 }

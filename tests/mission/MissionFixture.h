@@ -85,6 +85,7 @@ inline std::string missionScene(const MissionLayout& layout) {
                     {"companionImage", "Hud/Portrait"},
                     {"companionImageObject", "Hud/Portrait"},
                     {"companionHealthBar", "Hud/Health"},
+                    {"danceCompanion", {"Hud/Dancer0", "Hud/Dancer1", "Hud/Dancer2"}},
                     {"gameplayTimeText", "Hud/Clock"},
                     {"TotalCash", "Hud/TotalCash"},
                     {"HeadShot", "Hud/HeadShot"},
@@ -108,7 +109,11 @@ inline std::string missionScene(const MissionLayout& layout) {
     hud["children"].push_back({{"name", "Portrait"}, {"components", {{{"type", "Image"}}}}});
     hud["children"].push_back(
         {{"name", "Health"}, {"components", {{{"type", "Image"}, {"fillAmount", 0.2}}}}});
-    hud["children"].push_back({{"name", "Versus"}, {"active", false}});
+    for (const char* panel : {"Versus", "Dance", "Dancer0", "Dancer1", "Dancer2", "Complete"}) {
+        hud["children"].push_back({{"name", panel}, {"active", false}});
+    }
+    hud["children"].push_back({{"name", "GamePlay"}});
+    hud["children"].push_back({{"name", "MiniMap"}});
     json objects = {
         {{"name", "Level"},
          {"children",
@@ -134,6 +139,10 @@ inline std::string missionScene(const MissionLayout& layout) {
                               {"myKills", "Hud/MyKills"},
                               {"oponentKills", "Hud/TheirKills"},
                               {"VictoryPanel", "Hud/Versus"},
+                              {"GamePlayUI", "Hud/GamePlay"},
+                              {"miniMapCanvas", "Hud/MiniMap"},
+                              {"victoryDancePanel", "Hud/Dance"},
+                              {"CompletePanel", "Hud/Complete"},
                               {"VictoryDefeatText", "Hud/Result"},
                               {"playerScore", "Hud/Mine"},
                               {"oponentScore", "Hud/Theirs"}}}}});

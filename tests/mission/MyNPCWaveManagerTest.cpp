@@ -173,6 +173,33 @@ TEST(WaveManager, TheWinPaysTheLevelCoinsOnceWhateverEndsTheMission) {
     EXPECT_EQ(manager.TotalCash->text, "920");  // the texts are still recomputed
 }
 
+TEST(WaveManager, TheVictorySequenceShowsTheDancersThenTheCompletePanel) {
+    MissionLayout layout;
+    layout.withGameStat = true;
+    layout.killTargets = {1};
+    Mission mission(layout);
+    mission.engine().store().setInt("TeamMember", 1);
+    MyNPCWaveManager& manager = mission.start();
+    World& world = mission.engine().world();
+    auto shown = [&](const char* name) { return world.findIncludingInactive(name)->activeSelf(); };
+    kill(manager, 2);
+    ASSERT_TRUE(GameStat::instance()->isGameComplete);
+    mission.run(1.9);
+    EXPECT_FALSE(shown("Hud/Dance"));
+    mission.run(0.2);  // 2 s after the win
+    EXPECT_TRUE(shown("Hud/Dance"));
+    EXPECT_TRUE(shown("Hud/Dancer1"));
+    EXPECT_FALSE(shown("Hud/Dancer0"));
+    EXPECT_FALSE(shown("Hud/GamePlay"));
+    EXPECT_FALSE(shown("Hud/MiniMap"));
+    EXPECT_FALSE(shown("Hud/Complete"));
+    mission.run(5.1);  // 7 s after the win
+    EXPECT_FALSE(shown("Hud/Dance"));
+    EXPECT_TRUE(shown("Hud/GamePlay"));
+    EXPECT_TRUE(shown("Hud/MiniMap"));
+    EXPECT_TRUE(shown("Hud/Complete"));
+}
+
 TEST(WaveManager, LevelResultTextsAndCoins) {
     MissionLayout layout;
     layout.killTargets = {10};
