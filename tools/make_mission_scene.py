@@ -9,6 +9,7 @@ OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "ga
 PLAYER_LAYER = 11
 CHARACTER_LAYER = 13
 KILL_TARGETS = [5, 6, 7, 8, 9, 10, 11, 12, 13, 15]
+REWARDS = [500, 600, 700, 800, 900, 1000, 1200, 1400, 1600, 2000]
 
 
 def box(name, centre, size, **extra):
@@ -108,26 +109,118 @@ def soldier(name, faction, friend, speed):
     }
 
 
-def hud():
-    texts = ["TotalCash", "HeadShot", "Timeremain", "totalEnemykilled", "NoofCollectcoinpack", "Coincollected",
-             "Coinheadshot", "Cointime", "Coinenemykilled"]
+RESULT_TEXTS = ["TotalCash", "HeadShot", "Timeremain", "totalEnemykilled", "NoofCollectcoinpack", "Coincollected",
+                "Coinheadshot", "Cointime", "Coinenemykilled"]
+
+
+def text(name, size=28, **extra):
+    obj = {"name": name, "components": [{"type": "Text", "fontSize": size}]}
+    obj.update(extra)
+    return obj
+
+
+def button(name, method, target="Outcome", component="GameStat"):
     return {
-        "name": "Canvas",
-        "children": [
-            {"name": "Clock", "components": [{"type": "Text", "fontSize": 32}]},
-            {"name": "Remaining", "components": [{"type": "Text", "fontSize": 32}]},
-            {"name": "CompanionPortrait", "components": [{"type": "Image"}]},
-            {"name": "CompanionHealth", "components": [{"type": "Image", "fillAmount": 1.0}]},
-            {"name": "Results", "active": False,
-             "children": [{"name": t, "components": [{"type": "Text", "fontSize": 28}]} for t in texts]},
+        "name": name,
+        "components": [
+            {"type": "Image", "picture": "button.png"},
+            {"type": "Button", "onClick": [{"target": target, "component": component, "method": method}]},
         ],
     }
 
 
+def panel(name, children, active=False):
+    return {"name": name, "active": active, "children": children}
+
+
+def hud():
+    gameplay = panel("GamePlay", [
+        text("Clock", 32),
+        text("Remaining", 32),
+        text("Objective", 24),
+        {"name": "CompanionPortrait", "components": [{"type": "Image"}]},
+        {"name": "CompanionHealth", "components": [{"type": "Image", "fillAmount": 1.0}]},
+        panel("ScorePanel", [text("MyKills", 32), text("TheirKills", 32)]),
+        panel("KillsPanel", []),
+        panel("TimerIcon", []),
+        panel("TalentsBar", [text(t, 22) for t in ["Health", "MoreCoins", "MoreBullets", "RapidReload", "RapidFire"]]),
+        text("Collected", 24, active=False),
+        button("PauseButton", "PauseFun"),
+    ], active=True)
+    return {
+        "name": "Canvas",
+        "children": [
+            gameplay,
+            panel("MiniMap", [], active=True),
+            panel("VictoryDance", [panel(f"Dancer{i}", []) for i in range(3)]),
+            panel("CompletePanel", [
+                text("Reward", 32),
+                text("KillReward", 28),
+                panel("MoreCoins", [text("MoreCoinsText", 28)]),
+                button("NextButton", "Next"),
+                button("HomeButton", "Home"),
+            ]),
+            panel("FailPanel", [button("RestartButton", "Restart"), button("HomeButton", "Home")]),
+            panel("StatsPanel", [text(t) for t in RESULT_TEXTS]),
+            panel("PausePanel", [
+                button("ResumeButton", "ResumeFun"),
+                button("RestartButton", "Restart"),
+                button("HomeButton", "Home"),
+            ]),
+            panel("VersusPanel", [
+                text("Result", 40), text("PlayerScore", 32), text("OpponentScore", 32),
+                button("ContinueButton", "NextButtonClicked"),
+            ]),
+            panel("RateUsPanel", []),
+            panel("LoadingScreen", [{"name": "Background", "components": [{"type": "Image"}]}]),
+            panel("VersusLoading", []),
+        ],
+    }
+
+
+def outcome():
+    stat = {
+        "type": "GameStat",
+        "GamePlayUI": "Canvas/GamePlay",
+        "miniMapCanvas": "Canvas/MiniMap",
+        "victoryDancePanel": "Canvas/VictoryDance",
+        "CompletePanel": "Canvas/CompletePanel",
+        "StatsPanel": "Canvas/StatsPanel",
+        "FailPanel": "Canvas/FailPanel",
+        "PausePanel": "Canvas/PausePanel",
+        "VictoryPanel": "Canvas/VersusPanel",
+        "VictoryDefeatText": "Canvas/VersusPanel/Result",
+        "playerScore": "Canvas/VersusPanel/PlayerScore",
+        "oponentScore": "Canvas/VersusPanel/OpponentScore",
+        "myKills": "Canvas/GamePlay/ScorePanel/MyKills",
+        "oponentKills": "Canvas/GamePlay/ScorePanel/TheirKills",
+        "scorePanel": "Canvas/GamePlay/ScorePanel",
+        "killsPanel": "Canvas/GamePlay/KillsPanel",
+        "timerIcon": "Canvas/GamePlay/TimerIcon",
+        "talentsBar": "Canvas/GamePlay/TalentsBar",
+        "health": "Canvas/GamePlay/TalentsBar/Health",
+        "moreCoins": "Canvas/GamePlay/TalentsBar/MoreCoins",
+        "moreBullets": "Canvas/GamePlay/TalentsBar/MoreBullets",
+        "rapidReload": "Canvas/GamePlay/TalentsBar/RapidReload",
+        "rapidFire": "Canvas/GamePlay/TalentsBar/RapidFire",
+        "CollectedText": "Canvas/GamePlay/Collected",
+        "RewardOfLevels": REWARDS,
+        "RewardText": "Canvas/CompletePanel/Reward",
+        "KillReward": "Canvas/CompletePanel/KillReward",
+        "RateUsPanel": "Canvas/RateUsPanel",
+        "moreCoinsImage": "Canvas/CompletePanel/MoreCoins",
+        "moreCoinsText": "Canvas/CompletePanel/MoreCoins/MoreCoinsText",
+        "LoadingPanel": "Canvas/VersusLoading",
+        "loadingScreen": "Canvas/LoadingScreen",
+        "objectiveText": "Canvas/GamePlay/Objective",
+        "objectiveMsg": ["Kill the enemy soldiers", "First side to 30 kills wins"],
+        "fpsPlayer": "Player",
+    }
+    return {"name": "Outcome", "components": [stat]}
+
+
 def manager():
-    results = {t: f"Canvas/Results/{t}" for t in ["TotalCash", "HeadShot", "Timeremain", "totalEnemykilled",
-                                                   "NoofCollectcoinpack", "Coincollected", "Coinheadshot",
-                                                   "Cointime", "Coinenemykilled"]}
+    results = {t: f"Canvas/StatsPanel/{t}" for t in RESULT_TEXTS}
     wave = {
         "type": "MyNPCWaveManager",
         "environment": "Level",
@@ -144,10 +237,12 @@ def manager():
         "typesOfNPC": ["@FriendlySoldier", "@EnemySoldier"],
         "teamMembers": ["@SquadMember0", "@SquadMember1", "@SquadMember2"],
         "teamMemberSprites": ["squad_0.png", "squad_1.png", "squad_2.png"],
-        "companionImage": "Canvas/CompanionPortrait",
-        "companionImageObject": "Canvas/CompanionPortrait",
-        "companionHealthBar": "Canvas/CompanionHealth",
-        "gameplayTimeText": "Canvas/Clock",
+        "companionImage": "Canvas/GamePlay/CompanionPortrait",
+        "companionImageObject": "Canvas/GamePlay/CompanionPortrait",
+        "companionHealthBar": "Canvas/GamePlay/CompanionHealth",
+        "danceCompanion": [f"Canvas/VictoryDance/Dancer{i}" for i in range(3)],
+        "pause": "Canvas/PausePanel",
+        "gameplayTimeText": "Canvas/GamePlay/Clock",
         "time_BTW_NPC_Spawn": 2.0,
         "min": 8,
         "sec": 40,
@@ -155,7 +250,7 @@ def manager():
         "useTime": True,
     }
     wave.update(results)
-    counter = {"type": "EnemyCounter", "LevelEnemies": KILL_TARGETS, "RemainingText": "Canvas/Remaining"}
+    counter = {"type": "EnemyCounter", "LevelEnemies": KILL_TARGETS, "RemainingText": "Canvas/GamePlay/Remaining"}
     return {"name": "MissionManager", "components": [wave, counter]}
 
 
@@ -164,7 +259,7 @@ def scene():
         "name": "GamePlay",
         "settings": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45}},
-        "objects": [level(), player(), hud(), manager()],
+        "objects": [level(), player(), hud(), manager(), outcome()],
         "templates": [
             soldier("FriendlySoldier", 1, True, 1.5),
             soldier("EnemySoldier", 2, False, 1.5),
