@@ -47,8 +47,6 @@ class LevelManager : public Component {
     void UnlockCompletedLevels();
     void unSelectAll(int val);
 
-    bool rewardPending() const { return rewardPending_; }
-
   private:
     void bind(const Handle<Button>& button, const char* method);
     void setPicture(int index, const std::string& picture);

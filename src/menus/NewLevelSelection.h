@@ -62,8 +62,6 @@ class NewLevelSelection : public Component {
     void DisableLevels();
     void SetInitailValues();
 
-    bool rewardPending() const { return rewardPending_; }
-
   private:
     void fillEntries(bool reversed);
     bool thresholdMet(int environment) const;

@@ -258,6 +258,37 @@ TEST_F(MainMenu, TheModeButtonsStoreTheModeAndOpenTheirPanel) {
     }
 }
 
+TEST_F(MainMenu, OtherModesOpenOneEntryPerEnvironmentOnceItsThresholdIsMet) {
+    open();
+    const std::vector<int> thresholds = panel().levelsToPlayToUnlockNewEnvironment;
+    const int last = static_cast<int>(thresholds.size()) - 1;
+    const struct {
+        int env, total;
+        bool opens;
+    } cases[] = {{0, 0, true}, {last, thresholds[last] - 1, false}, {last, thresholds[last], true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("environment " + std::to_string(c.env) + ", levels open " + std::to_string(c.total));
+        game.relaunch();
+        game->store().deleteAll();
+        open({{"0Complete_Level", c.total}, {"SelectMode", 1}});
+        openLevelPanel("Versus");
+        ASSERT_TRUE(test::press(game, kPanel + "/VersusMaps/Env" + std::to_string(c.env)));
+        EXPECT_EQ(openButtons(), c.opens ? std::vector<int>{0} : std::vector<int>{});
+        // The entry's number is what is stored as its level.
+        EXPECT_EQ(saved(Config::selectedLevelKey(c.env)), c.env);
+        EXPECT_EQ(shownGlows(), std::vector<int>{0});
+        if (c.env != 0) {
+            EXPECT_EQ(saved(Config::unlockedEnvironmentKey(c.env)), c.opens ? 1 : -1);
+            EXPECT_EQ(saved(Config::completeLevelKey(c.env)), c.opens ? 1 : -1);
+        }
+        // More levels open makes no difference here.
+        game->store().setInt(Config::completeLevelKey(c.env), 4);
+        ASSERT_TRUE(test::press(game, kPanel + "/VersusMaps/Env" + std::to_string(c.env)));
+        EXPECT_EQ(openButtons(), c.opens ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(saved(Config::completeLevelKey(c.env)), 4);
+    }
+}
+
 TEST_F(MainMenu, MissionsListTheEnvironmentsLastFirstEachEntrySelectingTheOneItShows) {
     open({{"0Complete_Level", 9}});
     openLevelPanel();
