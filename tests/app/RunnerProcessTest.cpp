@@ -94,8 +94,10 @@ TEST(Runner, AutoKillPlaysTheFirstMissionToItsWinAndStoresTheCoins) {
     Log log;
     const auto store = PreferenceStore::open(data / "preferences.sqlite", log);
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->getInt("Cash", 0), coins);
+    // The level coins paid at the win and, with the complete panel, the first level's reward of 500.
+    EXPECT_EQ(store->getInt("Cash", 0), coins + 500);
     EXPECT_GT(coins, 1000);
+    EXPECT_EQ(store->getInt("0Level_Num", 0), 1);  // the next level is selected
 }
 
 TEST(Runner, ABadSceneFileStopsTheGameWithAnErrorNamingTheFileAndField) {

@@ -13,6 +13,7 @@ namespace {
 TEST(MissionPlay, TheFirstMissionIsWonByKillingItsTargetAndPaysTheLevelCoins) {
     test::GameEngine game;
     game->store().setInt("Cash", 40);
+    game->store().setInt("0Complete_Level", 1);  // as the first run leaves it
     ASSERT_FALSE(game->loadSceneNow(2));
     EXPECT_EQ(game->activeSceneName(), "GamePlay");
     ASSERT_NE(game->system<NavigationSystem>()->mesh(), nullptr)
@@ -34,8 +35,11 @@ TEST(MissionPlay, TheFirstMissionIsWonByKillingItsTargetAndPaysTheLevelCoins) {
     // Five kills and the seconds left on the clock, paid once on top of what was there.
     const int timeLeft = static_cast<int>(manager->min) * 60 + manager->secd;
     EXPECT_EQ(game->store().getInt("Cash", 0), 40 + target * 200 + timeLeft);
-    game.runSeconds(10.0);
-    EXPECT_EQ(game->store().getInt("Cash", 0), 40 + target * 200 + timeLeft);
+    // Seven seconds later the complete panel adds the level's reward, opens level 1 and selects it.
+    game.runSeconds(8.0);
+    EXPECT_EQ(game->store().getInt("Cash", 0), 40 + target * 200 + timeLeft + 500);
+    EXPECT_EQ(GameConfiguration::GetSelectedLevel(0), 1);
+    EXPECT_EQ(GameConfiguration::GetCompleteLevel(0), 2);
 }
 
 TEST(MissionPlay, SoldiersWalkTheirPatrolRoutesOnTheNavigationMesh) {
