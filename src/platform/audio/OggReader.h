@@ -18,11 +18,15 @@ struct OggReadResult {
     double seconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
 };
 
-// Reads an Ogg Vorbis file's length and, when asked, decodes it to 16 bits.
+// Reads an Ogg Vorbis file's length and, when asked, decodes it to 16 bits. The decoder is not hardened
+// against crafted files, so only the game's own sound files should be given to it; their headers are
+// checked first, so a cut-off or damaged file is reported rather than trusted.
 class OggReader {
   public:
     static constexpr int kMaxChannels = 8;
     static constexpr std::uint64_t kMaxSamples = 32u * 1024u * 1024u;  // as for WAVE files
+    // The file is read whole before decoding.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 
     static OggReadResult readFile(const std::filesystem::path& file, bool withSamples = false);
 };

@@ -14,6 +14,7 @@ struct OggSpec {
     std::uint32_t sampleRate = 8000;
     int audioPackets = 33;
     std::uint64_t finalGranule = 4096;  // samples per channel in the whole stream
+    std::uint32_t vendorLength = 0;     // what the comment header claims; the string is always empty
 };
 
 // Vorbis packs fields from the least significant bit up.
@@ -50,7 +51,7 @@ inline std::uint32_t oggCrc(const std::string& page) {
 
 inline void putLe64(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+        out.push_back(i < 8 ? static_cast<char>((value >> (8 * i)) & 0xFFu) : '\0');
     }
 }
 
@@ -132,7 +133,8 @@ inline std::string oggBytes(const OggSpec& s) {
     id.push_back(static_cast<char>(0x88));  // both block sizes 2^8
     id.push_back('\x01');
     std::string comment("\x03vorbis", 7);
-    putLe64(comment, 0, 8);  // no vendor, no comments
+    putLe64(comment, s.vendorLength, 4);
+    putLe64(comment, 0, 4);  // no comments
     comment.push_back('\x01');
 
     const std::vector<std::string> audio(static_cast<std::size_t>(s.audioPackets), std::string(1, '\0'));

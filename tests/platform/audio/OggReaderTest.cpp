@@ -47,6 +47,15 @@ TEST_F(AudioOggReader, TheLastPageGivesTheLengthAndDecodingGivesThoseSamples) {
         std::all_of(decoded.samples.begin(), decoded.samples.end(), [](std::int16_t s) { return s == 0; }));
 }
 
+TEST_F(AudioOggReader, AStreamCutShortDecodesToWhatIsThere) {
+    const std::string whole = test::oggBytes({});
+    const OggReadResult cut = OggReader::readFile(write(whole.substr(0, whole.size() - 10)), true);
+    ASSERT_TRUE(cut.ok()) << cut.error;
+    EXPECT_GT(cut.frames, 0u);
+    EXPECT_LT(cut.frames, 4096u) << "ten packets fewer than the last page claims";
+    EXPECT_EQ(cut.samples.size(), cut.frames);
+}
+
 struct BadOgg {
     const char* name;
     std::string (*bytes)();
@@ -64,24 +73,38 @@ TEST_P(AudioOggReaderMalformed, GivesAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AudioOggReaderMalformed,
-    ::testing::Values(
-        BadOgg{"Empty", [] { return std::string(); }, "not an Ogg Vorbis file"},
-        BadOgg{"Text", [] { return std::string("OggS but not really a stream"); }, "not an Ogg Vorbis file"},
-        BadOgg{"OnlyTheFirstPage", [] { return test::oggBytes({}).substr(0, 58); }, "not an Ogg Vorbis file"},
-        BadOgg{"TooManyChannels",
-               [] {
-                   test::OggSpec s;
-                   s.channels = 12;
-                   return test::oggBytes(s);
-               },
-               "bad channel count 12"},
-        BadOgg{"NoLengthOnTheLastPage",
-               [] {
-                   test::OggSpec s;
-                   s.finalGranule = ~0ull;
-                   return test::oggBytes(s);
-               },
-               "cannot find the length"}),
+    ::testing::Values(BadOgg{"Empty", [] { return std::string(); }, "not an Ogg Vorbis file"},
+                      BadOgg{"Text", [] { return std::string("OggS but not really a stream"); },
+                             "not an Ogg Vorbis file"},
+                      BadOgg{"OnlyTheFirstPage", [] { return test::oggBytes({}).substr(0, 58); },
+                             "header pages are cut off"},
+                      BadOgg{"VendorLongerThanItsHeader",
+                             [] {
+                                 test::OggSpec s;
+                                 s.vendorLength = 0x7FFFFFF0u;
+                                 return test::oggBytes(s);
+                             },
+                             "comment header is broken"},
+                      BadOgg{"CutInTheLastPageHeader",
+                             [] {
+                                 const std::string whole = test::oggBytes({});
+                                 return whole.substr(0, whole.size() - 40);
+                             },
+                             "cannot find the length"},
+                      BadOgg{"TooManyChannels",
+                             [] {
+                                 test::OggSpec s;
+                                 s.channels = 12;
+                                 return test::oggBytes(s);
+                             },
+                             "bad channel count 12"},
+                      BadOgg{"NoLengthOnTheLastPage",
+                             [] {
+                                 test::OggSpec s;
+                                 s.finalGranule = ~0ull;
+                                 return test::oggBytes(s);
+                             },
+                             "cannot find the length"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
