@@ -28,7 +28,8 @@ bool parseSeconds(const std::string& text, double& out) {
 
 std::string usage() {
     return "usage: fireline [--headless | --window] [--scene N] [--seconds S | --frames N] [--fps 60]\n"
-           "                [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--autokill S]\n";
+           "                [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--autokill S]\n"
+           "                [--press PATH@SECONDS]...\n";
 }
 
 std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args) {
@@ -51,7 +52,8 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
-                   a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill") {
+                   a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill" ||
+                   a == "--press") {
             if (auto missing = needValue()) {
                 return *missing;
             }
@@ -70,6 +72,11 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
                 double s = 0.0;
                 ok = parseSeconds(value, s);
                 o.seconds = s;
+            } else if (a == "--press") {
+                const auto at = value.rfind('@');
+                double s = 0.0;
+                ok = at != std::string::npos && at > 0 && parseSeconds(value.substr(at + 1), s);
+                o.presses.push_back({value.substr(0, ok ? at : 0), s});
             } else if (a == "--autokill") {
                 double s = 0.0;
                 ok = parseSeconds(value, s) && s > 0.0;

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <variant>
+
 #include <vector>
+#include "app/ScriptedPresses.h"
 
 namespace fl {
 
@@ -21,6 +23,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> assetsDir;
     // Headless mission play without a weapon: the nearest enemy dies every this many seconds.
     std::optional<double> autokill;
+    // Buttons pressed by object path at moments of the run: --press PATH@SECONDS, repeatable.
+    std::vector<ScriptedPress> presses;
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/AutoKill.h"
 #include "app/GameTypes.h"
+#include "app/ScriptedPresses.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneError.h"
@@ -72,11 +73,13 @@ int play(Engine& engine, const RunOptions& options, std::FILE* err) {
     const float step = 1.0f / static_cast<float>(options.fps);
     const long long frames = frameBudget(options);
     double wonAt = -1.0;
+    ScriptedPresses presses(options.presses);
     for (long long n = 0; frames < 0 || n < frames; ++n) {
         engine.frame(step);
+        presses.frame(engine, static_cast<double>(n + 1) * step);
         if (autoKill) {
             autoKill->frame(engine);
-            if (frames < 0 && missionPlayedOut(engine, wonAt)) {
+            if (frames < 0 && presses.done() && missionPlayedOut(engine, wonAt)) {
                 break;
             }
         }

@@ -25,6 +25,18 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.assetsDir.value_or(""), "/tmp/a");
 }
 
+TEST(CommandLine, PressesKeepTheirPathsAndMoments) {
+    const auto result =
+        parse({"--press", "Canvas/Menu/Play@9.5", "--press", "Canvas/A@B@2", "--autokill", "1.5"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(result)) << std::get<std::string>(result);
+    const RunOptions& o = std::get<RunOptions>(result);
+    ASSERT_EQ(o.presses.size(), 2u);
+    EXPECT_EQ(o.presses[0].path, "Canvas/Menu/Play");
+    EXPECT_DOUBLE_EQ(o.presses[0].seconds, 9.5);
+    EXPECT_EQ(o.presses[1].path, "Canvas/A@B");  // the moment follows the last @
+    EXPECT_DOUBLE_EQ(o.autokill.value_or(0), 1.5);
+}
+
 TEST(CommandLine, DefaultsPlayFromTheSplashAtSixtyFrames) {
     const RunOptions o = std::get<RunOptions>(parse({}));
     EXPECT_EQ(o.scene, 0);
@@ -50,6 +62,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--seconds", "inf"}, "--seconds"},
         {{"--seed", "1.5"}, "--seed"},
         {{"--seconds", "1", "--frames", "5"}, "not both"},
+        {{"--autokill", "0"}, "--autokill"},
+        {{"--press", "Canvas/Start"}, "--press"},
+        {{"--press", "@3"}, "--press"},
+        {{"--press", "Canvas/Start@soon"}, "--press"},
         {{"--fly"}, "unknown option --fly"},
     };
     for (const Case& c : cases) {
