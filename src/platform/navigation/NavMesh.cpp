@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace fl {
@@ -48,6 +49,10 @@ Vector3 toVector(const float* p) {
     return {p[0], p[1], p[2]};
 }
 
+bool allFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 }  // namespace
 
 NavMesh::~NavMesh() = default;
@@ -86,6 +91,10 @@ int NavMesh::polygonCount() const {
 }
 
 std::optional<NavMesh::Location> NavMesh::locate(const Vector3& p, const Vector3& halfExtents) const {
+    // Detour turns query boxes into integers; a NaN there is undefined behaviour.
+    if (!allFinite(p) || !allFinite(halfExtents)) {
+        return std::nullopt;
+    }
     const float center[3] = {p.x, p.y, p.z};
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
     float nearest[3] = {p.x, p.y, p.z};

@@ -17,6 +17,7 @@ namespace {
 
 // The crowd only eases towards the end of a path, so an agent asked to stop right on it is done this close.
 constexpr float kArrivalEpsilon = 0.05f;
+constexpr float kMinRadius = 0.05f;
 // A path longer than the crowd holds is handed over afresh when this few of its polygons are left.
 constexpr int kLegLookahead = 16;
 // Closing in on the end of the path slower than this counts as getting no closer.
@@ -31,6 +32,11 @@ std::string describePoint(const Vector3& p) {
     char text[96];
     std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
     return text;
+}
+
+// `value`, or `floor` when it is below it or not a number: NaN must not reach the crowd.
+float atLeast(float value, float floor) {
+    return value > floor && std::isfinite(value) ? value : floor;
 }
 
 float wrapDegrees(float degrees) {
@@ -96,8 +102,9 @@ void NavMeshAgent::setUpdatePosition(bool on) {
 }
 
 NavCrowd::AgentParams NavMeshAgent::wantedParams() const {
-    return {std::max(radius_, 0.0f), std::max(height_, 0.01f), stopped_ ? 0.0f : std::max(speed_, 0.0f),
-            std::max(acceleration_, 0.0f)};
+    // The crowd slows an agent over two radii before its goal, so a radius of 0 would never get it going.
+    return {atLeast(radius_, kMinRadius), atLeast(height_, 0.01f), stopped_ ? 0.0f : atLeast(speed_, 0.0f),
+            atLeast(acceleration_, 0.0f)};
 }
 
 bool NavMeshAgent::warnOnce(bool& flag, const std::string& text) {
@@ -317,7 +324,8 @@ bool NavMeshAgent::arrived(float seconds) {
     }
     // The crowd's steering keeps an agent's body off the mesh border, so an end on or near the border may
     // be reached only to within a radius or two: the agent has arrived once it gets no closer.
-    const bool stalled = distance <= 2.0f * radius_ && lastEndDistance_ - distance < kStallSpeed * seconds;
+    const bool stalled =
+        distance <= 2.0f * applied_.radius && lastEndDistance_ - distance < kStallSpeed * seconds;
     lastEndDistance_ = distance;
     return distance <= std::max(stoppingDistance_, kArrivalEpsilon) || stalled;
 }
@@ -357,7 +365,7 @@ void NavMeshAgent::turnTowardsVelocity(float seconds) {
     const Vector3 forward = transform().forward();
     const float current = std::atan2(forward.x, forward.z) * kRadToDeg;
     const float wanted = std::atan2(v.x, v.z) * kRadToDeg;
-    const float maxTurn = std::max(angularSpeed_, 0.0f) * seconds;
+    const float maxTurn = atLeast(angularSpeed_, 0.0f) * seconds;
     const float turn = std::clamp(wrapDegrees(wanted - current), -maxTurn, maxTurn);
     transform().setRotation(Quaternion::angleAxis(current + turn, Vector3::up()));
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -264,7 +265,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"AgentOffTheMesh", {40, 0, 40}, {0, 0, 8}, false, "is not close to the navigation mesh"},
         BadInput{"AgentHighAboveTheMesh", {0, 30, -8}, {0, 0, 8}, false, "is not close"},
         BadInput{"DestinationOffTheMesh", {0, 0, -8}, {0, 0, 40}, true, "destination (0.00, 0.00, 40.00)"},
-        BadInput{"DestinationHighAboveTheMesh", {0, 0, -8}, {0, 25, 8}, true, "destination"}),
+        BadInput{"DestinationHighAboveTheMesh", {0, 0, -8}, {0, 25, 8}, true, "destination"},
+        BadInput{"DestinationNotANumber",
+                 {0, 0, -8},
+                 {std::numeric_limits<float>::quiet_NaN(), 0, 8},
+                 true,
+                 "destination (nan"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadSetting {
+    const char* name;
+    std::function<void(NavMeshAgent&)> apply;
+    bool moves;
+};
+
+class NavigationAgentBadSetting : public NavigationAgent, public ::testing::WithParamInterface<BadSetting> {};
+
+TEST_P(NavigationAgentBadSetting, KeepsTheAgentFiniteAndStillWhenItCannotGo) {
+    NavMeshAgent& agent = makeAgent(*engine_, {-8, 0, -6});
+    GetParam().apply(agent);
+    ASSERT_TRUE(agent.setDestination({8, 0, -6}));
+    run(1.0f);
+    const Vector3 p = agent.transform().position();
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    const Vector3 forward = agent.transform().forward();
+    ASSERT_TRUE(std::isfinite(forward.x) && std::isfinite(forward.z));
+    EXPECT_EQ(p.x > -7.0f, GetParam().moves);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigationAgentBadSetting,
+    ::testing::Values(
+        BadSetting{"SpeedNaN", [](NavMeshAgent& a) { a.setSpeed(kNaN); }, false},
+        BadSetting{"SpeedNegative", [](NavMeshAgent& a) { a.setSpeed(-3.0f); }, false},
+        BadSetting{"AccelerationNegative", [](NavMeshAgent& a) { a.setAcceleration(-8.0f); }, false},
+        BadSetting{"AccelerationInfinite",
+                   [](NavMeshAgent& a) { a.setAcceleration(std::numeric_limits<float>::infinity()); }, false},
+        BadSetting{"RadiusNaN", [](NavMeshAgent& a) { a.setRadius(kNaN); }, true},
+        BadSetting{"HeightNegative", [](NavMeshAgent& a) { a.setHeight(-2.0f); }, true},
+        BadSetting{"AngularSpeedNaN", [](NavMeshAgent& a) { a.setAngularSpeed(kNaN); }, true},
+        BadSetting{"StoppingDistanceNaN", [](NavMeshAgent& a) { a.setStoppingDistance(kNaN); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationAgent, AFullCrowdLeavesTheExtraAgentOffTheMesh) {
