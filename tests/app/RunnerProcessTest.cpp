@@ -100,6 +100,49 @@ TEST(Runner, AutoKillPlaysTheFirstMissionToItsWinAndStoresTheCoins) {
     EXPECT_EQ(store->getInt("0Level_Num", 0), 1);  // the next level is selected
 }
 
+TEST(Runner, ScriptedPressesDriveTheMenusIntoAMissionAndBackHome) {
+    test::TempDir dir;
+    const std::string levels = "Canvas/LevelSelectionPanel/";
+    const ProcessRun run = runFireline({"--headless",
+                                        "--scene",
+                                        "1",
+                                        "--data-dir",
+                                        dir.path() / "data",
+                                        "--autokill",
+                                        "2",
+                                        "--seconds",
+                                        "36",
+                                        "--press",
+                                        "Canvas/MainMenuPanel/StartButton@1",
+                                        "--press",
+                                        "Canvas/ModePanel/Missions@1.5",
+                                        "--press",
+                                        levels + "MissionMaps/Env0@2",
+                                        "--press",
+                                        levels + "Levels/Level0@2.5",
+                                        "--press",
+                                        levels + "NextButton@3",
+                                        "--press",
+                                        "Canvas/ItemSelectionPanel/Play@3.5",
+                                        "--press",
+                                        "Canvas/CompletePanel/HomeButton@32",
+                                        "--press",
+                                        "Canvas/Nowhere@33"},
+                                       dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto mission = run.out.find("Scene 2 \"GamePlay\" loaded");
+    const auto won = run.out.find("Mission won");
+    const auto home = run.out.find("Pressed Canvas/CompletePanel/HomeButton");
+    const auto menu = run.out.rfind("Scene 1 \"MainMenu\" loaded");
+    ASSERT_NE(mission, std::string::npos) << run.out;
+    ASSERT_NE(won, std::string::npos) << run.out;
+    ASSERT_NE(home, std::string::npos) << run.out;
+    EXPECT_LT(mission, won);
+    EXPECT_LT(won, home);
+    EXPECT_LT(home, menu);
+    EXPECT_NE(run.out.find("Press Canvas/Nowhere: no button is shown there"), std::string::npos) << run.out;
+}
+
 TEST(Runner, ABadSceneFileStopsTheGameWithAnErrorNamingTheFileAndField) {
     test::TempDir dir;
     const auto assets = dir.path() / "assets";
