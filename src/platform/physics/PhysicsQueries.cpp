@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsQueries.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -72,7 +74,10 @@ std::vector<RaycastHit> sortedHits(const std::vector<Found>& found, const Vector
 class RayCallback : public btCollisionWorld::RayResultCallback {
   public:
     RayCallback(const QueryFilter& filter, const Vector3& origin, const Vector3& end, bool all)
-        : filter_(filter), origin_(origin), end_(end), all_(all) {}
+        : filter_(filter), origin_(origin), end_(end), all_(all) {
+        // Bullet's default ray test against convex shapes strays far from the surface on long rays.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter_.mayAccept(objectOf(proxy));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,41 @@ INSTANTIATE_TEST_SUITE_P(
                                        return p.checkCapsule({0, kNaN, 0}, {0, 1, 0}, 1.0f);
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fl
+
+namespace fl {
+namespace {
+
+// Long rays through a field of resting boxes: every hit lies on the surface of the box it names. Edges
+// and corners are rounded by Bullet's 4 cm margin, so a hit there may lie up to 2 cm inside the sharp box.
+TEST(PhysicsRay, LongRaysHitWhereTheSurfaceIs) {
+    test::PhysicsScene scene;
+    for (int i = 0; i < 1000; ++i) {
+        scene.box("Box", {(i % 10) * 4.0f - 18.0f, (i / 10 % 10) * 4.0f - 18.0f, (i / 100) * 4.0f - 18.0f});
+    }
+    scene.steps(10);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-30.0f, 30.0f);
+    std::normal_distribution<float> turn(0.0f, 1.0f);
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const Vector3 origin{place(random), place(random), place(random)};
+        const Vector3 direction = Vector3{turn(random), turn(random), turn(random)}.normalized();
+        const auto hit = scene.physics().raycast(origin, direction, 100.0f);
+        if (!hit) {
+            continue;
+        }
+        ++hits;
+        const Vector3 local = hit->point - hit->transform().position();
+        const float outside = std::max({std::abs(local.x), std::abs(local.y), std::abs(local.z)}) - 0.5f;
+        ASSERT_LE(outside, 1e-3f) << "ray " << i;
+        ASSERT_GE(outside, -0.02f) << "ray " << i;
+        ASSERT_NEAR(hit->distance, Vector3::distance(origin, hit->point), 1e-3f);
+    }
+    EXPECT_GT(hits, 200);
+}
 
 }  // namespace
 }  // namespace fl

@@ -1,0 +1,210 @@
+// Ray casts in a field of 1,000 boxes through the engine's physics layer, against the same rays cast
+// straight into a bare Bullet world holding the same boxes. The ratio benchmark times both in turn over
+// the same rays and reports ours / Bullet's; the budget is 1.2.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace {
+
+constexpr int kSide = 10;  // boxes per edge of the cube of boxes
+constexpr float kSpacing = 4.0f;
+constexpr float kRayLength = 100.0f;
+constexpr int kRays = 1024;
+
+fl::Vector3 boxCentre(int i) {
+    const float half = (kSide - 1) * kSpacing * 0.5f;
+    return {(i % kSide) * kSpacing - half, (i / kSide % kSide) * kSpacing - half,
+            (i / (kSide * kSide)) * kSpacing - half};
+}
+
+struct Ray {
+    fl::Vector3 origin;
+    fl::Vector3 direction;
+};
+
+// Inside a box a ray means something else to the engine (it passes out of it), so the rays start in the
+// gaps, where both worlds must agree.
+bool insideABox(const fl::Vector3& p) {
+    for (int i = 0; i < kSide * kSide * kSide; ++i) {
+        const fl::Vector3 d = p - boxCentre(i);
+        if (std::abs(d.x) <= 0.5f && std::abs(d.y) <= 0.5f && std::abs(d.z) <= 0.5f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Ray> makeRays() {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-30.0f, 30.0f);
+    std::normal_distribution<float> turn(0.0f, 1.0f);
+    std::vector<Ray> rays;
+    while (rays.size() < kRays) {
+        const fl::Vector3 d{turn(random), turn(random), turn(random)};
+        const fl::Vector3 origin{place(random), place(random), place(random)};
+        if (d.length() > 1e-3f && !insideABox(origin)) {
+            rays.push_back({origin, d.normalized()});
+        }
+    }
+    return rays;
+}
+
+std::filesystem::path benchDir() {
+    const auto dir = std::filesystem::temp_directory_path() / "fireline-bench-physics";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "build.json") << R"({"scenes": []})";
+    return dir;
+}
+
+// The same boxes in a Bullet world made as the engine makes its own, nothing else around them.
+class BareWorld {
+  public:
+    BareWorld()
+        : dispatcher_(&config_),
+          world_(&dispatcher_, &broadphase_, &solver_, &config_),
+          shape_({0.5f, 0.5f, 0.5f}) {
+        objects_.reserve(kSide * kSide * kSide);
+        for (int i = 0; i < kSide * kSide * kSide; ++i) {
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(&shape_);
+            const fl::Vector3 c = boxCentre(i);
+            object->getWorldTransform().setOrigin({c.x, c.y, c.z});
+            object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            object->forceActivationState(ISLAND_SLEEPING);
+            world_.addCollisionObject(object.get());
+            objects_.push_back(std::move(object));
+        }
+        world_.setForceUpdateAllAabbs(false);
+        for (int i = 0; i < 10; ++i) {
+            world_.stepSimulation(0.02f, 0);
+        }
+    }
+    ~BareWorld() {
+        for (auto& o : objects_) {
+            world_.removeCollisionObject(o.get());
+        }
+    }
+
+    int cast(const std::vector<Ray>& rays) const {
+        int hits = 0;
+        for (const Ray& r : rays) {
+            const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+            const fl::Vector3 end = r.origin + r.direction * kRayLength;
+            const btVector3 to(end.x, end.y, end.z);
+            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            callback.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as the engine does
+            world_.rayTest(from, to, callback);
+            if (callback.hasHit()) {
+                benchmark::DoNotOptimize(callback.m_hitPointWorld);
+                ++hits;
+            }
+        }
+        return hits;
+    }
+
+  private:
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    btBoxShape shape_;
+    std::vector<std::unique_ptr<btCollisionObject>> objects_;
+};
+
+// The boxes as scene objects with box colliders, stepped a few times as a running scene would be.
+class EngineWorld {
+  public:
+    EngineWorld() {
+        const auto dir = benchDir();
+        fl::EngineOptions options;
+        options.assetsDir = dir;
+        options.dataDir = dir / "data";
+        engine_ = std::make_unique<fl::Engine>(options);
+        for (int i = 0; i < kSide * kSide * kSide; ++i) {
+            fl::GameObject& o = engine_->world().createObject("Box");
+            o.transform().setPosition(boxCentre(i));
+            o.addComponent<fl::BoxCollider>();
+        }
+        for (int i = 0; i < 10; ++i) {
+            engine_->frame(0.02f);
+        }
+    }
+
+    int cast(const std::vector<Ray>& rays) const {
+        int hits = 0;
+        const fl::PhysicsSystem& physics = engine_->physics();
+        for (const Ray& r : rays) {
+            if (const auto hit = physics.raycast(r.origin, r.direction, kRayLength)) {
+                benchmark::DoNotOptimize(hit->point);
+                ++hits;
+            }
+        }
+        return hits;
+    }
+
+  private:
+    std::unique_ptr<fl::Engine> engine_;
+};
+
+void BM_RaycastBareBullet(benchmark::State& state) {
+    const BareWorld world;
+    const std::vector<Ray> rays = makeRays();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.cast(rays));
+    }
+    state.SetItemsProcessed(state.iterations() * kRays);
+}
+BENCHMARK(BM_RaycastBareBullet);
+
+void BM_RaycastPhysicsSystem(benchmark::State& state) {
+    const EngineWorld world;
+    const std::vector<Ray> rays = makeRays();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.cast(rays));
+    }
+    state.SetItemsProcessed(state.iterations() * kRays);
+}
+BENCHMARK(BM_RaycastPhysicsSystem);
+
+// Both worlds in turn over the same rays, so machine load falls on both alike.
+void BM_RaycastRatio(benchmark::State& state) {
+    const BareWorld bare;
+    const EngineWorld ours;
+    const std::vector<Ray> rays = makeRays();
+    if (bare.cast(rays) != ours.cast(rays)) {
+        state.SkipWithError("the two worlds disagree about which rays hit");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration bareTime{};
+    Clock::duration oursTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(bare.cast(rays));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(ours.cast(rays));
+        const auto t2 = Clock::now();
+        bareTime += t1 - t0;
+        oursTime += t2 - t1;
+    }
+    state.counters["ours_over_bullet"] =
+        std::chrono::duration<double>(oursTime).count() / std::chrono::duration<double>(bareTime).count();
+    state.SetItemsProcessed(state.iterations() * kRays * 2);
+}
+BENCHMARK(BM_RaycastRatio)->MinTime(2.0);
+
+}  // namespace
