@@ -39,7 +39,49 @@ void Transform::detach() {
     if (parent_ != nullptr) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
+        markDirty();
     }
+}
+
+void Transform::markDirty() {
+    if (dirty_) {
+        return;
+    }
+    dirty_ = true;
+    for (Transform* child : children_) {
+        child->markDirty();
+    }
+}
+
+const Transform::Pose& Transform::worldPose() const {
+    if (!dirty_) {
+        return world_;
+    }
+    if (parent_ == nullptr) {
+        world_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        const Pose& up = parent_->worldPose();
+        world_.position = up.position + up.rotation * up.scale.scaled(localPosition_);
+        world_.rotation = (up.rotation * localRotation_).normalized();
+        world_.scale = up.scale.scaled(localScale_);
+    }
+    dirty_ = false;
+    return world_;
+}
+
+void Transform::setLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    markDirty();
+}
+
+void Transform::setLocalRotation(const Quaternion& r) {
+    localRotation_ = r;
+    markDirty();
+}
+
+void Transform::setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    markDirty();
 }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
@@ -53,6 +95,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
+    markDirty();
     if (keepWorldPose) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -68,21 +111,6 @@ void Transform::setSiblingIndex(std::size_t index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), this);
 }
 
-Vector3 Transform::position() const {
-    if (parent_ == nullptr) {
-        return localPosition_;
-    }
-    return parent_->transformPoint(localPosition_);
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ == nullptr ? localRotation_ : (parent_->rotation() * localRotation_).normalized();
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ == nullptr ? localScale_ : parent_->lossyScale().scaled(localScale_);
-}
-
 Vector3 Transform::transformPoint(const Vector3& local) const {
     return position() + rotation() * lossyScale().scaled(local);
 }
@@ -92,11 +120,11 @@ Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
 }
 
 void Transform::setPosition(const Vector3& world) {
-    localPosition_ = parent_ == nullptr ? world : parent_->inverseTransformPoint(world);
+    setLocalPosition(parent_ == nullptr ? world : parent_->inverseTransformPoint(world));
 }
 
 void Transform::setRotation(const Quaternion& world) {
-    localRotation_ = parent_ == nullptr ? world : (parent_->rotation().inverse() * world).normalized();
+    setLocalRotation(parent_ == nullptr ? world : (parent_->rotation().inverse() * world).normalized());
 }
 
 }  // namespace fl
