@@ -14,9 +14,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-fl::EngineOptions missionOptions(const char* name) {
+fl::EngineOptions missionOptions(const char* name, bool fresh = true) {
     const auto data = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(data);
+    if (fresh) {
+        std::filesystem::remove_all(data);
+    }
     fl::EngineOptions options;
     options.assetsDir = FIRELINE_ASSETS_DIR;
     options.dataDir = data;
@@ -51,12 +53,14 @@ void BM_MissionFrameWithEightSoldiers(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionFrameWithEightSoldiers)->Unit(benchmark::kMicrosecond);
 
-// Simulated seconds per wall-clock second for the whole mission, from the scene load to the win.
+// Simulated seconds per wall-clock second for the whole mission, from the scene load to the win: on a
+// first play (the navigation mesh built) and on a later one (the mesh read from its cache).
 void BM_WholeMissionToTheWin(benchmark::State& state) {
+    const bool cached = state.range(0) == 1;
     double simulated = 0.0;
     double wall = 0.0;
     for (auto _ : state) {
-        fl::Engine engine(missionOptions("fireline-bench-mission-whole"), fl::registerGameTypes);
+        fl::Engine engine(missionOptions("fireline-bench-mission-whole", !cached), fl::registerGameTypes);
         fl::AutoKill autoKill(2.0);
         const auto begin = std::chrono::steady_clock::now();
         if (engine.loadSceneNow(2)) {
@@ -75,6 +79,6 @@ void BM_WholeMissionToTheWin(benchmark::State& state) {
     }
     state.counters["simulated_per_wall"] = simulated / wall;
 }
-BENCHMARK(BM_WholeMissionToTheWin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeMissionToTheWin)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
