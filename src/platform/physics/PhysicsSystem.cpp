@@ -92,6 +92,7 @@ void PhysicsSystem::sceneLoaded(const SceneContent& content) {
         }
     }
     setGravity(gravity);
+    engine_.time().setFixedDeltaTime(Time::kDefaultFixedStep);
     if (const auto step = physics.find("fixedTimestep"); step != physics.end()) {
         setFixedTimestep(step->is_number() ? step->get<float>() : 0.0f);
     }

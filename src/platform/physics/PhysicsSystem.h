@@ -41,7 +41,8 @@ class PhysicsSystem : public EngineSystem {
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
     // Reads the scene's "physics" settings: "gravity" [x, y, z], "fixedTimestep" seconds,
-    // "ignoreLayerCollisions" [[a, b], ...].
+    // "ignoreLayerCollisions" [[a, b], ...]. What a scene leaves out takes its default (0, −9.81, 0),
+    // 0.02 s, every layer colliding.
     void sceneLoaded(const SceneContent& content) override;
     void fixedStep(float seconds) override;
 

@@ -371,8 +371,9 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         return;
     }
     BodyEntry& b = *it->second;
-    rb.velocity_ = b.kinematic ? Vector3{} : fromBullet(b.rigid->getLinearVelocity());
-    rb.angularVelocity_ = b.kinematic ? Vector3{} : fromBullet(b.rigid->getAngularVelocity());
+    // Its motion ends with it; it comes back at rest.
+    rb.velocity_ = {};
+    rb.angularVelocity_ = {};
     std::vector<ColliderEntry*> moving;
     for (auto& [serial, e] : colliderOrder_) {
         if (e->body == &b) {
@@ -396,8 +397,6 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     }
     if (it->second->kinematic != rb.isKinematic_) {
         removeBody(rb);
-        rb.velocity_ = {};
-        rb.angularVelocity_ = {};
         addBody(rb);
         return;
     }

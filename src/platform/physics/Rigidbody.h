@@ -17,7 +17,8 @@ struct BodyEntry;
 // only by its object and pushes dynamic bodies out of its way.
 //
 // Drag takes max(0, 1 − drag × step) of the velocity each step, angular drag likewise for the spin.
-// Forces given while the body is not in the world (its object inactive) are dropped.
+// A body leaves the world with its object or itself disabled and comes back at rest, or with the
+// velocity set while it was out. Forces given while it is out are dropped.
 class Rigidbody : public Component {
   public:
     static constexpr const char* kTypeName = "Rigidbody";

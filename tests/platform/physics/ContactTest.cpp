@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -259,8 +260,8 @@ TEST(Collisions, IgnoringATouchingPairEndsTheTouch) {
 }
 
 TEST(Collisions, SceneSettingsKeepLayersApart) {
-    PhysicsScene scene(
-        {{0, R"({ "settings": { "physics": { "ignoreLayerCollisions": [[8, 9], [40, 1], "x"] } },
+    PhysicsScene scene({{0, R"({ "settings": { "physics": { "ignoreLayerCollisions": [[8, 9], [40, 1], "x"],
+                                             "gravity": [0, -20, 0], "fixedTimestep": 0.01 } },
         "objects": [
           { "name": "Floor", "layer": 9, "position": [0, -0.5, 0],
             "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
@@ -271,9 +272,57 @@ TEST(Collisions, SceneSettingsKeepLayersApart) {
     ASSERT_FALSE(scene.engine().loadSceneNow(0));
     EXPECT_EQ(scene.warnings("ignoreLayerCollisions"), 2u);
     EXPECT_FALSE(scene.physics().layerCollisions().collides(8, 9));
+    EXPECT_EQ(scene.physics().gravity(), (Vector3{0, -20, 0}));
+    EXPECT_EQ(scene.physics().fixedTimestep(), 0.01f);
     scene.steps(60);
     EXPECT_LT(scene.world().find("Ball")->transform().position().y, 0.0f);
     EXPECT_NEAR(scene.world().find("Crate")->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST(Collisions, PartsOfOneBodyMeetByTheirOwnLayers) {
+    // Two feet on layers 8 and 9 under one body; the floor (layer 10) is kept apart from layer 9 only.
+    PhysicsScene scene;
+    BoxCollider& floor = scene.box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false, 10);
+    ContactRecorder& floorCalls = scene.recorder(floor.gameObject());
+    scene.physics().setLayerCollision(9, 10, false);
+    GameObject& table = scene.object("Table", {0, 1, 0});
+    scene.body(table);
+    for (const auto& [name, x, layer] :
+         {std::tuple{"LeftFoot", -1.0f, 8}, std::tuple{"RightFoot", 1.0f, 9}}) {
+        GameObject& foot = scene.object(name, {x, 0.5f, 0}, layer);
+        foot.transform().setParent(&table.transform());
+        foot.addComponent<BoxCollider>()->setSize({0.2f, 1, 0.2f});
+    }
+    scene.steps(40);
+    ASSERT_GT(floorCalls.count("collisionEnter"), 0);
+    for (const auto& call : floorCalls.calls) {
+        EXPECT_EQ(call.other, "LeftFoot");
+    }
+    // Held by its left foot alone it tips over that foot: the right one goes through the floor.
+    EXPECT_GT(scene.world().find("Table/LeftFoot")->transform().position().y, 0.0f);
+    EXPECT_LT(scene.world().find("Table/RightFoot")->transform().position().y, 0.0f);
+}
+
+TEST(Triggers, ATriggerOnABodyMovesWithItAndMeetsStaticColliders) {
+    PhysicsScene scene;
+    BoxCollider& floor = scene.box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    ContactRecorder& floorCalls = scene.recorder(floor.gameObject());
+    GameObject& grenade = scene.object("Grenade", {0, 3, 0});
+    grenade.addComponent<SphereCollider>()->setRadius(0.1f);
+    scene.body(grenade);
+    GameObject& fuse = scene.object("Fuse", {0, 3, 0});
+    fuse.transform().setParent(&grenade.transform());
+    auto* sensor = fuse.addComponent<SphereCollider>();
+    sensor->setRadius(0.5f);
+    sensor->setTrigger(true);
+    ContactRecorder& grenadeCalls = scene.recorder(grenade);
+    scene.steps(60);
+    EXPECT_EQ(floorCalls.count("triggerEnter"), 1);
+    EXPECT_EQ(floorCalls.count("collisionEnter"), 1);
+    // The body's object hears its child trigger's calls too.
+    EXPECT_EQ(grenadeCalls.count("triggerEnter"), 1);
+    EXPECT_TRUE(scene.physics().checkSphere(fuse.transform().position(), 0.05f, kAllLayers));
+    EXPECT_LT(fuse.transform().position().y, 0.2f);
 }
 
 }  // namespace

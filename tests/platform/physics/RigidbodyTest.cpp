@@ -48,6 +48,34 @@ TEST(Rigidbody, ThrownBodyFollowsTheParabola) {
     EXPECT_NEAR(body.velocity().y, v0.y - kG * t, 1e-3f);
 }
 
+TEST(Rigidbody, FixedStepIsSettableAtRunTime) {
+    PhysicsScene scene;
+    GameObject& ball = scene.object("Ball", {0, 100, 0});
+    ball.addComponent<SphereCollider>();
+    Rigidbody& body = scene.body(ball);
+    scene.physics().setFixedTimestep(0.005f);
+    scene.steps(50);  // frames of 0.02 s: four steps each
+    EXPECT_NEAR(body.velocity().y, -kG * 1.0f, 1e-3f);
+    EXPECT_NEAR(ball.transform().position().y, 100.0f - 0.5f * kG, 0.5f * kG * 0.005f + 1e-3f);
+    scene.physics().setFixedTimestep(-1.0f);
+    EXPECT_EQ(scene.physics().fixedTimestep(), 0.005f);
+    EXPECT_EQ(scene.warnings("fixed step"), 1u);
+}
+
+TEST(Rigidbody, ComesBackAtRestWhenItsObjectIsActivatedAgain) {
+    PhysicsScene scene;
+    GameObject& ball = scene.object("Ball", {0, 100, 0});
+    ball.addComponent<SphereCollider>();
+    Rigidbody& body = scene.body(ball);
+    scene.steps(20);
+    ball.setActive(false);
+    ball.transform().setPosition({0, 50, 0});
+    ball.setActive(true);
+    EXPECT_EQ(body.velocity(), Vector3{});
+    scene.steps(1);
+    EXPECT_NEAR(ball.transform().position().y, 50.0f - kG * 0.02f * 0.02f, 1e-4f);
+}
+
 TEST(Rigidbody, NoStepAtTimeScaleZero) {
     PhysicsScene scene;
     GameObject& ball = scene.object("Ball", {0, 10, 0});
