@@ -6,6 +6,7 @@
 #include "platform/SceneError.h"
 #include "platform/SceneLoader.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -28,6 +29,7 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
     if (!store_) {
         throw std::runtime_error("cannot open the preference store in " + options_.dataDir.string());
     }
+    input_ = std::make_unique<InputSystem>(InputMapping::load(options_.assetsDir / "input.json", log_), log_);
     world_ = std::make_unique<World>(*this, registry_, time_, log_);
     addSystem(std::make_unique<AudioSystem>(*this));
     addSystem(std::make_unique<NavigationSystem>(*this));
@@ -105,6 +107,7 @@ void Engine::runPhysicsSteps() {
 }
 
 void Engine::frame(float realSeconds) {
+    input_->beginFrame();
     time_.beginFrame(realSeconds);
     world_->runStarts();
     runPhysicsSteps();

@@ -22,6 +22,7 @@
 
 namespace fl {
 
+class InputSystem;
 class PhysicsSystem;
 
 struct EngineOptions {
@@ -54,6 +55,8 @@ public:
     World& world() { return *world_; }
     ComponentRegistry& registry() { return registry_; }
     Gui& gui() { return gui_; }
+    // This frame's input through snapshot(); the window feeds it events.
+    InputSystem& input() { return *input_; }
     PhysicsSystem& physics() { return *physics_; }
     const BuildList& buildList() const { return buildList_; }
     const DeviceInfo& device() const { return device_; }
@@ -97,6 +100,7 @@ private:
     DeviceInfo device_;
     Gui gui_;
     BuildList buildList_;
+    std::unique_ptr<InputSystem> input_;
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     PhysicsSystem* physics_ = nullptr;

@@ -1,0 +1,202 @@
+#include "platform/input/InputSnapshot.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/InputMapping.h"
+#include "platform/input/UnknownControlLog.h"
+
+namespace fl {
+
+namespace {
+
+bool anyHeld(const InputSnapshot& snapshot, const std::vector<ButtonSource>& sources) {
+    return std::any_of(sources.begin(), sources.end(),
+                       [&](const ButtonSource& s) { return snapshot.read(s).held; });
+}
+
+float gamepadAxis(const GamepadState& pad, GamepadAxis axis, bool raw) {
+    const Axis2& left = raw ? pad.leftStickRaw : pad.leftStick;
+    const Axis2& right = raw ? pad.rightStickRaw : pad.rightStick;
+    switch (axis) {
+        case GamepadAxis::LeftX:
+            return left.x;
+        case GamepadAxis::LeftY:
+            return left.y;
+        case GamepadAxis::RightX:
+            return right.x;
+        case GamepadAxis::RightY:
+            return right.y;
+        case GamepadAxis::LeftTrigger:
+            return pad.leftTrigger;
+        case GamepadAxis::RightTrigger:
+            return pad.rightTrigger;
+    }
+    return 0.0f;
+}
+
+float mouseAxis(const MouseState& mouse, MouseAxis axis) {
+    switch (axis) {
+        case MouseAxis::X:
+            return mouse.deltaX;
+        case MouseAxis::Y:
+            return -mouse.deltaY;
+        case MouseAxis::Wheel:
+            return mouse.wheelY;
+        case MouseAxis::WheelX:
+            return mouse.wheelX;
+    }
+    return 0.0f;
+}
+
+}  // namespace
+
+ButtonState InputSnapshot::button(std::string_view name) const {
+    auto it = buttons_.find(name);
+    if (it != buttons_.end()) {
+        return it->second;
+    }
+    if (unknown_) {
+        unknown_->report("button", name);
+    }
+    return {};
+}
+
+float InputSnapshot::axis(std::string_view name) const {
+    auto it = axes_.find(name);
+    if (it != axes_.end()) {
+        return it->second;
+    }
+    if (unknown_) {
+        unknown_->report("axis", name);
+    }
+    return 0.0f;
+}
+
+ButtonState InputSnapshot::key(int scancode) const {
+    if (scancode <= 0 || scancode >= static_cast<int>(kKeyCount)) {
+        return {};
+    }
+    return devices_.keys[static_cast<std::size_t>(scancode)];
+}
+
+ButtonState InputSnapshot::key(std::string_view name) const {
+    return key(static_cast<int>(SDL_GetScancodeFromName(std::string(name).c_str())));
+}
+
+const TouchControlState* InputSnapshot::touchControl(std::string_view name) const {
+    auto it = std::find_if(touchControls_.begin(), touchControls_.end(),
+                           [&](const TouchControlState& c) { return c.name == name; });
+    if (it != touchControls_.end()) {
+        return &*it;
+    }
+    if (unknown_) {
+        unknown_->report("on-screen control", name);
+    }
+    return nullptr;
+}
+
+ButtonState InputSnapshot::touchButton(std::string_view name) const {
+    const TouchControlState* control = touchControl(name);
+    return control ? control->button : ButtonState{};
+}
+
+Axis2 InputSnapshot::touchStick(std::string_view name) const {
+    const TouchControlState* control = touchControl(name);
+    return control ? control->stick : Axis2{};
+}
+
+ButtonState InputSnapshot::read(const ButtonSource& source) const {
+    const auto code = static_cast<std::size_t>(source.code);
+    switch (source.kind) {
+        case ButtonSourceKind::Key:
+            return key(source.code);
+        case ButtonSourceKind::Mouse:
+            return code < kMouseButtonCount ? devices_.mouse.buttons[code] : ButtonState{};
+        case ButtonSourceKind::Gamepad:
+            return code < kGamepadButtonCount ? devices_.gamepad.buttons[code] : ButtonState{};
+        case ButtonSourceKind::Touch:
+            for (const TouchControlState& control : touchControls_) {
+                if (control.name == source.control) {
+                    return control.button;
+                }
+            }
+            return {};
+    }
+    return {};
+}
+
+float InputSnapshot::read(const AxisSource& source) const {
+    float value = 0.0f;
+    switch (source.kind) {
+        case AxisSourceKind::Gamepad:
+            value = gamepadAxis(devices_.gamepad, static_cast<GamepadAxis>(source.code), source.raw);
+            break;
+        case AxisSourceKind::Mouse:
+            value = mouseAxis(devices_.mouse, static_cast<MouseAxis>(source.code));
+            break;
+        case AxisSourceKind::Touch:
+            for (const TouchControlState& control : touchControls_) {
+                if (control.name == source.control) {
+                    const Axis2 v = control.kind == TouchControlKind::Area ? control.drag : control.stick;
+                    value = source.component == 0 ? v.x : v.y;
+                }
+            }
+            break;
+        case AxisSourceKind::Buttons:
+            value = (anyHeld(*this, source.positive) ? 1.0f : 0.0f) -
+                    (anyHeld(*this, source.negative) ? 1.0f : 0.0f);
+            break;
+    }
+    return value * source.scale;
+}
+
+void InputSnapshot::evaluate(const InputMapping& mapping, const InputSnapshot& previous,
+                             const std::map<std::string, ButtonState, std::less<>>& buttonOverrides,
+                             const std::map<std::string, float, std::less<>>& axisOverrides) {
+    // Gathered first: a name can have sources in the mapping and an override from a bot.
+    std::map<std::string, ButtonState, std::less<>> raw;
+    for (const NamedButton& named : mapping.buttons()) {
+        ButtonState& state = raw[named.name];
+        for (const ButtonSource& source : named.sources) {
+            const ButtonState s = read(source);
+            state.held = state.held || s.held;
+            state.pressed = state.pressed || s.pressed;
+            state.released = state.released || s.released;
+        }
+    }
+    for (const auto& [name, s] : buttonOverrides) {
+        ButtonState& state = raw[name];
+        state.held = state.held || s.held;
+        state.pressed = state.pressed || s.pressed;
+        state.released = state.released || s.released;
+    }
+    buttons_.clear();
+    for (const auto& [name, s] : raw) {
+        auto before = previous.buttons_.find(name);
+        const bool wasHeld = before != previous.buttons_.end() && before->second.held;
+        const bool tapped = s.pressed && s.released;  // down and up again within the frame
+        ButtonState& state = buttons_[name];
+        state.held = s.held;
+        state.pressed = !wasHeld && (s.held || tapped);
+        state.released = !s.held && (wasHeld || tapped);
+    }
+    axes_.clear();
+    for (const NamedAxis& named : mapping.axes()) {
+        float value = 0.0f;
+        for (const AxisSource& source : named.sources) {
+            const float v = read(source);
+            if (std::fabs(v) > std::fabs(value)) {
+                value = v;
+            }
+        }
+        axes_[named.name] = value;
+    }
+    for (const auto& [name, value] : axisOverrides) {
+        axes_[name] = value;
+    }
+}
+
+}  // namespace fl

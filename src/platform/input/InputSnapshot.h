@@ -1,0 +1,73 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/AxisSource.h"
+#include "platform/input/ButtonSource.h"
+#include "platform/input/DeviceFrame.h"
+#include "platform/input/TouchControlState.h"
+
+namespace fl {
+
+class InputMapping;
+class UnknownControlLog;
+
+// Everything the player did, as of the start of one frame: game code reads only this. Named buttons and
+// axes come from the mapping; a name the mapping lacks reads as released and 0, after one warning. Axes
+// are not smoothed: an axis reads the source pushed furthest, times its scale.
+class InputSnapshot {
+  public:
+    InputSnapshot() = default;
+
+    // Named controls ("Fire", "Jump", "Mouse X", "Joystick Move X", ...).
+    ButtonState button(std::string_view name) const;
+    bool held(std::string_view name) const { return button(name).held; }
+    bool pressed(std::string_view name) const { return button(name).pressed; }
+    bool released(std::string_view name) const { return button(name).released; }
+    float axis(std::string_view name) const;
+    bool hasButton(std::string_view name) const { return buttons_.contains(name); }
+    bool hasAxis(std::string_view name) const { return axes_.contains(name); }
+
+    // "Back": Escape, the Android back key, or a gamepad's B or Back went down this frame.
+    bool backPressed() const { return back_; }
+
+    // Devices. A key is an SDL scancode or its SDL name ("W", "Left Ctrl"); an unknown one reads released.
+    ButtonState key(int scancode) const;
+    ButtonState key(std::string_view name) const;
+    const MouseState& mouse() const { return devices_.mouse; }
+    const GamepadState& gamepad() const { return devices_.gamepad; }
+    const std::vector<TouchPoint>& touches() const { return devices_.touches; }
+
+    // On-screen controls, in their mapping's order, for drawing and reading; an unknown name reads
+    // released and centred.
+    const std::vector<TouchControlState>& touchControls() const { return touchControls_; }
+    const TouchControlState* touchControl(std::string_view name) const;
+    ButtonState touchButton(std::string_view name) const;
+    Axis2 touchStick(std::string_view name) const;
+
+    // One source, as the named controls read it.
+    ButtonState read(const ButtonSource& source) const;
+    float read(const AxisSource& source) const;
+
+  private:
+    friend class InputSystem;
+
+    // Fills in the named controls from the devices; a button went down or up by comparison with
+    // `previous`, so a source handing over to another does not read as a new press.
+    void evaluate(const InputMapping& mapping, const InputSnapshot& previous,
+                  const std::map<std::string, ButtonState, std::less<>>& buttonOverrides,
+                  const std::map<std::string, float, std::less<>>& axisOverrides);
+
+    DeviceFrame devices_;
+    std::vector<TouchControlState> touchControls_;
+    std::map<std::string, ButtonState, std::less<>> buttons_;
+    std::map<std::string, float, std::less<>> axes_;
+    bool back_ = false;
+    std::shared_ptr<UnknownControlLog> unknown_;
+};
+
+}  // namespace fl

@@ -1,0 +1,409 @@
+#include "platform/input/InputSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/Log.h"
+#include "platform/input/UnknownControlLog.h"
+
+namespace fl {
+
+static_assert(kKeyCount == SDL_NUM_SCANCODES);
+static_assert(kGamepadButtonCount == SDL_CONTROLLER_BUTTON_MAX);
+static_assert(static_cast<int>(GamepadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(static_cast<int>(GamepadAxis::RightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+
+namespace {
+
+constexpr float kAxisRange = 32767.0f;
+
+std::optional<MouseButton> mouseButton(std::uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_X1:
+            return MouseButton::X1;
+        case SDL_BUTTON_X2:
+            return MouseButton::X2;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::uint8_t sdlMouseButton(MouseButton button) {
+    switch (button) {
+        case MouseButton::Left:
+            return SDL_BUTTON_LEFT;
+        case MouseButton::Middle:
+            return SDL_BUTTON_MIDDLE;
+        case MouseButton::Right:
+            return SDL_BUTTON_RIGHT;
+        case MouseButton::X1:
+            return SDL_BUTTON_X1;
+        case MouseButton::X2:
+            return SDL_BUTTON_X2;
+    }
+    return SDL_BUTTON_LEFT;
+}
+
+// SDL's axis value as −1…1 with y upwards, triggers 0…1.
+float padAxisValue(int axis, std::int16_t value) {
+    float v = std::max(static_cast<float>(value) / kAxisRange, -1.0f);
+    if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+        v = -v;
+    }
+    return v;
+}
+
+}  // namespace
+
+InputSystem::InputSystem(InputMapping mapping, Log& log)
+    : mapping_(std::move(mapping)),
+      log_(log),
+      unknown_(std::make_shared<UnknownControlLog>(log)),
+      touch_(mapping_.touchControls()),
+      mouseActsAsTouch_(mapping_.mouseActsAsTouch()) {
+    snapshot_.unknown_ = unknown_;
+    beginFrame();
+}
+
+InputSystem::~InputSystem() {
+    for (const auto& [id, controller] : controllers_) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+    }
+}
+
+void InputSystem::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat == 0) {
+                devices_.key(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            handleMouseMotion(event);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            handleMouseButton(event, event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                devices_.wheel(event.wheel.preciseX * flip, event.wheel.preciseY * flip);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            handleFinger(event);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
+                devices_.padAxis(event.caxis.which, static_cast<GamepadAxis>(event.caxis.axis),
+                                 padAxisValue(event.caxis.axis, event.caxis.value));
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            devices_.padButton(event.cbutton.which, static_cast<GamepadButton>(event.cbutton.button),
+                               event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            handleControllerAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            handleControllerRemoved(event.cdevice.which);
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindow(event);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            releaseAll();
+            break;
+        default:
+            break;
+    }
+}
+
+void InputSystem::handleMouseMotion(const SDL_Event& event) {
+    if (event.motion.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    mouseX_ = static_cast<float>(event.motion.x);
+    mouseY_ = static_cast<float>(event.motion.y);
+    if (mouseIsFinger_) {
+        // Dragging a control with the mouse does not also turn the view.
+        touch_.fingerMove(kMouseFinger, mouseX_, mouseY_);
+        devices_.fingerMoved(kMouseFinger, mouseX_, mouseY_);
+        devices_.mousePlaced(mouseX_, mouseY_);
+        return;
+    }
+    devices_.mouseMoved(mouseX_, mouseY_, static_cast<float>(event.motion.xrel),
+                        static_cast<float>(event.motion.yrel));
+}
+
+void InputSystem::handleMouseButton(const SDL_Event& event, bool down) {
+    if (event.button.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    const std::optional<MouseButton> button = mouseButton(event.button.button);
+    if (!button) {
+        return;
+    }
+    const float x = static_cast<float>(event.button.x);
+    const float y = static_cast<float>(event.button.y);
+    if (*button == MouseButton::Left) {
+        if (down && mouseActsAsTouch_ && !cursorLocked_ && touch_.hit(x, y)) {
+            mouseIsFinger_ = true;
+            fingerDown(kMouseFinger, x, y);
+            return;
+        }
+        if (mouseIsFinger_) {
+            mouseIsFinger_ = false;
+            touch_.fingerUp(kMouseFinger);
+            devices_.fingerUp(kMouseFinger);
+            if (!down) {
+                return;
+            }
+        }
+    }
+    devices_.mousePlaced(x, y);
+    devices_.mouseButton(*button, down);
+}
+
+void InputSystem::handleFinger(const SDL_Event& event) {
+    if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) {
+        return;
+    }
+    const FingerId id{static_cast<std::int64_t>(event.tfinger.touchId),
+                      static_cast<std::int64_t>(event.tfinger.fingerId)};
+    const float x = event.tfinger.x * touch_.screenWidth();
+    const float y = event.tfinger.y * touch_.screenHeight();
+    if (event.type == SDL_FINGERDOWN) {
+        fingerDown(id, x, y);
+    } else if (event.type == SDL_FINGERMOTION) {
+        touch_.fingerMove(id, x, y);
+        devices_.fingerMoved(id, x, y);
+    } else {
+        touch_.fingerMove(id, x, y);
+        touch_.fingerUp(id);
+        devices_.fingerMoved(id, x, y);
+        devices_.fingerUp(id);
+    }
+}
+
+void InputSystem::fingerDown(FingerId id, float x, float y) {
+    const std::optional<std::size_t> control = touch_.fingerDown(id, x, y);
+    devices_.fingerDown(id, x, y, control ? touch_.states()[*control].name : std::string());
+}
+
+void InputSystem::handleWindow(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            setScreenSize(static_cast<float>(event.window.data1), static_cast<float>(event.window.data2));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            releaseAll();
+            break;
+        default:
+            break;
+    }
+}
+
+void InputSystem::handleControllerAdded(int deviceIndex) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        return;
+    }
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        log_.warning(std::string("input: cannot open game controller: ") + SDL_GetError());
+        return;
+    }
+    const int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (controllers_.contains(instance)) {
+        SDL_GameControllerClose(controller);  // SDL counts opens; one is kept
+        return;
+    }
+    controllers_[instance] = controller;
+    const char* name = SDL_GameControllerName(controller);
+    log_.info(std::string("input: game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void InputSystem::handleControllerRemoved(int instance) {
+    devices_.padRemoved(instance);
+    auto it = controllers_.find(instance);
+    if (it != controllers_.end()) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        controllers_.erase(it);
+        log_.info("input: game controller disconnected");
+    }
+}
+
+void InputSystem::releaseAll() {
+    mouseIsFinger_ = false;
+    touch_.releaseAll();
+    devices_.releaseAll();
+}
+
+void InputSystem::beginFrame() {
+    InputSnapshot next;
+    next.unknown_ = unknown_;
+    next.devices_ = devices_.takeFrame(mapping_.stickDeadZone());
+    next.touchControls_ = touch_.takeFrame();
+    next.evaluate(mapping_, snapshot_, buttonOverrides_, axisOverrides_);
+    for (auto& [name, state] : buttonOverrides_) {
+        state.clearEdges();
+    }
+    const auto& keys = next.devices_.keys;
+    const auto& pad = next.devices_.gamepad;
+    next.back_ = keys[SDL_SCANCODE_ESCAPE].pressed || keys[SDL_SCANCODE_AC_BACK].pressed ||
+                 pad.button(GamepadButton::B).pressed || pad.button(GamepadButton::Back).pressed;
+    snapshot_ = std::move(next);
+}
+
+void InputSystem::setScreenSize(float width, float height) {
+    if (!(width > 0.0f && height > 0.0f && std::isfinite(width) && std::isfinite(height))) {
+        log_.warning("input: screen size " + std::to_string(width) + "x" + std::to_string(height) +
+                     " refused; it stays " + std::to_string(touch_.screenWidth()) + "x" +
+                     std::to_string(touch_.screenHeight()));
+        return;
+    }
+    touch_.setScreenSize(width, height);
+}
+
+void InputSystem::injectKey(int scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    handle(event);
+}
+
+void InputSystem::injectKey(std::string_view keyName, bool down) {
+    const SDL_Scancode scancode = SDL_GetScancodeFromName(std::string(keyName).c_str());
+    if (scancode == SDL_SCANCODE_UNKNOWN) {
+        log_.warning("input: no key named \"" + std::string(keyName) + "\" to inject");
+        return;
+    }
+    injectKey(scancode, down);
+}
+
+void InputSystem::injectMouseMove(float x, float y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<int>(std::lround(x));
+    event.motion.y = static_cast<int>(std::lround(y));
+    event.motion.xrel = static_cast<int>(std::lround(x - mouseX_));
+    event.motion.yrel = static_cast<int>(std::lround(y - mouseY_));
+    handle(event);
+}
+
+void InputSystem::injectMouseMotion(float deltaX, float deltaY) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<int>(std::lround(mouseX_));
+    event.motion.y = static_cast<int>(std::lround(mouseY_));
+    event.motion.xrel = static_cast<int>(std::lround(deltaX));
+    event.motion.yrel = static_cast<int>(std::lround(deltaY));
+    handle(event);
+}
+
+void InputSystem::injectMouseButton(MouseButton button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = sdlMouseButton(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<int>(std::lround(mouseX_));
+    event.button.y = static_cast<int>(std::lround(mouseY_));
+    handle(event);
+}
+
+void InputSystem::injectWheel(float notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = static_cast<int>(std::lround(notches));
+    event.wheel.preciseY = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    handle(event);
+}
+
+void InputSystem::injectTouch(TouchPhase phase, std::int64_t finger, float x, float y) {
+    SDL_Event event{};
+    event.type = phase == TouchPhase::Began   ? SDL_FINGERDOWN
+                 : phase == TouchPhase::Ended ? SDL_FINGERUP
+                                              : SDL_FINGERMOTION;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x / touch_.screenWidth();
+    event.tfinger.y = y / touch_.screenHeight();
+    event.tfinger.pressure = phase == TouchPhase::Ended ? 0.0f : 1.0f;
+    handle(event);
+}
+
+void InputSystem::injectGamepadAxis(GamepadAxis axis, float value) {
+    if (!std::isfinite(value)) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.which = kInjectedPad;
+    event.caxis.axis = static_cast<std::uint8_t>(axis);
+    // Back into SDL's range, with y downwards as SDL reports it.
+    const bool vertical = axis == GamepadAxis::LeftY || axis == GamepadAxis::RightY;
+    const float sdl = std::clamp(vertical ? -value : value, -1.0f, 1.0f) * kAxisRange;
+    event.caxis.value = static_cast<std::int16_t>(std::lround(sdl));
+    handle(event);
+}
+
+void InputSystem::injectGamepadButton(GamepadButton button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.which = kInjectedPad;
+    event.cbutton.button = static_cast<std::uint8_t>(button);
+    event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    handle(event);
+}
+
+void InputSystem::setButton(std::string_view name, bool held) {
+    auto it = buttonOverrides_.find(name);
+    if (it == buttonOverrides_.end()) {
+        it = buttonOverrides_.emplace(std::string(name), ButtonState{}).first;
+    }
+    held ? it->second.press() : it->second.release();
+}
+
+void InputSystem::setAxis(std::string_view name, float value) {
+    if (!std::isfinite(value)) {
+        log_.warning("input: axis \"" + std::string(name) +
+                     "\" set to a value that is not a number; ignored");
+        return;
+    }
+    axisOverrides_.insert_or_assign(std::string(name), value);
+}
+
+void InputSystem::clearAxis(std::string_view name) {
+    auto it = axisOverrides_.find(name);
+    if (it != axisOverrides_.end()) {
+        axisOverrides_.erase(it);
+    }
+}
+
+void InputSystem::clearOverrides() {
+    for (auto& [name, state] : buttonOverrides_) {
+        state.release();
+    }
+    axisOverrides_.clear();
+}
+
+}  // namespace fl

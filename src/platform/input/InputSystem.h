@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/InputDevices.h"
+#include "platform/input/InputMapping.h"
+#include "platform/input/InputSnapshot.h"
+#include "platform/input/TouchControls.h"
+
+union SDL_Event;
+
+namespace fl {
+
+class Log;
+class UnknownControlLog;
+
+// The game's input: SDL events from the window's event loop go in through handle(); at the start of
+// every frame beginFrame() turns what happened since the last one into the snapshot game code reads, so
+// a press or release shows in exactly one frame and nothing that came between two frames is lost.
+// Headless nothing calls handle() and the snapshot stays empty unless a test or bot injects input.
+class InputSystem {
+  public:
+    // The finger a mouse press acting as a touch is given.
+    static constexpr FingerId kMouseFinger{-1, 0};
+    // The pad injected input is given.
+    static constexpr int kInjectedPad = -100;
+
+    InputSystem(InputMapping mapping, Log& log);
+    ~InputSystem();
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    // Keys, mouse, wheel, fingers, game controllers (opened as they are plugged in, when SDL's
+    // game-controller subsystem is running), window focus and size. Mouse events SDL makes up from
+    // touches, and touches it makes up from the mouse, are left out: each is seen once, as itself.
+    void handle(const SDL_Event& event);
+    // The engine calls this first in every frame.
+    void beginFrame();
+    const InputSnapshot& snapshot() const { return snapshot_; }
+
+    // The window's size in the units of mouse positions; sizes that are not above 0 are refused.
+    void setScreenSize(float width, float height);
+    float screenWidth() const { return touch_.screenWidth(); }
+    float screenHeight() const { return touch_.screenHeight(); }
+    // Asked for by game code (locked in a mission); the window applies it as SDL's relative mouse mode.
+    void setCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool cursorLocked() const { return cursorLocked_; }
+    // While the cursor is free, a left mouse press on an on-screen control acts as a finger there (and is
+    // no mouse click) when the mapping allows it; presses elsewhere are mouse clicks.
+    void setMouseActsAsTouch(bool on) { mouseActsAsTouch_ = on; }
+    bool mouseActsAsTouch() const { return mouseActsAsTouch_; }
+    void setTouchControlsEnabled(bool enabled) { touch_.setEnabled(enabled); }
+    bool touchControlsEnabled() const { return touch_.enabled(); }
+    const TouchControls& touchControls() const { return touch_; }
+    const InputMapping& mapping() const { return mapping_; }
+
+    // Injected input: made into SDL events and handled as the window's would be. Positions in pixels.
+    void injectKey(int scancode, bool down);
+    void injectKey(std::string_view keyName, bool down);
+    void injectMouseMove(float x, float y);
+    void injectMouseMotion(float deltaX, float deltaY);
+    void injectMouseButton(MouseButton button, bool down);
+    void injectWheel(float notches);
+    void injectTouch(TouchPhase phase, std::int64_t finger, float x, float y);
+    void injectGamepadAxis(GamepadAxis axis, float value);
+    void injectGamepadButton(GamepadButton button, bool down);
+    // Named controls set directly: a button stays held until set released, an axis keeps its value
+    // until cleared; both take part beside the devices (an axis replaces them).
+    void setButton(std::string_view name, bool held);
+    void setAxis(std::string_view name, float value);
+    void clearAxis(std::string_view name);
+    void clearOverrides();
+
+  private:
+    void handleMouseButton(const SDL_Event& event, bool down);
+    void handleMouseMotion(const SDL_Event& event);
+    void handleFinger(const SDL_Event& event);
+    void handleWindow(const SDL_Event& event);
+    void handleControllerAdded(int deviceIndex);
+    void handleControllerRemoved(int instance);
+    void fingerDown(FingerId id, float x, float y);
+    void releaseAll();
+
+    InputMapping mapping_;
+    Log& log_;
+    std::shared_ptr<UnknownControlLog> unknown_;
+    InputDevices devices_;
+    TouchControls touch_;
+    InputSnapshot snapshot_;
+    std::map<std::string, ButtonState, std::less<>> buttonOverrides_;
+    std::map<std::string, float, std::less<>> axisOverrides_;
+    std::map<int, void*> controllers_;  // SDL_GameController by instance id, closed with the system
+    bool cursorLocked_ = false;
+    bool mouseActsAsTouch_ = true;
+    bool mouseIsFinger_ = false;
+    float mouseX_ = 0.0f;
+    float mouseY_ = 0.0f;
+};
+
+}  // namespace fl

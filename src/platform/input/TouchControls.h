@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/TouchControlLayout.h"
+#include "platform/input/TouchControlState.h"
+#include "platform/input/TouchPoint.h"
+
+namespace fl {
+
+// The on-screen controls: a finger that goes down on one belongs to it until it is lifted, wherever it
+// moves, so a stick and a button can be worked at once by two fingers. A stick follows its finger from
+// its centre, clamped to its radius; an area reports how far its finger dragged; a button is held while
+// any of its fingers is down. Buttons and sticks lie above areas where they overlap.
+class TouchControls {
+  public:
+    explicit TouchControls(const std::vector<TouchControlLayout>& layouts, float screenWidth = 1280.0f,
+                           float screenHeight = 720.0f);
+
+    void setScreenSize(float width, float height);
+    float screenWidth() const { return width_; }
+    float screenHeight() const { return height_; }
+    // Disabled controls (the default: menus have none) take no fingers; disabling lets go of every
+    // finger they hold.
+    void setEnabled(bool enabled);
+    bool enabled() const { return enabled_; }
+
+    // The control under a pixel, when the controls are enabled.
+    std::optional<std::size_t> hit(float x, float y) const;
+    // The finger is taken by the control under it, if any; returns that control.
+    std::optional<std::size_t> fingerDown(FingerId id, float x, float y);
+    void fingerMove(FingerId id, float x, float y);
+    void fingerUp(FingerId id);
+    bool owns(FingerId id) const { return findOwner(id) != nullptr; }
+    void releaseAll();
+
+    const std::vector<TouchControlState>& states() const { return states_; }
+    const TouchControlState* find(std::string_view name) const;
+    // Ends the frame: the states as they stand are returned, then edges and drags start again.
+    std::vector<TouchControlState> takeFrame();
+
+  private:
+    struct Owner {
+        FingerId id;
+        std::size_t control = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+
+    const Owner* findOwner(FingerId id) const;
+    bool taken(std::size_t control) const;
+    void placeStick(TouchControlState& stick, float x, float y) const;
+    std::size_t fingersOn(std::size_t control) const;
+
+    std::vector<TouchControlLayout> layouts_;
+    std::vector<TouchControlState> states_;
+    std::vector<Owner> owners_;
+    float width_;
+    float height_;
+    bool enabled_ = false;
+};
+
+}  // namespace fl
