@@ -14,6 +14,14 @@ bool parseNumber(const std::string& text, N& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "1280x720": both sides from 1 to 16384.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    return x != std::string::npos && parseNumber(text.substr(0, x), width) &&
+           parseNumber(text.substr(x + 1), height) && width > 0 && height > 0 && width <= 16384 &&
+           height <= 16384;
+}
+
 bool parseSeconds(const std::string& text, double& out) {
     try {
         std::size_t used = 0;
@@ -29,11 +37,12 @@ bool parseSeconds(const std::string& text, double& out) {
 std::string usage() {
     return "usage: fireline [--headless | --window] [--scene N] [--seconds S | --frames N] [--fps 60]\n"
            "                [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--autokill S]\n"
-           "                [--press PATH@SECONDS]...\n";
+           "                [--press PATH@SECONDS]... [--size WxH] [--screenshot FILE.png]\n";
 }
 
 std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args) {
     RunOptions o;
+    bool forcedHeadless = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -47,13 +56,14 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
         };
         if (a == "--headless") {
             o.headless = true;
+            forcedHeadless = true;
         } else if (a == "--window") {
             o.headless = false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
                    a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill" ||
-                   a == "--press") {
+                   a == "--press" || a == "--screenshot" || a == "--size") {
             if (auto missing = needValue()) {
                 return *missing;
             }
@@ -81,6 +91,11 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
                 double s = 0.0;
                 ok = parseSeconds(value, s) && s > 0.0;
                 o.autokill = s;
+            } else if (a == "--screenshot") {
+                ok = !value.empty();
+                o.screenshot = value;
+            } else if (a == "--size") {
+                ok = parseSize(value, o.windowWidth, o.windowHeight);
             } else if (a == "--data-dir") {
                 o.dataDir = value;
             } else if (a == "--log") {
@@ -97,6 +112,15 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
     }
     if (o.seconds && o.frames) {
         return "give --seconds or --frames, not both";
+    }
+    if (o.screenshot && forcedHeadless) {
+        return "--screenshot draws the game in a window; it cannot be used with --headless";
+    }
+    if (o.screenshot) {
+        o.headless = false;
+    }
+    if (o.screenshot && ((!o.seconds && !o.frames) || o.frames == 0 || o.seconds == 0.0)) {
+        return "--screenshot needs --frames or --seconds of at least one frame to know which frame to keep";
     }
     return o;
 }

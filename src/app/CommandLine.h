@@ -25,6 +25,10 @@ struct RunOptions {
     std::optional<double> autokill;
     // Buttons pressed by object path at moments of the run: --press PATH@SECONDS, repeatable.
     std::vector<ScriptedPress> presses;
+    // Windowed: a PNG of the run's last frame (--frames N: frame N), and the window's size.
+    std::optional<std::filesystem::path> screenshot;
+    int windowWidth = 1280;
+    int windowHeight = 720;
     bool help = false;
 };
 

@@ -1,15 +1,14 @@
 #include "app/GameRunner.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 
-#include "app/AutoKill.h"
 #include "app/GameTypes.h"
-#include "app/ScriptedPresses.h"
-#include "mission/MyNPCWaveManager.h"
+#include "app/RunLoop.h"
+#include "app/WindowedRun.h"
 #include "platform/Engine.h"
-#include "platform/SceneError.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/window/Window.h"
 
 namespace fl {
 
@@ -29,68 +28,37 @@ std::filesystem::path assetsDirFor(const RunOptions& options) {
     return FIRELINE_ASSETS_DIR;
 }
 
-long long frameBudget(const RunOptions& options) {
-    if (options.frames) {
-        return *options.frames;
-    }
-    if (options.seconds) {
-        return static_cast<long long>(std::ceil(*options.seconds * options.fps - 1e-9));
-    }
-    return -1;  // until the game quits
-}
-
-// An unbounded auto-kill run ends once a won mission's victory sequence has played.
-constexpr double kAfterTheWin = 8.0;
-
-bool missionPlayedOut(Engine& engine, double& wonAt) {
-    const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
-    if (manager == nullptr || !manager->isFlagCaptured) {
-        wonAt = -1.0;
-        return false;
-    }
-    const double now = engine.time().timeSinceSceneLoad();
-    if (wonAt < 0.0) {
-        wonAt = now;
-    }
-    return now - wonAt >= kAfterTheWin;
-}
-
 int play(Engine& engine, const RunOptions& options, std::FILE* err) {
-    std::unique_ptr<AutoKill> autoKill;
-    if (options.autokill) {
-        autoKill = std::make_unique<AutoKill>(*options.autokill);
-    }
-    engine.onSceneChanged([&engine, &autoKill](const SceneEntry& scene) {
-        engine.log().info("Scene " + std::to_string(scene.index) + " \"" + scene.name + "\" loaded");
-        if (autoKill) {
-            autoKill->sceneChanged();
-        }
-    });
-    if (const auto error = engine.loadSceneNow(options.scene)) {
-        std::fprintf(err, "fireline: %s\n", error->c_str());
+    RunLoop loop(engine, options, err);
+    if (!loop.start()) {
         return 2;
     }
-    const float step = 1.0f / static_cast<float>(options.fps);
-    const long long frames = frameBudget(options);
-    double wonAt = -1.0;
-    ScriptedPresses presses(options.presses);
-    for (long long n = 0; frames < 0 || n < frames; ++n) {
-        engine.frame(step);
-        presses.frame(engine, static_cast<double>(n + 1) * step);
-        if (autoKill) {
-            autoKill->frame(engine);
-            if (frames < 0 && presses.done() && missionPlayedOut(engine, wonAt)) {
-                break;
-            }
-        }
-        if (const auto& error = engine.sceneError()) {
-            std::fprintf(err, "fireline: %s\n", error->c_str());
+    for (;;) {
+        const RunLoop::Step step = loop.frame();
+        if (step == RunLoop::Step::Fault) {
             return 2;
         }
+        if (step == RunLoop::Step::Done) {
+            break;
+        }
     }
-    engine.log().info("Stopped after " + std::to_string(engine.time().frameCount()) + " frames in scene " +
-                      std::to_string(engine.activeSceneIndex()));
+    loop.finish();
     return 0;
+}
+
+std::unique_ptr<Window> openWindow(const RunOptions& options, std::FILE* err) {
+    WindowOptions w;
+    w.width = options.windowWidth;
+    w.height = options.windowHeight;
+    w.hidden = options.screenshot.has_value();
+    w.vsync = !options.screenshot;
+    w.offscreenWithoutDisplay = options.screenshot.has_value();
+    std::string error;
+    auto window = Window::open(w, error);
+    if (!window) {
+        std::fprintf(err, "fireline: %s\n", error.c_str());
+    }
+    return window;
 }
 
 }  // namespace
@@ -106,10 +74,6 @@ std::filesystem::path defaultDataDir() {
 }
 
 int runGame(const RunOptions& options, std::FILE* out, std::FILE* err) {
-    if (!options.headless) {
-        std::fprintf(err, "fireline: this build has no window yet; run with --headless\n");
-        return 2;
-    }
     std::unique_ptr<std::FILE, FileCloser> logFile;
     if (options.logFile) {
         logFile.reset(std::fopen(options.logFile->c_str(), "w"));
@@ -122,11 +86,20 @@ int runGame(const RunOptions& options, std::FILE* out, std::FILE* err) {
     engineOptions.assetsDir = assetsDirFor(options);
     engineOptions.dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
     engineOptions.seed = options.seed;
-    engineOptions.headless = true;
+    engineOptions.headless = options.headless;
     engineOptions.logEcho = out;
+    // The window outlives the engine: the renderer's resources go with the engine, in its context.
+    std::unique_ptr<Window> window;
+    if (!options.headless && !(window = openWindow(options, err))) {
+        return 2;
+    }
     try {
         Engine engine(engineOptions, registerGameTypes);
         engine.log().alsoEchoTo(logFile.get());
+        if (window) {
+            RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>(engine, *window));
+            return playWindowed(engine, *window, render, options, err);
+        }
         return play(engine, options, err);
     } catch (const std::exception& e) {
         std::fprintf(err, "fireline: %s\n", e.what());

@@ -9,9 +9,14 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnStart.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Text.h"
 
 namespace fl {
@@ -21,6 +26,11 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<Text>();
     registry.add<Button>();
     registry.add<OnStart>();
+    registry.add<RectLayout>();
+    registry.add<ScreenLayout>();
+    registry.add<MeshRenderer>();
+    registry.add<Camera>();
+    registry.add<Light>();
     registry.add<Rigidbody>();
     registry.add<BoxCollider>();
     registry.add<SphereCollider>();

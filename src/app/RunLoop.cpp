@@ -1,0 +1,96 @@
+#include "app/RunLoop.h"
+
+#include <cmath>
+
+#include "app/AutoKill.h"
+#include "mission/MyNPCWaveManager.h"
+#include "platform/Engine.h"
+
+namespace fl {
+
+namespace {
+
+long long frameBudget(const RunOptions& options) {
+    if (options.frames) {
+        return *options.frames;
+    }
+    if (options.seconds) {
+        return static_cast<long long>(std::ceil(*options.seconds * options.fps - 1e-9));
+    }
+    return -1;  // until the game quits
+}
+
+// An unbounded auto-kill run ends once a won mission's victory sequence has played.
+constexpr double kAfterTheWin = 8.0;
+
+bool missionPlayedOut(Engine& engine, double& wonAt) {
+    const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
+    if (manager == nullptr || !manager->isFlagCaptured) {
+        wonAt = -1.0;
+        return false;
+    }
+    const double now = engine.time().timeSinceSceneLoad();
+    if (wonAt < 0.0) {
+        wonAt = now;
+    }
+    return now - wonAt >= kAfterTheWin;
+}
+
+}  // namespace
+
+RunLoop::RunLoop(Engine& engine, const RunOptions& options, std::FILE* err)
+    : engine_(engine),
+      options_(options),
+      err_(err),
+      presses_(options.presses),
+      step_(1.0f / static_cast<float>(options.fps)),
+      budget_(frameBudget(options)) {
+    if (options.autokill) {
+        autoKill_ = std::make_unique<AutoKill>(*options.autokill);
+    }
+    engine.onSceneChanged([this](const SceneEntry& scene) {
+        engine_.log().info("Scene " + std::to_string(scene.index) + " \"" + scene.name + "\" loaded");
+        if (autoKill_) {
+            autoKill_->sceneChanged();
+        }
+    });
+}
+
+RunLoop::~RunLoop() {
+    engine_.onSceneChanged({});
+}
+
+bool RunLoop::start() {
+    if (const auto error = engine_.loadSceneNow(options_.scene)) {
+        std::fprintf(err_, "fireline: %s\n", error->c_str());
+        return false;
+    }
+    return true;
+}
+
+RunLoop::Step RunLoop::frame() {
+    if (budget_ >= 0 && framesRun_ >= budget_) {
+        return Step::Done;
+    }
+    engine_.frame(step_);
+    ++framesRun_;
+    presses_.frame(engine_, static_cast<double>(framesRun_) * step_);
+    if (autoKill_) {
+        autoKill_->frame(engine_);
+        if (budget_ < 0 && presses_.done() && missionPlayedOut(engine_, wonAt_)) {
+            return Step::Done;
+        }
+    }
+    if (const auto& error = engine_.sceneError()) {
+        std::fprintf(err_, "fireline: %s\n", error->c_str());
+        return Step::Fault;
+    }
+    return Step::Continue;
+}
+
+void RunLoop::finish() {
+    engine_.log().info("Stopped after " + std::to_string(engine_.time().frameCount()) + " frames in scene " +
+                       std::to_string(engine_.activeSceneIndex()));
+}
+
+}  // namespace fl

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/ScriptedPresses.h"
+
+namespace fl {
+
+class AutoKill;
+class Engine;
+
+// One run of the game from a scene of the build list: frames of one fixed length, each followed by the
+// scripted presses and the auto-kill, until the frame budget is spent, an auto-kill mission has played
+// out or a scene file turns out bad. Headless and windowed runs share it, so both play the same game.
+class RunLoop {
+  public:
+    enum class Step { Continue, Done, Fault };
+
+    RunLoop(Engine& engine, const RunOptions& options, std::FILE* err);
+    ~RunLoop();
+
+    // Loads the first scene; false, after a message on `err`, when it cannot be loaded.
+    bool start();
+    // Runs the next frame, or says the run is over.
+    Step frame();
+    // Whether the next frame is the budget's last.
+    bool nextIsLast() const { return budget_ >= 0 && framesRun_ + 1 == budget_; }
+    long long framesRun() const { return framesRun_; }
+    float frameSeconds() const { return step_; }
+    // Logs where the run stopped.
+    void finish();
+
+  private:
+    Engine& engine_;
+    const RunOptions& options_;
+    std::FILE* err_;
+    std::unique_ptr<AutoKill> autoKill_;
+    ScriptedPresses presses_;
+    float step_;
+    long long budget_;
+    long long framesRun_ = 0;
+    double wonAt_ = -1.0;
+};
+
+}  // namespace fl

@@ -1,0 +1,98 @@
+#include "app/WindowedRun.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "app/RunLoop.h"
+#include "platform/Engine.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/window/FrameClock.h"
+#include "platform/window/Window.h"
+
+namespace fl {
+
+namespace {
+
+// Mouse presses, and the touches SDL turns into them, go to the interface.
+void routePointer(const SDL_Event& e, const Window& window, RenderSystem& render) {
+    if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) ||
+        e.button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    const Vector2 at = window.toDrawable(e.button.x, e.button.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        render.pointerDown(at);
+    } else {
+        render.pointerUp(at);
+    }
+}
+
+void logContext(Engine& engine, const Window& window) {
+    const auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s != nullptr ? s : "?");
+    };
+    engine.log().info("Window: " + std::string(window.videoDriver()) + " video, OpenGL " + text(GL_VERSION) +
+                      " on " + text(GL_RENDERER));
+}
+
+bool writeScreenshot(Engine& engine, RenderSystem& render, const std::filesystem::path& file,
+                     std::FILE* err) {
+    const auto picture = render.takeCapture();
+    const std::string error = picture ? picture->savePng(file) : "no frame was drawn";
+    if (!error.empty()) {
+        std::fprintf(err, "fireline: screenshot %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    engine.log().info("Window: screenshot of frame " + std::to_string(engine.time().frameCount()) +
+                      " written to " + file.string());
+    return true;
+}
+
+}  // namespace
+
+int playWindowed(Engine& engine, Window& window, RenderSystem& render, const RunOptions& options,
+                 std::FILE* err) {
+    logContext(engine, window);
+    RunLoop loop(engine, options, err);
+    if (!loop.start()) {
+        return 2;
+    }
+    const bool offline = options.screenshot.has_value();
+    const auto events = [&](const SDL_Event& e) { routePointer(e, window, render); };
+    FrameClock clock(loop.frameSeconds());
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    RunLoop::Step step = RunLoop::Step::Continue;
+    while (step == RunLoop::Step::Continue && !window.closeRequested()) {
+        window.pollEvents(events);
+        int due = 1;
+        if (!offline) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            due = clock.advance(static_cast<double>(now - last) / ticks);
+            last = now;
+            if (due == 0) {
+                SDL_Delay(static_cast<Uint32>(clock.untilNextFrame() * 1000.0));
+                continue;
+            }
+        }
+        for (int i = 0; i < due && step == RunLoop::Step::Continue; ++i) {
+            const bool drawn = offline ? loop.nextIsLast() : i == due - 1;
+            render.setDrawing(drawn);
+            if (offline && drawn) {
+                render.captureNextFrame();
+            }
+            step = loop.frame();
+        }
+    }
+    if (step == RunLoop::Step::Fault) {
+        return 2;
+    }
+    if (offline && !writeScreenshot(engine, render, *options.screenshot, err)) {
+        return 2;
+    }
+    loop.finish();
+    return 0;
+}
+
+}  // namespace fl

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "platform/render/Picture.h"
+
+namespace fl {
+
+// A picture in GPU memory, mipmapped and repeating.
+class GlTexture {
+  public:
+    explicit GlTexture(const Picture& picture);
+    ~GlTexture();
+    GlTexture(const GlTexture&) = delete;
+    GlTexture& operator=(const GlTexture&) = delete;
+
+    void bind(GLenum unit = GL_TEXTURE0) const;
+    // Replaces the pixels; the size may change.
+    void upload(const Picture& picture);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+  private:
+    GLuint id_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace fl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+
+namespace fl {
+
+class GlTexture;
+
+// Textured, tinted screen rectangles gathered in drawing order; consecutive ones with the same texture go
+// out in one draw call.
+class QuadBatch {
+  public:
+    QuadBatch();
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    // `uv` is the part of the texture to show, in fractions.
+    void add(const GlTexture& texture, const Rect& screen, const Rect& uv, const Color& color);
+    // Draws what was added with the bound interface shader; returns the number of draw calls.
+    int flush();
+    int quadCount() const { return quads_; }
+
+  private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct Run {
+        const GlTexture* texture;
+        std::size_t first;
+        std::size_t count;
+    };
+    GLuint vao_ = 0;
+    GLuint buffer_ = 0;
+    std::size_t capacity_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    int quads_ = 0;
+};
+
+}  // namespace fl

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/math/Vector2.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/Picture.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/ui/UiPointer.h"
+
+namespace fl {
+
+class Camera;
+class Engine;
+class Light;
+class MeshRenderer;
+class RenderSurface;
+class SceneRenderer;
+class TextureCache;
+class UiRenderer;
+
+// Draws each frame in the engine's interface-and-rendering pass: every enabled camera in rising depth,
+// then the interface on top, into an off-screen target that is copied to the surface. Drawing can be
+// switched off for frames that only advance the game (catching up with real time); the game runs the
+// same either way.
+class RenderSystem : public EngineSystem {
+  public:
+    // Needs the surface's OpenGL context current; throws std::runtime_error when the shaders do not build.
+    RenderSystem(Engine& engine, RenderSurface& surface);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    void sceneLoaded(const SceneContent& content) override;
+    void render() override;
+
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
+    // The next drawn frame is kept as a picture.
+    void captureNextFrame() { captureWanted_ = true; }
+    std::optional<Picture> takeCapture() { return std::exchange(capture_, std::nullopt); }
+    const FrameStats& lastFrame() const { return lastFrame_; }
+    const RenderSettings& settings() const { return settings_; }
+    Vector2 screenSize() const;
+
+    // Pointer presses in drawable pixels from the top left, as the window reports them.
+    void pointerDown(const Vector2& point);
+    bool pointerUp(const Vector2& point);
+    const UiPointer& pointer() const { return pointer_; }
+
+    // Called by the components as they are enabled and disabled.
+    void track(MeshRenderer& r);
+    void untrack(const MeshRenderer& r);
+    void track(Camera& c);
+    void untrack(const Camera& c);
+    void track(Light& l);
+    void untrack(const Light& l);
+
+  private:
+    void drawCameras(const Vector2& size, FrameStats& stats);
+
+    Engine& engine_;
+    RenderSurface& surface_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    RenderTarget target_;
+    RenderSettings settings_;
+    UiPointer pointer_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    FrameStats lastFrame_;
+    std::optional<Picture> capture_;
+    bool drawing_ = true;
+    bool captureWanted_ = false;
+};
+
+}  // namespace fl

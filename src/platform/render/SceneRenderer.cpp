@@ -1,0 +1,175 @@
+#include "platform/render/SceneRenderer.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/TextureCache.h"
+
+namespace fl {
+
+namespace {
+
+void setVector(GLint location, const Vector3& v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+void setColor(GLint location, const Color& c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(TextureCache& textures, Log& log) : textures_(textures), log_(log) {}
+
+SceneRenderer::~SceneRenderer() {
+    meshes_.reset();
+    if (instanceBuffer_ != 0) {
+        glDeleteBuffers(1, &instanceBuffer_);
+        glDeleteVertexArrays(1, &emptyVao_);
+    }
+}
+
+std::string SceneRenderer::init() {
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    meshes_ = std::make_unique<MeshLibrary>(instanceBuffer_, log_);
+    if (std::string e = meshProgram_.build(shaders::kMeshVertex, shaders::kMeshFragment); !e.empty()) {
+        return "mesh shader: " + e;
+    }
+    if (std::string e = skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment); !e.empty()) {
+        return "sky shader: " + e;
+    }
+    meshProgram_.use();
+    glUniform1i(meshProgram_.uniform("uTexture"), 0);
+    return {};
+}
+
+SceneRenderer::Sun SceneRenderer::sunOf(const Light* light) {
+    if (light == nullptr) {
+        return {Vector3{0.35f, 0.8f, -0.45f}.normalized(), {1.0f, 0.97f, 0.9f}};
+    }
+    const float k = light->intensity;
+    return {(-light->transform().forward()).normalized(),
+            {light->color.r * k, light->color.g * k, light->color.b * k}};
+}
+
+void SceneRenderer::draw(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
+                         const Light* light, const RenderSettings& settings, const Rect& viewport,
+                         int targetHeight, FrameStats& stats) {
+    const auto x = static_cast<GLint>(viewport.x);
+    const auto w = static_cast<GLsizei>(viewport.width);
+    const auto h = static_cast<GLsizei>(viewport.height);
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    const auto y = static_cast<GLint>(static_cast<float>(targetHeight) - viewport.y - viewport.height);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    const Color& bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(camera.clearFlags == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT
+                                                        : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    const Matrix4 viewProjection =
+        camera.projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera.viewMatrix();
+    const Vector3 eye = camera.transform().position();
+    const Sun sun = sunOf(light);
+    if (camera.clearFlags == CameraClear::Sky) {
+        drawSky(viewProjection, eye, sun, settings, stats);
+    }
+    collect(camera, renderers, viewProjection, stats);
+    drawBatches(viewProjection, eye, sun, settings, stats);
+}
+
+void SceneRenderer::collect(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
+                            const Matrix4& viewProjection, FrameStats& stats) {
+    const Frustum frustum(viewProjection);
+    batcher_.clear();
+    for (MeshRenderer* r : renderers) {
+        if (!r->isActiveAndEnabled() || !camera.seesLayer(r->gameObject().layer())) {
+            continue;
+        }
+        const auto mesh = meshes_->meshFor(*r);
+        if (!mesh) {
+            continue;
+        }
+        const Matrix4 model = r->localToWorld();
+        if (!frustum.intersects(meshes_->mesh(*mesh).bounds().transformed(model))) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        const Material& m = r->material;
+        const std::uint32_t texture = textures_.find(m.texture).value_or(0);
+        batcher_.add({*mesh, texture},
+                     {model.m, m.color, {m.tiling.x, m.tiling.y, m.unlit ? 1.0f : 0.0f, 0.0f}});
+        ++stats.meshesDrawn;
+    }
+    batcher_.finish();
+}
+
+void SceneRenderer::drawSky(const Matrix4& viewProjection, const Vector3& eye, const Sun& sun,
+                            const RenderSettings& s, FrameStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    skyProgram_.use();
+    glUniformMatrix4fv(skyProgram_.uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       viewProjection.inverse().m.data());
+    setVector(skyProgram_.uniform("uCameraPosition"), eye);
+    setVector(skyProgram_.uniform("uToLight"), sun.toLight);
+    setVector(skyProgram_.uniform("uLightColor"), sun.color);
+    setColor(skyProgram_.uniform("uSkyTop"), s.skyTop);
+    setColor(skyProgram_.uniform("uSkyHorizon"), s.skyHorizon);
+    setColor(skyProgram_.uniform("uSkyGround"), s.skyGround);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+void SceneRenderer::drawBatches(const Matrix4& viewProjection, const Vector3& eye, const Sun& sun,
+                                const RenderSettings& s, FrameStats& stats) {
+    const auto& instances = batcher_.instances();
+    if (instances.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t bytes = instances.size() * sizeof(InstanceData);
+    if (instances.size() > instanceCapacity_) {
+        instanceCapacity_ = instances.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)),
+                     nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // corners counter-clockwise in our left-handed world come out clockwise on screen
+    glDisable(GL_BLEND);
+    meshProgram_.use();
+    glUniformMatrix4fv(meshProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    setVector(meshProgram_.uniform("uToLight"), sun.toLight);
+    setVector(meshProgram_.uniform("uLightColor"), sun.color);
+    setColor(meshProgram_.uniform("uAmbientSky"), s.ambientSky);
+    setColor(meshProgram_.uniform("uAmbientGround"), s.ambientGround);
+    setColor(meshProgram_.uniform("uFogColor"), s.skyHorizon);
+    glUniform1f(meshProgram_.uniform("uFogDensity"), s.fogDensity);
+    setVector(meshProgram_.uniform("uCameraPosition"), eye);
+    for (const Batch& b : batcher_.batches()) {
+        textures_.texture(b.key.texture).bind();
+        meshes_->mesh(b.key.mesh).drawInstances(b.first, b.count);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+}  // namespace fl

@@ -1,0 +1,37 @@
+#include "platform/render/TextureCache.h"
+
+#include "platform/Log.h"
+
+namespace fl {
+
+TextureCache::TextureCache(std::filesystem::path picturesDir, Log& log)
+    : dir_(std::move(picturesDir)), log_(log) {
+    textures_.push_back(std::make_unique<GlTexture>(Picture{}));
+}
+
+std::optional<std::uint32_t> TextureCache::find(const std::string& name) {
+    if (name.empty()) {
+        return 0;
+    }
+    if (const auto it = byName_.find(name); it != byName_.end()) {
+        return it->second;
+    }
+    // Names come from scene data: only plain file names inside the pictures folder are read.
+    const std::filesystem::path relative(name);
+    std::optional<std::uint32_t> result;
+    if (relative.has_parent_path() || relative.is_absolute() || name == "." || name == "..") {
+        log_.warning("Render: picture name " + name + " is not a plain file name; it is not drawn");
+    } else {
+        Picture picture;
+        if (const std::string error = Picture::load(dir_ / relative, picture); !error.empty()) {
+            log_.warning("Render: " + error);
+        } else {
+            result = static_cast<std::uint32_t>(textures_.size());
+            textures_.push_back(std::make_unique<GlTexture>(picture));
+        }
+    }
+    byName_.emplace(name, result);
+    return result;
+}
+
+}  // namespace fl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/GlTexture.h"
+
+namespace fl {
+
+class Log;
+
+// Pictures from the assets' pictures folder as textures, loaded on first use and kept. Id 0 is plain
+// white. A picture that cannot be loaded is reported once and stays missing.
+class TextureCache {
+  public:
+    TextureCache(std::filesystem::path picturesDir, Log& log);
+
+    // The texture for a picture name; none when it is missing. An empty name is the white texture.
+    std::optional<std::uint32_t> find(const std::string& name);
+    const GlTexture& texture(std::uint32_t id) const { return *textures_[id]; }
+    std::size_t loadedCount() const { return textures_.size(); }
+
+  private:
+    std::filesystem::path dir_;
+    Log& log_;
+    std::vector<std::unique_ptr<GlTexture>> textures_;
+    std::map<std::string, std::optional<std::uint32_t>, std::less<>> byName_;
+};
+
+}  // namespace fl

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Vector2.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GlTexture.h"
+#include "platform/render/QuadBatch.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTree.h"
+
+namespace fl {
+
+class Button;
+class Gui;
+class Log;
+class TextureCache;
+struct GuiLabel;
+
+// Draws the interface over the 3-D view: images (tint, fill, nine-slice frames), texts, buttons with
+// their pressed and disabled looks, then the immediate-mode labels.
+class UiRenderer {
+  public:
+    UiRenderer(TextureCache& textures, const std::filesystem::path& fontsDir, Log& log);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    std::string init();
+    void draw(const std::vector<UiElement>& elements, const Gui& gui, const Button* held,
+              const Vector2& screen, FrameStats& stats);
+
+    // How a button's own image is tinted: darker while held, grey and faded when it cannot be pressed.
+    static Color buttonTint(const Color& base, bool interactable, bool held);
+
+  private:
+    void drawImage(const UiElement& e, const Button* held);
+    void drawText(const UiElement& e);
+    void drawLabel(const GuiLabel& label, float scale);
+    void drawString(Font& font, const std::string& text, int pixelSize, const Rect& box, TextAlign align,
+                    const Color& color);
+    const GlTexture& atlasTexture(const GlyphAtlas& atlas);
+
+    TextureCache& textures_;
+    Log& log_;
+    std::unique_ptr<Font> regular_;
+    std::unique_ptr<Font> bold_;
+    GlProgram program_;
+    std::unique_ptr<QuadBatch> quads_;
+    std::map<std::uint64_t, std::unique_ptr<GlTexture>> atlases_;
+    int earlyFlushes_ = 0;
+};
+
+}  // namespace fl
