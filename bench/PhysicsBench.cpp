@@ -1,6 +1,7 @@
 // Ray casts in a field of 1,000 boxes through the engine's physics layer, against the same rays cast
 // straight into a bare Bullet world holding the same boxes. The ratio benchmark times both in turn over
-// the same rays and reports ours / Bullet's; the budget is 1.2.
+// the same rays and reports ours / Bullet's; the budget is 1.2. A second pair steps both worlds with
+// falling balls added, to show what keeping objects and contacts in step costs.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -16,6 +17,8 @@
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace {
 
@@ -23,6 +26,11 @@ constexpr int kSide = 10;  // boxes per edge of the cube of boxes
 constexpr float kSpacing = 4.0f;
 constexpr float kRayLength = 100.0f;
 constexpr int kRays = 1024;
+constexpr int kBalls = 64;
+
+fl::Vector3 ballStart(int i) {
+    return {(i % 8) * 4.0f - 14.0f + 1.0f, 22.0f + (i / 8) * 1.5f, (i / 8) * 4.0f - 14.0f};
+}
 
 fl::Vector3 boxCentre(int i) {
     const float half = (kSide - 1) * kSpacing * 0.5f;
@@ -72,7 +80,7 @@ std::filesystem::path benchDir() {
 // The same boxes in a Bullet world made as the engine makes its own, nothing else around them.
 class BareWorld {
   public:
-    BareWorld()
+    explicit BareWorld(bool balls = false)
         : dispatcher_(&config_),
           world_(&dispatcher_, &broadphase_, &solver_, &config_),
           shape_({0.5f, 0.5f, 0.5f}) {
@@ -87,15 +95,42 @@ class BareWorld {
             world_.addCollisionObject(object.get());
             objects_.push_back(std::move(object));
         }
+        if (balls) {
+            for (int i = 0; i < kBalls; ++i) {
+                btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &ball_);
+                ball_.calculateLocalInertia(1.0f, info.m_localInertia);
+                auto body = std::make_unique<btRigidBody>(info);
+                const fl::Vector3 p = ballStart(i);
+                body->getWorldTransform().setOrigin({p.x, p.y, p.z});
+                world_.addRigidBody(body.get());
+                bodies_.push_back(std::move(body));
+            }
+        }
         world_.setForceUpdateAllAabbs(false);
         for (int i = 0; i < 10; ++i) {
             world_.stepSimulation(0.02f, 0);
         }
     }
     ~BareWorld() {
+        for (auto& b : bodies_) {
+            world_.removeRigidBody(b.get());
+        }
         for (auto& o : objects_) {
             world_.removeCollisionObject(o.get());
         }
+    }
+
+    // A step and what a game reads after it: the balls' poses and the touching pairs.
+    void step() {
+        world_.stepSimulation(0.02f, 0);
+        for (const auto& b : bodies_) {
+            benchmark::DoNotOptimize(b->getWorldTransform());
+        }
+        int touching = 0;
+        for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
+            touching += dispatcher_.getManifoldByIndexInternal(i)->getNumContacts() > 0 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(touching);
     }
 
     int cast(const std::vector<Ray>& rays) const {
@@ -122,13 +157,15 @@ class BareWorld {
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
     btBoxShape shape_;
+    btSphereShape ball_{0.5f};
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
 // The boxes as scene objects with box colliders, stepped a few times as a running scene would be.
 class EngineWorld {
   public:
-    EngineWorld() {
+    explicit EngineWorld(bool balls = false) {
         const auto dir = benchDir();
         fl::EngineOptions options;
         options.assetsDir = dir;
@@ -139,10 +176,19 @@ class EngineWorld {
             o.transform().setPosition(boxCentre(i));
             o.addComponent<fl::BoxCollider>();
         }
+        for (int i = 0; balls && i < kBalls; ++i) {
+            fl::GameObject& o = engine_->world().createObject("Ball");
+            o.transform().setPosition(ballStart(i));
+            o.addComponent<fl::SphereCollider>();
+            o.addComponent<fl::Rigidbody>();
+        }
         for (int i = 0; i < 10; ++i) {
             engine_->frame(0.02f);
         }
     }
+
+    // The physics system's part of a fixed step: objects in, the step, poses out and the contact calls.
+    void step() { engine_->physics().fixedStep(0.02f); }
 
     int cast(const std::vector<Ray>& rays) const {
         int hits = 0;
@@ -206,5 +252,28 @@ void BM_RaycastRatio(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRays * 2);
 }
 BENCHMARK(BM_RaycastRatio)->MinTime(2.0);
+
+// Both worlds stepped in turn with 64 balls falling among the boxes; the balls come to rest on them.
+void BM_StepRatio(benchmark::State& state) {
+    BareWorld bare(true);
+    EngineWorld ours(true);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration bareTime{};
+    Clock::duration oursTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        bare.step();
+        const auto t1 = Clock::now();
+        ours.step();
+        const auto t2 = Clock::now();
+        bareTime += t1 - t0;
+        oursTime += t2 - t1;
+    }
+    state.counters["ours_over_bullet"] =
+        std::chrono::duration<double>(oursTime).count() / std::chrono::duration<double>(bareTime).count();
+    state.counters["bullet_us_per_step"] =
+        std::chrono::duration<double, std::micro>(bareTime).count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StepRatio)->Iterations(500);
 
 }  // namespace

@@ -39,7 +39,8 @@ struct ColliderShape {
 
 // Base of the shapes an object collides with and is found by queries with. Enabled colliders on active
 // objects take part; one with a rejected shape (zero, negative or non-numeric sizes) is left out with a
-// log line. Sizes are in the object's local units: the world size follows the object's scale.
+// log line. Sizes are in the object's local units: the world size follows the object's scale. The body a
+// collider moves with is found when it is enabled; under a body, its place on the body is fixed then too.
 class Collider : public Component {
   public:
     static constexpr const char* kTypeName = "Collider";

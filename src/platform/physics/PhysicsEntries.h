@@ -27,6 +27,14 @@ struct MeshData {
     std::unique_ptr<btTriangleIndexVertexArray> array;
 };
 
+// An object's world pose, to notice when it moved.
+struct ObjectPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    bool operator==(const ObjectPose&) const = default;
+};
+
 // An enabled collider. Rejected shapes stay registered (so a fix at run time brings them in) but are
 // not in the Bullet world.
 struct ColliderEntry {
@@ -37,6 +45,7 @@ struct ColliderEntry {
     const PairRules* rules = nullptr;
     BodyEntry* body = nullptr;  // the body it moves with
     ColliderShape shape;        // world shape as last placed in Bullet
+    ObjectPose objectPose;      // of its object then
     Vector3 scale;              // the object's scale the Bullet shape was made for
     int layer = 0;              // as last filtered
     bool trigger = false;       // as built
@@ -65,6 +74,7 @@ struct BodyEntry {
     Vector3 writtenPosition;            // the object's pose as this body last set it
     Quaternion writtenRotation;
     Vector3 velocityBeforeStep;
+    Vector3 damping{-1.0f, -1.0f, -1.0f};  // drag, angular drag and step Bullet's damping was set for
 };
 
 inline bool ColliderEntry::dynamic() const {

@@ -36,6 +36,11 @@ void setMaterial(btCollisionObject& object, const Collider& collider) {
     object.setUserIndex2(static_cast<int>(collider.frictionCombine()));
 }
 
+ObjectPose poseOf(const GameObject& object) {
+    const Transform& t = object.transform();
+    return {t.position(), t.rotation(), t.lossyScale()};
+}
+
 std::string describe(const Collider& collider) {
     return "\"" + collider.gameObject().name() + "\" " + collider.type().name();
 }
@@ -74,7 +79,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::setGravity(const Vector3& gravity) {
     gravity_ = toBullet(gravity);
     world_->setGravity(gravity_);
-    for (auto& [serial, body] : bodyOrder_) {
+    for (BodyEntry* body : bodyOrder_) {
         applySettings(*body);
     }
 }
@@ -84,7 +89,7 @@ void PhysicsWorld::setMatrix(const LayerCollisionMatrix& matrix) {
         return;
     }
     rules_.setMatrix(matrix);
-    for (auto& [serial, entry] : colliderOrder_) {
+    for (ColliderEntry* entry : colliderOrder_) {
         refilter(*entry);
     }
 }
@@ -152,7 +157,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     entry->object = &collider.gameObject();
     entry->rules = &rules_;
     ColliderEntry& ref = *entry;
-    colliderOrder_[ref.serial] = &ref;
+    colliderOrder_.push_back(&ref);
     colliders_[&collider] = std::move(entry);
     collider.registered_ = true;
     place(ref);
@@ -166,13 +171,14 @@ void PhysicsWorld::place(ColliderEntry& e) {
         return;
     }
     e.shape = e.collider->worldShape();
+    e.objectPose = poseOf(*e.object);
     e.trigger = e.collider->isTrigger();
     e.layer = e.object->layer();
     e.body = findBody(*e.collider);
     const bool mesh = e.shape.kind == ColliderShape::Kind::Mesh;
     if (mesh && e.dynamic()) {
         log_.warning(describe(*e.collider) +
-                     " left out of the physics world: a triangle mesh cannot move with a " + "dynamic body");
+                     " left out of the physics world: a triangle mesh cannot move with a dynamic body");
         e.body = nullptr;
         return;
     }
@@ -232,7 +238,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     }
     std::unique_ptr<ColliderEntry> entry = std::move(it->second);
     colliders_.erase(it);
-    colliderOrder_.erase(entry->serial);
+    std::erase(colliderOrder_, entry.get());
     collider.registered_ = false;
     wakeTouching(*entry);
     unplace(*entry);
@@ -257,7 +263,7 @@ void PhysicsWorld::colliderGone(Collider& collider) {
     }
     std::unique_ptr<ColliderEntry> entry = std::move(it->second);
     colliders_.erase(it);
-    colliderOrder_.erase(entry->serial);
+    std::erase(colliderOrder_, entry.get());
     tracker_.forget(*entry);
     unplace(*entry);
 }
@@ -344,7 +350,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
         b.rigid->setAngularVelocity(toBullet(rb.angularVelocity_));
     }
     bodies_[&rb] = std::move(entry);
-    bodyOrder_[b.serial] = &b;
+    bodyOrder_.push_back(&b);
     rb.entry_ = &b;
     world_->addRigidBody(b.rigid.get());
     applySettings(b);
@@ -361,7 +367,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
 void PhysicsWorld::eraseBody(BodyEntry& b) {
     world_->removeRigidBody(b.rigid.get());
     b.body->entry_ = nullptr;
-    bodyOrder_.erase(b.serial);
+    std::erase(bodyOrder_, &b);
     bodies_.erase(b.body);
 }
 
@@ -375,7 +381,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     rb.velocity_ = {};
     rb.angularVelocity_ = {};
     std::vector<ColliderEntry*> moving;
-    for (auto& [serial, e] : colliderOrder_) {
+    for (ColliderEntry* e : colliderOrder_) {
         if (e->body == &b) {
             moving.push_back(e);
         }
@@ -411,7 +417,7 @@ void PhysicsWorld::bodyGone(Rigidbody& rb) {
     }
     BodyEntry& b = *it->second;
     // Its parts leave the world with it; nothing of the scene is touched, it may be half gone.
-    for (auto& [serial, e] : colliderOrder_) {
+    for (ColliderEntry* e : colliderOrder_) {
         if (e->body == &b) {
             if (!e->own) {
                 e->inWorld = false;
@@ -433,7 +439,7 @@ void PhysicsWorld::step(float seconds) {
 
 void PhysicsWorld::syncColliders() {
     std::vector<ColliderEntry*> rebuild;
-    for (auto& [serial, e] : colliderOrder_) {
+    for (ColliderEntry* e : colliderOrder_) {
         if (!e->inWorld) {
             continue;
         }
@@ -443,6 +449,11 @@ void PhysicsWorld::syncColliders() {
         if (!e->own) {
             continue;
         }
+        const ObjectPose pose = poseOf(*e->object);
+        if (pose == e->objectPose) {
+            continue;
+        }
+        e->objectPose = pose;
         const ColliderShape now = e->collider->worldShape();
         if (!sameSize(now, e->shape) || e->collider->transform().lossyScale() != e->scale) {
             rebuild.push_back(e);
@@ -458,7 +469,7 @@ void PhysicsWorld::syncColliders() {
 }
 
 void PhysicsWorld::syncBodies(float seconds) {
-    for (auto& [serial, b] : bodyOrder_) {
+    for (BodyEntry* b : bodyOrder_) {
         btRigidBody& r = *b->rigid;
         const Transform& t = b->object->transform();
         const Vector3 position = t.position();
@@ -473,7 +484,11 @@ void PhysicsWorld::syncBodies(float seconds) {
             b->writtenRotation = rotation;
             r.activate(true);
         }
-        r.setDamping(dampingFor(b->body->drag_, seconds), dampingFor(b->body->angularDrag_, seconds));
+        const Vector3 damping{b->body->drag_, b->body->angularDrag_, seconds};
+        if (damping != b->damping) {
+            b->damping = damping;
+            r.setDamping(dampingFor(damping.x, seconds), dampingFor(damping.y, seconds));
+        }
         if (!b->kinematic) {
             b->velocityBeforeStep = fromBullet(r.getLinearVelocity());
         }
@@ -481,7 +496,7 @@ void PhysicsWorld::syncBodies(float seconds) {
 }
 
 void PhysicsWorld::writeBodies() {
-    for (auto& [serial, b] : bodyOrder_) {
+    for (BodyEntry* b : bodyOrder_) {
         btRigidBody& r = *b->rigid;
         if (b->kinematic) {
             b->velocityBeforeStep = fromBullet(r.getLinearVelocity());

@@ -5,9 +5,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PairRules.h"
@@ -77,8 +77,8 @@ class PhysicsWorld {
     std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders_;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies_;
     // The same in registration order, for work whose order shows.
-    std::map<std::uint64_t, ColliderEntry*> colliderOrder_;
-    std::map<std::uint64_t, BodyEntry*> bodyOrder_;
+    std::vector<ColliderEntry*> colliderOrder_;
+    std::vector<BodyEntry*> bodyOrder_;
 };
 
 }  // namespace fl
