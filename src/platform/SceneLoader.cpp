@@ -209,11 +209,16 @@ void Builder::resolveRefs(const SceneContent& out) {
     }
 }
 
+// Roots are picked out first: discarding one frees its children, which the list also holds.
 void discardAll(World& world, const SceneContent& content) {
+    std::vector<GameObject*> roots;
     for (GameObject* o : content.objects) {
         if (o->transform().parent() == nullptr) {
-            world.discard(*o);
+            roots.push_back(o);
         }
+    }
+    for (GameObject* root : roots) {
+        world.discard(*root);
     }
 }
 
