@@ -109,6 +109,25 @@ TEST(Triggers, NoCallsAfterTheObjectIsMarkedForDestructionWithinAStep) {
                                                  "ZoneB:triggerExit:Walker"}));
 }
 
+TEST(Triggers, ASurvivorOfASceneLoadHearsTheOldSceneGo) {
+    PhysicsScene scene({{0, R"({ "objects": [
+          { "name": "Zone", "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4] } ] },
+          { "name": "Walker", "components": [ { "type": "Rigidbody", "isKinematic": true },
+                                              { "type": "SphereCollider" }, { "type": "ContactRecorder" } ] } ] })"},
+                        {1, R"({ "objects": [] })"}});
+    ASSERT_FALSE(scene.engine().loadSceneNow(0));
+    GameObject& walker = *scene.world().find("Walker");
+    walker.surviveSceneLoads();
+    scene.steps(2);
+    ContactRecorder& calls = *walker.getComponent<ContactRecorder>();
+    ASSERT_EQ(calls.count("triggerEnter"), 1);
+    ASSERT_FALSE(scene.engine().loadSceneNow(1));
+    EXPECT_EQ(calls.count("triggerExit"), 1);
+    scene.steps(2);
+    EXPECT_EQ(calls.count("triggerEnter"), 1);
+    EXPECT_EQ(calls.count("triggerStay"), 1);
+}
+
 TEST(Triggers, DisablingATouchingColliderReportsTheExitAtOnce) {
     ZoneFixture f;
     f.walker.transform().setPosition({0, 0, 0});

@@ -233,6 +233,7 @@ TEST(Rigidbody, KinematicFollowsItsObjectAndCarriesWhatRestsOnIt) {
         scene.steps(1);
     }
     EXPECT_NEAR(crate.transform().position().y, 1.0f + 0.75f, 0.05f);
+    EXPECT_NEAR(lift.gameObject().getComponent<Rigidbody>()->velocity().y, 1.0f, 1e-3f);  // from its moves
 }
 
 TEST(Rigidbody, KinematicSwitchesAtRunTime) {
