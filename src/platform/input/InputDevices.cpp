@@ -146,9 +146,9 @@ GamepadState InputDevices::mergedPads(float stickDeadZone) const {
     return merged;
 }
 
-DeviceFrame InputDevices::takeFrame(float stickDeadZone) {
+void InputDevices::takeFrame(float stickDeadZone, DeviceFrame& frame) {
     live_.gamepad = mergedPads(stickDeadZone);
-    DeviceFrame frame = live_;
+    frame = live_;
     for (ButtonState& k : live_.keys) {
         k.clearEdges();
     }
@@ -167,7 +167,6 @@ DeviceFrame InputDevices::takeFrame(float stickDeadZone) {
     for (TouchPoint& t : live_.touches) {
         t.phase = TouchPhase::Stationary;
     }
-    return frame;
 }
 
 }  // namespace fl

@@ -31,9 +31,9 @@ class InputDevices {
     // Everything held is let go, as when the window loses the focus.
     void releaseAll();
 
-    // The frame as it stands, sticks past `stickDeadZone`; then edges, deltas and lifted fingers start
-    // again.
-    DeviceFrame takeFrame(float stickDeadZone);
+    // Writes the frame as it stands into `frame`, sticks past `stickDeadZone`; then edges, deltas and
+    // lifted fingers start again.
+    void takeFrame(float stickDeadZone, DeviceFrame& frame);
 
   private:
     struct Pad {

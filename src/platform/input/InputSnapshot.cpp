@@ -17,6 +17,12 @@ bool anyHeld(const InputSnapshot& snapshot, const std::vector<ButtonSource>& sou
                        [&](const ButtonSource& s) { return snapshot.read(s).held; });
 }
 
+void mergeInto(ButtonState& into, const ButtonState& from) {
+    into.held = into.held || from.held;
+    into.pressed = into.pressed || from.pressed;
+    into.released = into.released || from.released;
+}
+
 float gamepadAxis(const GamepadState& pad, GamepadAxis axis, bool raw) {
     const Axis2& left = raw ? pad.leftStickRaw : pad.leftStick;
     const Axis2& right = raw ? pad.rightStickRaw : pad.rightStick;
@@ -65,6 +71,9 @@ ButtonState InputSnapshot::button(std::string_view name) const {
 }
 
 float InputSnapshot::axis(std::string_view name) const {
+    if (auto o = axisOverrides_.find(name); o != axisOverrides_.end()) {
+        return o->second;
+    }
     auto it = axes_.find(name);
     if (it != axes_.end()) {
         return it->second;
@@ -153,37 +162,35 @@ float InputSnapshot::read(const AxisSource& source) const {
     return value * source.scale;
 }
 
-void InputSnapshot::evaluate(const InputMapping& mapping, const InputSnapshot& previous,
+void InputSnapshot::settle(ButtonState& control, const ButtonState& sources) {
+    const bool wasHeld = control.held;
+    const bool tapped = sources.pressed && sources.released;  // down and up again within the frame
+    control.held = sources.held;
+    control.pressed = !wasHeld && (sources.held || tapped);
+    control.released = !sources.held && (wasHeld || tapped);
+}
+
+void InputSnapshot::evaluate(const InputMapping& mapping,
                              const std::map<std::string, ButtonState, std::less<>>& buttonOverrides,
                              const std::map<std::string, float, std::less<>>& axisOverrides) {
-    // Gathered first: a name can have sources in the mapping and an override from a bot.
-    std::map<std::string, ButtonState, std::less<>> raw;
+    // The controls' entries stay from frame to frame: each holds last frame's state until settled.
     for (const NamedButton& named : mapping.buttons()) {
-        ButtonState& state = raw[named.name];
+        ButtonState sources;
         for (const ButtonSource& source : named.sources) {
-            const ButtonState s = read(source);
-            state.held = state.held || s.held;
-            state.pressed = state.pressed || s.pressed;
-            state.released = state.released || s.released;
+            mergeInto(sources, read(source));
+        }
+        if (auto o = buttonOverrides.find(named.name); o != buttonOverrides.end()) {
+            mergeInto(sources, o->second);
+        }
+        settle(buttons_[named.name], sources);
+    }
+    for (const auto& [name, state] : buttonOverrides) {
+        const bool mapped = std::any_of(mapping.buttons().begin(), mapping.buttons().end(),
+                                        [&](const NamedButton& b) { return b.name == name; });
+        if (!mapped) {
+            settle(buttons_[name], state);
         }
     }
-    for (const auto& [name, s] : buttonOverrides) {
-        ButtonState& state = raw[name];
-        state.held = state.held || s.held;
-        state.pressed = state.pressed || s.pressed;
-        state.released = state.released || s.released;
-    }
-    buttons_.clear();
-    for (const auto& [name, s] : raw) {
-        auto before = previous.buttons_.find(name);
-        const bool wasHeld = before != previous.buttons_.end() && before->second.held;
-        const bool tapped = s.pressed && s.released;  // down and up again within the frame
-        ButtonState& state = buttons_[name];
-        state.held = s.held;
-        state.pressed = !wasHeld && (s.held || tapped);
-        state.released = !s.held && (wasHeld || tapped);
-    }
-    axes_.clear();
     for (const NamedAxis& named : mapping.axes()) {
         float value = 0.0f;
         for (const AxisSource& source : named.sources) {
@@ -194,9 +201,7 @@ void InputSnapshot::evaluate(const InputMapping& mapping, const InputSnapshot& p
         }
         axes_[named.name] = value;
     }
-    for (const auto& [name, value] : axisOverrides) {
-        axes_[name] = value;
-    }
+    axisOverrides_ = axisOverrides;
 }
 
 }  // namespace fl

@@ -30,7 +30,9 @@ class InputSnapshot {
     bool released(std::string_view name) const { return button(name).released; }
     float axis(std::string_view name) const;
     bool hasButton(std::string_view name) const { return buttons_.contains(name); }
-    bool hasAxis(std::string_view name) const { return axes_.contains(name); }
+    bool hasAxis(std::string_view name) const {
+        return axes_.contains(name) || axisOverrides_.contains(name);
+    }
 
     // "Back": Escape, the Android back key, or a gamepad's B or Back went down this frame.
     bool backPressed() const { return back_; }
@@ -56,16 +58,18 @@ class InputSnapshot {
   private:
     friend class InputSystem;
 
-    // Fills in the named controls from the devices; a button went down or up by comparison with
-    // `previous`, so a source handing over to another does not read as a new press.
-    void evaluate(const InputMapping& mapping, const InputSnapshot& previous,
+    // Brings the named controls up to this frame's devices. A button went down or up by comparison
+    // with the last frame, so a source handing over to another reads as no new press.
+    void evaluate(const InputMapping& mapping,
                   const std::map<std::string, ButtonState, std::less<>>& buttonOverrides,
                   const std::map<std::string, float, std::less<>>& axisOverrides);
+    static void settle(ButtonState& control, const ButtonState& sources);
 
     DeviceFrame devices_;
     std::vector<TouchControlState> touchControls_;
     std::map<std::string, ButtonState, std::less<>> buttons_;
     std::map<std::string, float, std::less<>> axes_;
+    std::map<std::string, float, std::less<>> axisOverrides_;
     bool back_ = false;
     std::shared_ptr<UnknownControlLog> unknown_;
 };

@@ -188,6 +188,9 @@ void InputSystem::handleFinger(const SDL_Event& event) {
                       static_cast<std::int64_t>(event.tfinger.fingerId)};
     const float x = event.tfinger.x * touch_.screenWidth();
     const float y = event.tfinger.y * touch_.screenHeight();
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return;  // a broken event would make every axis it reaches not a number
+    }
     if (event.type == SDL_FINGERDOWN) {
         fingerDown(id, x, y);
     } else if (event.type == SDL_FINGERMOTION) {
@@ -255,19 +258,17 @@ void InputSystem::releaseAll() {
 }
 
 void InputSystem::beginFrame() {
-    InputSnapshot next;
-    next.unknown_ = unknown_;
-    next.devices_ = devices_.takeFrame(mapping_.stickDeadZone());
-    next.touchControls_ = touch_.takeFrame();
-    next.evaluate(mapping_, snapshot_, buttonOverrides_, axisOverrides_);
+    // Written in place: the snapshot's buffers and named entries are reused from frame to frame.
+    devices_.takeFrame(mapping_.stickDeadZone(), snapshot_.devices_);
+    touch_.takeFrame(snapshot_.touchControls_);
+    snapshot_.evaluate(mapping_, buttonOverrides_, axisOverrides_);
     for (auto& [name, state] : buttonOverrides_) {
         state.clearEdges();
     }
-    const auto& keys = next.devices_.keys;
-    const auto& pad = next.devices_.gamepad;
-    next.back_ = keys[SDL_SCANCODE_ESCAPE].pressed || keys[SDL_SCANCODE_AC_BACK].pressed ||
-                 pad.button(GamepadButton::B).pressed || pad.button(GamepadButton::Back).pressed;
-    snapshot_ = std::move(next);
+    const auto& keys = snapshot_.devices_.keys;
+    const auto& pad = snapshot_.devices_.gamepad;
+    snapshot_.back_ = keys[SDL_SCANCODE_ESCAPE].pressed || keys[SDL_SCANCODE_AC_BACK].pressed ||
+                      pad.button(GamepadButton::B).pressed || pad.button(GamepadButton::Back).pressed;
 }
 
 void InputSystem::setScreenSize(float width, float height) {

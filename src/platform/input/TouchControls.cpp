@@ -111,13 +111,12 @@ const TouchControlState* TouchControls::find(std::string_view name) const {
     return it == states_.end() ? nullptr : &*it;
 }
 
-std::vector<TouchControlState> TouchControls::takeFrame() {
-    std::vector<TouchControlState> frame = states_;
+void TouchControls::takeFrame(std::vector<TouchControlState>& frame) {
+    frame = states_;
     for (TouchControlState& state : states_) {
         state.button.clearEdges();
         state.drag = {};
     }
-    return frame;
 }
 
 const TouchControls::Owner* TouchControls::findOwner(FingerId id) const {

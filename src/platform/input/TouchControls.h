@@ -39,8 +39,8 @@ class TouchControls {
 
     const std::vector<TouchControlState>& states() const { return states_; }
     const TouchControlState* find(std::string_view name) const;
-    // Ends the frame: the states as they stand are returned, then edges and drags start again.
-    std::vector<TouchControlState> takeFrame();
+    // Ends the frame: the states as they stand are written into `frame`, then edges and drags start again.
+    void takeFrame(std::vector<TouchControlState>& frame);
 
   private:
     struct Owner {

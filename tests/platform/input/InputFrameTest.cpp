@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,6 +237,10 @@ TEST_F(InputFrames, BotsSetNamedControlsDirectly) {
     const InputSnapshot& cleared = frame();
     EXPECT_EQ(cleared.axis("Joystick Move Y"), 0.0f);
     EXPECT_TRUE(cleared.released("Fire"));
+    input_.setAxis("Bot Only", 1.0f);
+    EXPECT_EQ(frame().axis("Bot Only"), 1.0f);
+    input_.clearAxis("Bot Only");
+    EXPECT_FALSE(frame().hasAxis("Bot Only"));
     input_.setAxis("Mouse X", std::nanf(""));
     EXPECT_EQ(frame().axis("Mouse X"), 0.0f);
     EXPECT_EQ(warnings("not a number"), 1u);

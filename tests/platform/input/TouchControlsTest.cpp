@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/input/InputFixture.h"
@@ -184,6 +186,16 @@ TEST_F(TouchInput, TouchesSdlMakesUpFromTheMouseAreLeftOut) {
     const InputSnapshot& s = frame();
     EXPECT_FALSE(s.held("Fire"));
     EXPECT_TRUE(s.touches().empty());
+}
+
+TEST_F(TouchInput, ATouchAtNoNumberIsIgnored) {
+    const float r = stickRadius();
+    touch(TouchPhase::Began, 1, "Move", r / 2, 0);
+    input_.injectTouch(TouchPhase::Moved, 1, std::nanf(""), 300);
+    input_.injectTouch(TouchPhase::Began, 2, 500, std::numeric_limits<float>::infinity());
+    const InputSnapshot& s = frame();
+    EXPECT_NEAR(s.axis("Joystick Move X"), 0.5f, 1e-5f);
+    EXPECT_EQ(s.touches().size(), 1u);
 }
 
 TEST_F(TouchInput, TouchPhasesAndALiftedFingerListedOnce) {
