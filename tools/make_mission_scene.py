@@ -2,6 +2,7 @@
 """Writes assets/scenes/gameplay.json: the first mission's map, spawn points, patrol routes, player,
 soldier templates and mission manager. Edit this file and re-run it rather than the JSON by hand."""
 import json
+import math
 import pathlib
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "gameplay.json"
@@ -12,35 +13,67 @@ KILL_TARGETS = [5, 6, 7, 8, 9, 10, 11, 12, 13, 15]
 REWARDS = [500, 600, 700, 800, 900, 1000, 1200, 1400, 1600, 2000]
 
 
-def box(name, centre, size, **extra):
-    """A static box collider: ground, wall, building or crate."""
-    obj = {"name": name, "position": centre, "components": [{"type": "BoxCollider", "size": size}]}
+def material(texture=None, color=(1, 1, 1), tile=0.0, **extra):
+    m = {"color": list(color)}
+    if texture:
+        m["texture"] = texture
+    if tile:
+        m["tileSize"] = tile
+    m.update(extra)
+    return m
+
+
+def renderer(mesh, size=None, center=None, **mat):
+    r = {"type": "MeshRenderer", "mesh": mesh, "material": material(**mat)}
+    if size is not None:
+        r["size"] = size
+    if center is not None:
+        r["center"] = center
+    return r
+
+
+def box(name, centre, size, look=None, **extra):
+    """A static box collider: ground, wall, building or crate, drawn as a box of its size when it has a look."""
+    components = [{"type": "BoxCollider", "size": size}]
+    if look is not None:
+        components.append(renderer("box", size, **look))
+    obj = {"name": name, "position": centre, "components": components}
     obj.update(extra)
     return obj
 
 
+SAND = {"texture": "sand.png", "tile": 6.0}
+CONCRETE = {"texture": "concrete.png", "color": (0.85, 0.82, 0.78), "tile": 4.0}
+CRATE = {"texture": "crate.png", "tile": 1.2}
+SANDBAGS = {"texture": "sandbags.png", "color": (0.95, 0.9, 0.8), "tile": 1.0}
+
+
+def facade(color):
+    return {"texture": "facade.png", "color": color, "tile": 3.0}
+
+
 def level():
-    ground = box("Ground", [0, -0.5, 0], [80, 1, 80])
+    ground = box("Ground", [0, -0.5, 0], [80, 1, 80], SAND)
     walls = [
-        box("WallNorth", [0, 1.5, 40.5], [82, 3, 1]),
-        box("WallSouth", [0, 1.5, -40.5], [82, 3, 1]),
-        box("WallEast", [40.5, 1.5, 0], [1, 3, 82]),
-        box("WallWest", [-40.5, 1.5, 0], [1, 3, 82]),
+        box("WallNorth", [0, 1.5, 40.5], [82, 3, 1], CONCRETE),
+        box("WallSouth", [0, 1.5, -40.5], [82, 3, 1], CONCRETE),
+        box("WallEast", [40.5, 1.5, 0], [1, 3, 82], CONCRETE),
+        box("WallWest", [-40.5, 1.5, 0], [1, 3, 82], CONCRETE),
     ]
     buildings = [
-        box("Barracks", [-18, 3, 16], [14, 6, 8]),
-        box("Depot", [18, 4, 18], [10, 8, 10]),
-        box("Tower", [0, 6, 0], [5, 12, 5]),
-        box("Hangar", [-16, 3.5, -18], [16, 7, 10]),
-        box("Office", [17, 2.5, -16], [9, 5, 12]),
+        box("Barracks", [-18, 3, 16], [14, 6, 8], facade((0.78, 0.84, 0.7))),
+        box("Depot", [18, 4, 18], [10, 8, 10], facade((0.95, 0.86, 0.72))),
+        box("Tower", [0, 6, 0], [5, 12, 5], CONCRETE),
+        box("Hangar", [-16, 3.5, -18], [16, 7, 10], facade((0.72, 0.76, 0.82))),
+        box("Office", [17, 2.5, -16], [9, 5, 12], facade((1.0, 0.94, 0.86))),
     ]
     cover = [
-        box("CrateA", [-6, 0.6, 8], [1.2, 1.2, 1.2]),
-        box("CrateB", [7, 0.6, -6], [1.2, 1.2, 1.2]),
-        box("CrateC", [-8, 0.6, -7], [1.2, 1.2, 1.2]),
-        box("SandbagsA", [6, 0.5, 9], [4, 1, 0.8]),
-        box("SandbagsB", [-27, 0.5, 0], [0.8, 1, 5]),
-        box("SandbagsC", [28, 0.5, 2], [0.8, 1, 5]),
+        box("CrateA", [-6, 0.6, 8], [1.2, 1.2, 1.2], CRATE),
+        box("CrateB", [7, 0.6, -6], [1.2, 1.2, 1.2], CRATE),
+        box("CrateC", [-8, 0.6, -7], [1.2, 1.2, 1.2], CRATE),
+        box("SandbagsA", [6, 0.5, 9], [4, 1, 0.8], SANDBAGS),
+        box("SandbagsB", [-27, 0.5, 0], [0.8, 1, 5], SANDBAGS),
+        box("SandbagsC", [28, 0.5, 2], [0.8, 1, 5], SANDBAGS),
     ]
     spawn_positions = [[-30, 0, 30], [30, 0, 30], [30, 0, -30], [-30, 0, -30], [0, 0, 30], [0, 0, -30], [-32, 0, 0],
                        [32, 0, 0]]
@@ -75,6 +108,51 @@ def level():
     }
 
 
+def scenery():
+    """What is only seen: dunes beyond the walls, palms over them, roof clutter and an antenna. No colliders, so
+    neither the navigation mesh nor the physics world knows about any of it."""
+    dunes = []
+    for i in range(12):
+        a = math.radians(i * 30 + 10)
+        r = 100 + 18 * math.sin(i * 1.7)
+        size = [70 + 20 * math.cos(i * 2.3), 14 + 8 * math.sin(i * 1.3), 45]
+        dunes.append({"name": f"Dune{i}", "position": [round(r * math.cos(a), 2), -2, round(r * math.sin(a), 2)],
+                      "rotation": [0, round(-i * 30 - 10 + 90, 1), 0],
+                      "components": [renderer("sphere", size, texture="sand.png", tile=10.0, color=(0.9, 0.84, 0.76))]})
+    palms = []
+    for i, (x, z) in enumerate([(-46, 30), (-47, 8), (-45, -24), (46, 26), (47, -4), (45, -30), (-20, 46), (14, 47),
+                                (30, -46), (-8, -47)]):
+        height = 7 + (i % 3)
+        palms.append({"name": f"Palm{i}", "position": [x, 0, z], "children": [
+            {"name": "Trunk", "position": [0, height / 2, 0],
+             "components": [renderer("cylinder", [0.45, height, 0.45], color=(0.45, 0.34, 0.24))]},
+            {"name": "Crown", "position": [0, height, 0],
+             "components": [renderer("sphere", [4.2, 1.4, 4.2], color=(0.24, 0.45, 0.2))]},
+        ]})
+    roof = [
+        {"name": "CoolerBarracks", "position": [-20, 6.5, 15], "components": [renderer("box", [2, 1, 1.5], color=(0.6, 0.62, 0.64))]},
+        {"name": "CoolerDepot", "position": [20, 8.6, 20], "components": [renderer("box", [2.5, 1.2, 2], color=(0.6, 0.62, 0.64))]},
+        {"name": "TankOffice", "position": [15, 5.9, -13], "components": [renderer("cylinder", [1.6, 1.8, 1.6], color=(0.3, 0.32, 0.3))]},
+        {"name": "Antenna", "position": [0, 15, 0], "components": [renderer("cylinder", [0.15, 6, 0.15], color=(0.25, 0.25, 0.28))]},
+        {"name": "Beacon", "position": [0, 18.1, 0], "components": [renderer("sphere", [0.4, 0.4, 0.4], color=(1, 0.2, 0.1), unlit=True)]},
+    ]
+    return {"name": "Scenery", "children": [*dunes, *palms, *roof]}
+
+
+def sun():
+    return {"name": "Sun", "rotation": [42, 24, 0], "components": [{"type": "Light", "color": [1, 0.95, 0.84], "intensity": 1.05}]}
+
+
+RENDER = {
+    "skyTop": [0.22, 0.42, 0.78],
+    "skyHorizon": [0.86, 0.82, 0.74],
+    "skyGround": [0.6, 0.52, 0.4],
+    "ambientSky": [0.48, 0.52, 0.6],
+    "ambientGround": [0.4, 0.34, 0.27],
+    "fogDensity": 0.005,
+}
+
+
 def player():
     return {
         "name": "Player",
@@ -85,13 +163,33 @@ def player():
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 80},
             {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
         ],
-        "children": [{"name": "Camera", "position": [0, 1.6, 0], "components": [{"type": "SmoothMouseLook"}]}],
+        "children": [{"name": "Camera", "position": [0, 1.6, 0], "components": [
+            {"type": "SmoothMouseLook"},
+            {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.1, "farClipPlane": 400},
+        ]}],
     }
+
+
+SIDE_COLOURS = {True: ((0.22, 0.42, 0.85), (0.12, 0.22, 0.48)), False: ((0.82, 0.2, 0.16), (0.45, 0.1, 0.08))}
+SKIN = (0.86, 0.68, 0.52)
+
+
+def soldier_look(friend):
+    """Placeholder figure: body in the side's colour, a head with a helmet, legs and a rifle."""
+    body, dark = SIDE_COLOURS[friend]
+    return [
+        {"name": "Legs", "position": [0, 0.38, 0], "components": [renderer("box", [0.46, 0.76, 0.28], color=dark)]},
+        {"name": "Rifle", "position": [0.22, 1.05, 0.32],
+         "components": [renderer("box", [0.07, 0.1, 0.75], color=(0.12, 0.12, 0.12))]},
+        {"name": "Helmet", "position": [0, 1.71, 0],
+         "components": [renderer("sphere", [0.34, 0.2, 0.36], color=dark)]},
+    ], body
 
 
 def soldier(name, faction, friend, speed):
     """A soldier: a body on the navigation mesh with body-part colliders that weapons hit."""
     part = {"layer": CHARACTER_LAYER, "tag": "Flesh"}
+    extras, body = soldier_look(friend)
     return {
         "name": name,
         "components": [
@@ -102,9 +200,12 @@ def soldier(name, faction, friend, speed):
         ],
         "children": [
             dict(part, name="Body", position=[0, 0.8, 0],
-                 components=[{"type": "CapsuleCollider", "radius": 0.35, "height": 1.4}]),
+                 components=[{"type": "CapsuleCollider", "radius": 0.35, "height": 1.4},
+                             renderer("capsule", [0.62, 0.45, 0.5], [0, 0.1, 0], color=body)]),
             dict(part, name="Head", position=[0, 1.65, 0],
-                 components=[{"type": "SphereCollider", "radius": 0.15}]),
+                 components=[{"type": "SphereCollider", "radius": 0.15},
+                             renderer("sphere", [0.3, 0.3, 0.3], color=SKIN)]),
+            *extras,
         ],
     }
 
@@ -113,66 +214,172 @@ RESULT_TEXTS = ["TotalCash", "HeadShot", "Timeremain", "totalEnemykilled", "Noof
                 "Coinheadshot", "Cointime", "Coinenemykilled"]
 
 
-def text(name, size=28, **extra):
-    obj = {"name": name, "components": [{"type": "Text", "fontSize": size}]}
+def layout(anchor=(0.5, 0.5), size=(100, 100), offset=(0, 0), pivot=None, anchor_max=None):
+    """Where an interface object sits in its parent, in reference pixels of a 1280×720 screen."""
+    return {"type": "RectLayout", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot or anchor), "size": list(size), "offset": list(offset)}
+
+
+def stretch(inset=0):
+    return layout((0, 0), (-2 * inset, -2 * inset), anchor_max=(1, 1), pivot=(0.5, 0.5))
+
+
+def row(i, count):
+    """The i-th of `count` equal rows of the parent."""
+    return layout((0, i / count), (0, 0), anchor_max=(1, (i + 1) / count), pivot=(0.5, 0.5))
+
+
+def picture(name, color=(1, 1, 1, 1), border=0, catches=False):
+    image = {"type": "Image", "picture": name, "color": list(color), "catchesPointer": catches}
+    if border:
+        image["border"] = border
+    return image
+
+
+def card(color=(1, 1, 1, 1)):
+    return picture("ui_panel.png", color, 16, catches=True)
+
+
+def text(name, size=28, place=None, align=1, bold=False, color=None, words=None, **extra):
+    t = {"type": "Text", "fontSize": size}
+    if words:
+        t["text"] = words
+    if align != 1:
+        t["alignment"] = align
+    if bold:
+        t["bold"] = True
+    if color:
+        t["color"] = list(color)
+    obj = {"name": name, "components": [place or layout(size=(400, size * 1.6)), t]}
     obj.update(extra)
     return obj
 
 
-def button(name, method, target="Outcome", component="GameStat"):
+def label(caption, size=26):
+    return text("Label", size, stretch(), bold=True, words=caption)
+
+
+ORANGE = (0.96, 0.55, 0.14, 1)
+GREY = (0.45, 0.5, 0.56, 1)
+
+
+def button(name, method, target="Outcome", component="GameStat", place=None, words="", color=ORANGE):
     return {
         "name": name,
         "components": [
-            {"type": "Image", "picture": "button.png"},
+            place or layout(size=(260, 64)),
+            {"type": "Image", "picture": "ui_button.png", "color": list(color), "border": 16},
             {"type": "Button", "onClick": [{"target": target, "component": component, "method": method}]},
         ],
+        "children": [label(words)] if words else [],
     }
 
 
-def panel(name, children, active=False):
-    return {"name": name, "active": active, "children": children}
+def panel(name, children, active=False, place=None, visuals=()):
+    obj = {"name": name, "active": active, "children": children}
+    obj["components"] = [place or stretch(), *visuals]
+    return obj
+
+
+def in_card(card_size, top, size, x=0):
+    """A place inside a centred card of `card_size`, `top` reference pixels below its top edge."""
+    return layout((0.5, 0.5), size, (x, -card_size[1] / 2 + top), pivot=(0.5, 0))
+
+
+def dialog(name, size, children):
+    """A centred card over a dimmed screen that keeps presses off the game behind it. The card is a child
+    of its own so the panel's children keep their paths."""
+    card_object = {"name": "Card", "components": [layout(size=size), card()]}
+    return panel(name, [card_object, *children], visuals=[picture("", (0, 0, 0, 0.45), catches=True)])
 
 
 def hud():
+    top_right = (1, 0)
     gameplay = panel("GamePlay", [
-        text("Clock", 32),
-        text("Remaining", 32),
-        text("Objective", 24),
-        {"name": "CompanionPortrait", "components": [{"type": "Image"}]},
-        {"name": "CompanionHealth", "components": [{"type": "Image", "fillAmount": 1.0}]},
-        panel("ScorePanel", [text("MyKills", 32), text("TheirKills", 32)]),
-        panel("KillsPanel", []),
-        panel("TimerIcon", []),
-        panel("TalentsBar", [text(t, 22) for t in ["Health", "MoreCoins", "MoreBullets", "RapidReload", "RapidFire"]]),
-        text("Collected", 24, active=False),
-        button("PauseButton", "PauseFun"),
+        text("Clock", 30, layout((0.5, 0), (200, 52), (0, 16)), bold=True),
+        text("Remaining", 26, layout(top_right, (300, 40), (-112, 28)), align=2),
+        text("Objective", 22, layout((0, 0), (460, 36), (24, 236)), align=0, color=(1, 0.92, 0.7, 1)),
+        {"name": "CompanionPortrait", "components": [layout((0, 1), (96, 96), (24, -24)), {"type": "Image"}]},
+        {"name": "CompanionHealth", "components": [
+            layout((0, 1), (220, 20), (132, -28)),
+            {"type": "Image", "fillAmount": 1.0, "picture": "ui_button.png", "color": [0.3, 0.85, 0.35, 1], "border": 8}],
+         "children": [{"name": "Frame", "components": [stretch(), picture("ui_frame.png", (1, 1, 1, 0.8), 8)]}]},
+        panel("ScorePanel", [
+            text("MyKills", 30, layout((0, 0), (0, 0), anchor_max=(0.5, 1), pivot=(0.5, 0.5)), bold=True,
+                 color=(0.45, 0.65, 1, 1)),
+            text("TheirKills", 30, layout((0.5, 0), (0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5)), bold=True,
+                 color=(1, 0.45, 0.4, 1)),
+        ], place=layout((0.5, 0), (300, 44), (0, 72))),
+        panel("KillsPanel", [], place=layout(top_right, (300, 120), (-24, 80))),
+        panel("TimerIcon", [], place=layout((0.5, 0), (40, 40), (-130, 22))),
+        panel("TalentsBar", [text(t, 20, row(i, 5), align=2) for i, t in
+                             enumerate(["Health", "MoreCoins", "MoreBullets", "RapidReload", "RapidFire"])],
+              place=layout((1, 1), (240, 150), (-24, -24))),
+        text("Collected", 24, layout((0.5, 0.5), (500, 40), (0, 120)), active=False),
+        button("PauseButton", "PauseFun", place=layout(top_right, (72, 72), (-24, 20)), color=GREY),
+        {"name": "Crosshair", "components": [layout(size=(32, 32)), picture("crosshair.png", (1, 1, 1, 0.85))]},
     ], active=True)
+    gameplay["children"][-2]["children"] = [
+        {"name": "Icon", "components": [stretch(14), picture("icon_pause.png")]}]
+    complete = (640, 420)
+    fail = (560, 260)
+    stats = (560, 440)
+    pause = (480, 400)
+    versus = (640, 420)
+
+    def title(card_size, words):
+        return text("Title", 40, in_card(card_size, 24, (560, 64)), bold=True, words=words)
+
+    def pair(card_size, left, right):
+        left["components"][0] = in_card(card_size, card_size[1] - 100, (240, 64), -130)
+        right["components"][0] = in_card(card_size, card_size[1] - 100, (240, 64), 130)
+        return [left, right]
+
+    def stack(card_size, buttons):
+        for i, b in enumerate(buttons):
+            b["components"][0] = in_card(card_size, 110 + i * 84, (320, 64))
+        return buttons
+
     return {
         "name": "Canvas",
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5}],
         "children": [
             gameplay,
-            panel("MiniMap", [], active=True),
+            panel("MiniMap", [], active=True, place=layout((0, 0), (200, 200), (24, 24)),
+                  visuals=[picture("ui_panel.png", (0.6, 0.7, 0.6, 0.85), 16)]),
             panel("VictoryDance", [panel(f"Dancer{i}", []) for i in range(3)]),
-            panel("CompletePanel", [
-                text("Reward", 32),
-                text("KillReward", 28),
-                panel("MoreCoins", [text("MoreCoinsText", 28)]),
-                button("NextButton", "Next"),
-                button("HomeButton", "Home"),
+            dialog("CompletePanel", complete, [
+                title(complete, "MISSION COMPLETE"),
+                text("Reward", 32, in_card(complete, 110, (560, 48)), bold=True, color=(1, 0.85, 0.3, 1)),
+                text("KillReward", 26, in_card(complete, 166, (560, 40))),
+                panel("MoreCoins", [text("MoreCoinsText", 24, stretch())], place=in_card(complete, 214, (560, 40))),
+                *pair(complete, button("NextButton", "Next", words="NEXT"),
+                      button("HomeButton", "Home", words="HOME", color=GREY)),
             ]),
-            panel("FailPanel", [button("RestartButton", "Restart"), button("HomeButton", "Home")]),
-            panel("StatsPanel", [text(t) for t in RESULT_TEXTS]),
-            panel("PausePanel", [
-                button("ResumeButton", "ResumeFun"),
-                button("RestartButton", "Restart"),
-                button("HomeButton", "Home"),
+            dialog("FailPanel", fail, [
+                title(fail, "MISSION FAILED"),
+                *pair(fail, button("RestartButton", "Restart", words="RETRY"),
+                      button("HomeButton", "Home", words="HOME", color=GREY)),
             ]),
-            panel("VersusPanel", [
-                text("Result", 40), text("PlayerScore", 32), text("OpponentScore", 32),
-                button("ContinueButton", "NextButtonClicked"),
+            dialog("StatsPanel", stats, [text(t, 24, in_card(stats, 20 + i * 44, (520, 40)))
+                                         for i, t in enumerate(RESULT_TEXTS)]),
+            dialog("PausePanel", pause, [title(pause, "PAUSED"), *stack(pause, [
+                button("ResumeButton", "ResumeFun", words="RESUME"),
+                button("RestartButton", "Restart", words="RESTART", color=GREY),
+                button("HomeButton", "Home", words="HOME", color=GREY),
+            ])]),
+            dialog("VersusPanel", versus, [
+                text("Result", 40, in_card(versus, 30, (560, 64)), bold=True),
+                text("PlayerScore", 32, in_card(versus, 120, (560, 48)), color=(0.45, 0.65, 1, 1)),
+                text("OpponentScore", 32, in_card(versus, 176, (560, 48)), color=(1, 0.45, 0.4, 1)),
+                button("ContinueButton", "NextButtonClicked", words="CONTINUE",
+                       place=in_card(versus, versus[1] - 100, (420, 64))),
             ]),
             panel("RateUsPanel", []),
-            panel("LoadingScreen", [{"name": "Background", "components": [{"type": "Image"}]}]),
+            panel("LoadingScreen", [
+                {"name": "Background", "components": [stretch(), {"type": "Image", "color": [0.05, 0.06, 0.08, 1]}]},
+                text("Label", 36, layout((0.5, 0.5), (600, 60)), bold=True, words="LOADING..."),
+            ]),
             panel("VersusLoading", []),
         ],
     }
@@ -258,8 +465,9 @@ def scene():
     return {
         "name": "GamePlay",
         "settings": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
-                                    "agentMaxSlope": 45}},
-        "objects": [level(), player(), hud(), manager(), outcome()],
+                                    "agentMaxSlope": 45},
+                     "render": RENDER},
+        "objects": [level(), scenery(), sun(), player(), hud(), manager(), outcome()],
         "templates": [
             soldier("FriendlySoldier", 1, True, 1.5),
             soldier("EnemySoldier", 2, False, 1.5),

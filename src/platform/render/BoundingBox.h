@@ -8,18 +8,18 @@
 namespace fl {
 
 // An axis-aligned box: centre and half sizes.
-struct Bounds {
+struct BoundingBox {
     Vector3 center;
     Vector3 extents;
 
-    static Bounds fromMinMax(const Vector3& lo, const Vector3& hi) {
+    static BoundingBox fromMinMax(const Vector3& lo, const Vector3& hi) {
         return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     }
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
 
     // The box around this one after a transform.
-    Bounds transformed(const Matrix4& t) const {
+    BoundingBox transformed(const Matrix4& t) const {
         const Vector3 c = t.transformPoint(center);
         Vector3 e;
         for (int r = 0; r < 3; ++r) {

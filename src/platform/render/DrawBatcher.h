@@ -10,7 +10,7 @@
 namespace fl {
 
 // What the mesh shader reads per instance: the model matrix, the colour and (u tiling, v tiling, unlit,
-// unused).
+// tile size in metres).
 struct InstanceData {
     std::array<float, 16> model;
     Color color;

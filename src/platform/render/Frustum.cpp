@@ -21,7 +21,7 @@ Frustum::Frustum(const Matrix4& vp) {
     }
 }
 
-bool Frustum::intersects(const Bounds& box) const {
+bool Frustum::intersects(const BoundingBox& box) const {
     for (const Plane& p : planes_) {
         const float reach = std::fabs(p.normal.x) * box.extents.x + std::fabs(p.normal.y) * box.extents.y +
                             std::fabs(p.normal.z) * box.extents.z;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/render/Bounds.h"
+#include "platform/render/BoundingBox.h"
 #include "platform/render/Matrix4.h"
 
 namespace fl {
@@ -13,7 +13,7 @@ class Frustum {
     explicit Frustum(const Matrix4& viewProjection);
 
     // False only when the box lies wholly outside one plane (a box near a corner may pass).
-    bool intersects(const Bounds& box) const;
+    bool intersects(const BoundingBox& box) const;
 
   private:
     struct Plane {

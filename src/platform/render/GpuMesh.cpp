@@ -20,7 +20,7 @@ void pointInstanceAttributes(std::size_t firstInstance) {
 
 }  // namespace
 
-GpuMesh::GpuMesh(const MeshData& data, GLuint instanceBuffer)
+GpuMesh::GpuMesh(const MeshGeometry& data, GLuint instanceBuffer)
     : instanceBuffer_(instanceBuffer),
       indexCount_(static_cast<GLsizei>(data.indices.size())),
       bounds_(data.bounds()) {

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/render/MeshData.h"
+#include "platform/render/MeshGeometry.h"
 
 namespace fl {
 
@@ -12,12 +12,12 @@ namespace fl {
 // buffer; each batch points them at its own slice of it.
 class GpuMesh {
   public:
-    GpuMesh(const MeshData& data, GLuint instanceBuffer);
+    GpuMesh(const MeshGeometry& data, GLuint instanceBuffer);
     ~GpuMesh();
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
-    const Bounds& bounds() const { return bounds_; }
+    const BoundingBox& bounds() const { return bounds_; }
     GLsizei indexCount() const { return indexCount_; }
     // Draws `count` instances starting at instance `first` of the instance buffer.
     void drawInstances(std::size_t first, std::size_t count) const;
@@ -28,7 +28,7 @@ class GpuMesh {
     GLuint indexBuffer_ = 0;
     GLuint instanceBuffer_ = 0;
     GLsizei indexCount_ = 0;
-    Bounds bounds_;
+    BoundingBox bounds_;
 };
 
 }  // namespace fl

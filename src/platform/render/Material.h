@@ -11,17 +11,20 @@
 namespace fl {
 
 // How a surface looks: a colour multiplied by an optional picture from the assets' pictures folder,
-// repeated `tiling` times across the mesh. Unlit surfaces ignore the light (signs, flashes).
+// repeated `tiling` times across the mesh, or, with a `tileSize`, laid on in world metres so boxes of
+// any size show the picture at the same scale. Unlit surfaces ignore the light (signs, flashes).
 struct Material {
     Color color;
     std::string texture;
     Vector2 tiling{1.0f, 1.0f};
+    float tileSize = 0.0f;
     bool unlit = false;
 
     static auto recordFields() {
         return std::make_tuple(
             recordField("color", &Material::color), recordField("texture", &Material::texture),
-            recordField("tiling", &Material::tiling), recordField("unlit", &Material::unlit));
+            recordField("tiling", &Material::tiling), recordField("tileSize", &Material::tileSize),
+            recordField("unlit", &Material::unlit));
     }
 };
 

@@ -1,11 +1,11 @@
-#include "platform/render/MeshData.h"
+#include "platform/render/MeshGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace fl {
 
-Bounds MeshData::bounds() const {
+BoundingBox MeshGeometry::bounds() const {
     if (vertices.empty()) {
         return {};
     }
@@ -15,10 +15,10 @@ Bounds MeshData::bounds() const {
         lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
         hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
     }
-    return Bounds::fromMinMax(lo, hi);
+    return BoundingBox::fromMinMax(lo, hi);
 }
 
-void MeshData::addFlatTriangle(const Vector3& a, const Vector3& b, const Vector3& c) {
+void MeshGeometry::addFlatTriangle(const Vector3& a, const Vector3& b, const Vector3& c) {
     const Vector3 n = (b - a).cross(c - a).normalized();
     const auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.push_back({a, n, 0.0f, 0.0f});
@@ -28,7 +28,7 @@ void MeshData::addFlatTriangle(const Vector3& a, const Vector3& b, const Vector3
 }
 
 std::string meshFromTriangles(const std::vector<Vector3>& points, const std::vector<int>& triangles,
-                              MeshData& out) {
+                              MeshGeometry& out) {
     out = {};
     if (triangles.size() % 3 != 0) {
         return "the triangle list has " + std::to_string(triangles.size()) + " indices, not a multiple of 3";

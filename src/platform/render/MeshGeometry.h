@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/math/Vector3.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/BoundingBox.h"
 
 namespace fl {
 
@@ -18,11 +18,11 @@ struct MeshVertex {
 
 // Triangles on the CPU, ready to be uploaded. Seen from outside, each triangle's corners a, b, c give
 // (b - a) × (c - a) along its outward normal.
-struct MeshData {
+struct MeshGeometry {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
 
-    Bounds bounds() const;
+    BoundingBox bounds() const;
     // Appends a triangle with the normal of its face, from its own three corners.
     void addFlatTriangle(const Vector3& a, const Vector3& b, const Vector3& c);
 };
@@ -31,6 +31,6 @@ struct MeshData {
 // range, a count that is not a multiple of three or a point that is not finite gives an error text and
 // an empty mesh.
 std::string meshFromTriangles(const std::vector<Vector3>& points, const std::vector<int>& triangles,
-                              MeshData& out);
+                              MeshGeometry& out);
 
 }  // namespace fl

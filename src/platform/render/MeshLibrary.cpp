@@ -54,7 +54,7 @@ std::optional<std::uint32_t> MeshLibrary::staticMesh(const MeshRenderer& rendere
     if (const auto it = byContent_.find(key); it != byContent_.end()) {
         return it->second;
     }
-    MeshData data;
+    MeshGeometry data;
     std::optional<std::uint32_t> id;
     if (const std::string error = meshFromTriangles(renderer.vertices, renderer.triangles, data);
         !error.empty()) {

@@ -9,7 +9,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr int kSlices = 16;
 
-void addQuad(MeshData& m, const Vector3& corner, const Vector3& side, const Vector3& up) {
+void addQuad(MeshGeometry& m, const Vector3& corner, const Vector3& side, const Vector3& up) {
     // Corners counter-clockwise seen from where (side × up) points.
     const Vector3 n = side.cross(up).normalized();
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -20,8 +20,8 @@ void addQuad(MeshData& m, const Vector3& corner, const Vector3& side, const Vect
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-MeshData box() {
-    MeshData m;
+MeshGeometry box() {
+    MeshGeometry m;
     const Vector3 x{1, 0, 0};
     const Vector3 y{0, 1, 0};
     const Vector3 z{0, 0, 1};
@@ -43,7 +43,7 @@ struct Ring {
     float normalUp;
 };
 
-void addRevolution(MeshData& m, const std::vector<Ring>& rings) {
+void addRevolution(MeshGeometry& m, const std::vector<Ring>& rings) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (std::size_t r = 0; r < rings.size(); ++r) {
         const Ring& ring = rings[r];
@@ -70,7 +70,7 @@ void addRevolution(MeshData& m, const std::vector<Ring>& rings) {
     }
 }
 
-void addDisc(MeshData& m, float radius, float height, bool facingUp) {
+void addDisc(MeshGeometry& m, float radius, float height, bool facingUp) {
     const auto centre = static_cast<std::uint32_t>(m.vertices.size());
     const Vector3 n{0, facingUp ? 1.0f : -1.0f, 0};
     m.vertices.push_back({{0, height, 0}, n, 0.5f, 0.5f});
@@ -102,48 +102,48 @@ void addCapRings(std::vector<Ring>& rings, float r, float h, bool up, int steps)
     }
 }
 
-MeshData sphere() {
+MeshGeometry sphere() {
     std::vector<Ring> rings;
     addCapRings(rings, 0.5f, 0.0f, false, 6);
     rings.pop_back();  // the equator comes again with the upper half
     addCapRings(rings, 0.5f, 0.0f, true, 6);
-    MeshData m;
+    MeshGeometry m;
     addRevolution(m, rings);
     return m;
 }
 
-MeshData capsule() {
+MeshGeometry capsule() {
     std::vector<Ring> rings;
     addCapRings(rings, 0.5f, -0.5f, false, 4);
     addCapRings(rings, 0.5f, 0.5f, true, 4);
-    MeshData m;
+    MeshGeometry m;
     addRevolution(m, rings);
     return m;
 }
 
-MeshData cylinder() {
-    MeshData m;
+MeshGeometry cylinder() {
+    MeshGeometry m;
     addRevolution(m, {{0.5f, -0.5f, 1.0f, 0.0f}, {0.5f, 0.5f, 1.0f, 0.0f}});
     addDisc(m, 0.5f, 0.5f, true);
     addDisc(m, 0.5f, -0.5f, false);
     return m;
 }
 
-MeshData plane() {
-    MeshData m;
+MeshGeometry plane() {
+    MeshGeometry m;
     addQuad(m, {-0.5f, 0.0f, -0.5f}, {0, 0, 1}, {1, 0, 0});
     return m;
 }
 
-MeshData quad() {
-    MeshData m;
+MeshGeometry quad() {
+    MeshGeometry m;
     addQuad(m, {-0.5f, -0.5f, 0.0f}, {0, 1, 0}, {1, 0, 0});
     return m;
 }
 
 }  // namespace
 
-MeshData makePrimitive(PrimitiveShape shape) {
+MeshGeometry makePrimitive(PrimitiveShape shape) {
     switch (shape) {
         case PrimitiveShape::Box:
             return box();

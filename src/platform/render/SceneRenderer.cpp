@@ -1,5 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
@@ -105,8 +107,9 @@ void SceneRenderer::collect(const Camera& camera, const std::vector<MeshRenderer
         }
         const Material& m = r->material;
         const std::uint32_t texture = textures_.find(m.texture).value_or(0);
-        batcher_.add({*mesh, texture},
-                     {model.m, m.color, {m.tiling.x, m.tiling.y, m.unlit ? 1.0f : 0.0f, 0.0f}});
+        batcher_.add(
+            {*mesh, texture},
+            {model.m, m.color, {m.tiling.x, m.tiling.y, m.unlit ? 1.0f : 0.0f, std::max(0.0f, m.tileSize)}});
         ++stats.meshesDrawn;
     }
     batcher_.finish();

@@ -31,7 +31,12 @@ void main() {
     vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
     vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
     vWorld = world.xyz;
-    vUv = aUv * aParams.xy;
+    // Pictures are stored top row first; v runs up the mesh, so it is turned over here. With a tile size the
+    // picture is laid on in world metres instead, along the axis the surface faces most.
+    vec3 an = abs(vNormal);
+    vec2 worldUv = an.x > an.y && an.x > an.z ? vec2(world.z, -world.y)
+                 : (an.y > an.z ? world.xz : vec2(world.x, -world.y));
+    vUv = aParams.w > 0.0 ? worldUv / aParams.w : vec2(aUv.x, 1.0 - aUv.y) * aParams.xy;
     vColor = aColor;
     vUnlit = aParams.z;
     gl_Position = uViewProjection * world;

@@ -157,7 +157,7 @@ void UiRenderer::drawLabel(const GuiLabel& label, float scale) {
 void UiRenderer::drawString(Font& font, const std::string& text, int pixelSize, const Rect& box,
                             TextAlign align, const Color& color) {
     const GlyphAtlas& atlas = font.atlas(pixelSize);
-    const GlTexture& texture = atlasTexture(atlas);
+    const GlTexture& texture = atlasTexture(font, atlas);
     const TextLayout layout(atlas, text, box, align);
     // A soft shadow keeps light text readable on light pictures.
     const float drop = std::max(1.0f, std::round(static_cast<float>(atlas.pixelSize) / 16.0f));
@@ -171,8 +171,9 @@ void UiRenderer::drawString(Font& font, const std::string& text, int pixelSize, 
     }
 }
 
-const GlTexture& UiRenderer::atlasTexture(const GlyphAtlas& atlas) {
-    if (const auto it = atlases_.find(atlas.serial); it != atlases_.end()) {
+const GlTexture& UiRenderer::atlasTexture(const Font& font, const GlyphAtlas& atlas) {
+    const std::pair<const Font*, std::uint64_t> key{&font, atlas.serial};
+    if (const auto it = atlases_.find(key); it != atlases_.end()) {
         return *it->second;
     }
     if (atlases_.size() >= kKeptAtlasTextures) {
@@ -180,7 +181,7 @@ const GlTexture& UiRenderer::atlasTexture(const GlyphAtlas& atlas) {
         earlyFlushes_ += quads_->flush();
         atlases_.clear();
     }
-    return *atlases_.emplace(atlas.serial, std::make_unique<GlTexture>(atlas.picture)).first->second;
+    return *atlases_.emplace(key, std::make_unique<GlTexture>(atlas.picture)).first->second;
 }
 
 }  // namespace fl

@@ -46,7 +46,7 @@ class UiRenderer {
     void drawLabel(const GuiLabel& label, float scale);
     void drawString(Font& font, const std::string& text, int pixelSize, const Rect& box, TextAlign align,
                     const Color& color);
-    const GlTexture& atlasTexture(const GlyphAtlas& atlas);
+    const GlTexture& atlasTexture(const Font& font, const GlyphAtlas& atlas);
 
     TextureCache& textures_;
     Log& log_;
@@ -54,7 +54,7 @@ class UiRenderer {
     std::unique_ptr<Font> bold_;
     GlProgram program_;
     std::unique_ptr<QuadBatch> quads_;
-    std::map<std::uint64_t, std::unique_ptr<GlTexture>> atlases_;
+    std::map<std::pair<const Font*, std::uint64_t>, std::unique_ptr<GlTexture>> atlases_;
     int earlyFlushes_ = 0;
 };
 

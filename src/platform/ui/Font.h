@@ -30,7 +30,7 @@ struct GlyphAtlas {
     std::array<GlyphBox, kLast - kFirst + 1> glyphs{};
     float ascent = 0.0f;  // baseline below the line's top
     float lineHeight = 0.0f;
-    std::uint64_t serial = 0;  // tells a renderer its copy is out of date
+    std::uint64_t serial = 0;  // with the font, tells a renderer which copy it holds
 
     // Characters outside the atlas are drawn as '?'.
     const GlyphBox& glyph(char32_t c) const {
