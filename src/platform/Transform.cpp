@@ -48,6 +48,7 @@ void Transform::markDirty() {
         return;
     }
     dirty_ = true;
+    ++version_;
     for (Transform* child : children_) {
         child->markDirty();
     }

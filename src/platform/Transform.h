@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,10 @@ class Transform {
 
     bool isChildOf(const Transform& ancestor) const;
 
+    // Changes whenever the world pose may have changed (here or above), so a system that mirrors the pose
+    // can skip transforms that have not moved since it last looked.
+    std::uint32_t poseVersion() const { return version_; }
+
   private:
     friend class World;
     struct Pose {
@@ -74,6 +79,7 @@ class Transform {
     Vector3 localScale_ = Vector3::one();
     mutable Pose world_;
     mutable bool dirty_ = true;
+    std::uint32_t version_ = 0;
 };
 
 }  // namespace fl

@@ -58,6 +58,19 @@ TEST_F(TransformChain, ReparentingAndDetachingKeepOrDropTheParentsPose) {
     expectNear(middle.position(), {-5, 0, 2});
 }
 
+TEST_F(TransformChain, ThePoseVersionChangesBelowAnythingThatMoves) {
+    const std::uint32_t before = leaf.poseVersion();
+    const std::uint32_t rootBefore = root.poseVersion();
+    EXPECT_EQ(leaf.poseVersion(), before);  // reading changes nothing
+    middle.setLocalPosition({0, 1, 2});
+    EXPECT_NE(leaf.poseVersion(), before);
+    EXPECT_EQ(root.poseVersion(), rootBefore);
+    const std::uint32_t afterMove = leaf.poseVersion();
+    leaf.position();
+    root.setLocalRotation(Quaternion::fromEuler({0, 10, 0}));
+    EXPECT_NE(leaf.poseVersion(), afterMove);
+}
+
 TEST_F(TransformChain, SettingAWorldPoseUnderAMovedParentLandsThere) {
     root.setRotation(Quaternion::fromEuler({0, 180, 0}));
     leaf.setPosition({3, 4, 5});
