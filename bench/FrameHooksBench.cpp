@@ -51,20 +51,30 @@ void BM_BareVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareVirtualLoop);
 
+// An engine over an empty build list holding kComponents tickers, one per object.
+struct TickerWorld {
+    TickerWorld() : engine(options(), [](fl::ComponentRegistry& r) { r.add<Ticker>(); }) {
+        for (int i = 0; i < kComponents; ++i) {
+            tickers.push_back(engine.world().createObject("T").addComponent<Ticker>());
+        }
+    }
+    static fl::EngineOptions options() {
+        const auto dir = benchDir();
+        fl::EngineOptions o;
+        o.assetsDir = dir;
+        o.dataDir = dir / "data";
+        return o;
+    }
+    fl::Engine engine;
+    std::vector<fl::Component*> tickers;
+};
+
 // The floor for the engine's own objects: the same components' update called by a plain loop, so the
 // ratio to BM_EngineUpdatePhase is what the engine's dispatch adds.
 void BM_BareLoopOverEngineComponents(benchmark::State& state) {
-    const auto dir = benchDir();
-    fl::EngineOptions options;
-    options.assetsDir = dir;
-    options.dataDir = dir / "data";
-    fl::Engine engine(options, [](fl::ComponentRegistry& r) { r.add<Ticker>(); });
-    std::vector<fl::Component*> items;
-    for (int i = 0; i < kComponents; ++i) {
-        items.push_back(engine.world().createObject("T").addComponent<Ticker>());
-    }
+    TickerWorld w;
     for (auto _ : state) {
-        for (fl::Component* item : items) {
+        for (fl::Component* item : w.tickers) {
             item->update();
         }
     }
@@ -73,17 +83,10 @@ void BM_BareLoopOverEngineComponents(benchmark::State& state) {
 BENCHMARK(BM_BareLoopOverEngineComponents);
 
 void BM_EngineUpdatePhase(benchmark::State& state) {
-    const auto dir = benchDir();
-    fl::EngineOptions options;
-    options.assetsDir = dir;
-    options.dataDir = dir / "data";
-    fl::Engine engine(options, [](fl::ComponentRegistry& r) { r.add<Ticker>(); });
-    for (int i = 0; i < kComponents; ++i) {
-        engine.world().createObject("T").addComponent<Ticker>();
-    }
-    engine.frame(1.0f / 60);
+    TickerWorld w;
+    w.engine.frame(1.0f / 60);
     for (auto _ : state) {
-        engine.world().runUpdate();
+        w.engine.world().runUpdate();
     }
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
@@ -91,16 +94,9 @@ BENCHMARK(BM_EngineUpdatePhase);
 
 // A whole headless frame with the same components: every phase, clocks and bookkeeping included.
 void BM_EngineWholeFrame(benchmark::State& state) {
-    const auto dir = benchDir();
-    fl::EngineOptions options;
-    options.assetsDir = dir;
-    options.dataDir = dir / "data";
-    fl::Engine engine(options, [](fl::ComponentRegistry& r) { r.add<Ticker>(); });
-    for (int i = 0; i < kComponents; ++i) {
-        engine.world().createObject("T").addComponent<Ticker>();
-    }
+    TickerWorld w;
     for (auto _ : state) {
-        engine.frame(1.0f / 60);
+        w.engine.frame(1.0f / 60);
     }
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
