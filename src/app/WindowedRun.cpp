@@ -6,26 +6,13 @@
 #include "app/RunLoop.h"
 #include "platform/Engine.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/window/EventRouter.h"
 #include "platform/window/FrameClock.h"
 #include "platform/window/Window.h"
 
 namespace fl {
 
 namespace {
-
-// Mouse presses, and the touches SDL turns into them, go to the interface.
-void routePointer(const SDL_Event& e, const Window& window, RenderSystem& render) {
-    if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) ||
-        e.button.button != SDL_BUTTON_LEFT) {
-        return;
-    }
-    const Vector2 at = window.toDrawable(e.button.x, e.button.y);
-    if (e.type == SDL_MOUSEBUTTONDOWN) {
-        render.pointerDown(at);
-    } else {
-        render.pointerUp(at);
-    }
-}
 
 void logContext(Engine& engine, const Window& window) {
     const auto text = [](GLenum name) {
@@ -59,13 +46,15 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
         return 2;
     }
     const bool offline = options.screenshot.has_value();
-    const auto events = [&](const SDL_Event& e) { routePointer(e, window, render); };
+    EventRouter router(window, render, engine.input());
+    const auto events = [&router](const SDL_Event& e) { router(e); };
     FrameClock clock(loop.frameSeconds());
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     RunLoop::Step step = RunLoop::Step::Continue;
     while (step == RunLoop::Step::Continue && !window.closeRequested()) {
         window.pollEvents(events);
+        router.applyCursorLock();
         int due = 1;
         if (!offline) {
             const Uint64 now = SDL_GetPerformanceCounter();

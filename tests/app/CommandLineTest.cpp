@@ -45,6 +45,17 @@ TEST(CommandLine, DefaultsPlayFromTheSplashAtSixtyFrames) {
     EXPECT_FALSE(o.dataDir.has_value());
 }
 
+TEST(CommandLine, AScreenshotIsAWindowedRunOfAKnownLength) {
+    const auto result = parse({"--screenshot", "/tmp/shot.png", "--frames", "30", "--size", "1560x720"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(result)) << std::get<std::string>(result);
+    const RunOptions& o = std::get<RunOptions>(result);
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.screenshot.value_or(""), "/tmp/shot.png");
+    EXPECT_EQ(o.windowWidth, 1560);
+    EXPECT_EQ(o.windowHeight, 720);
+    EXPECT_FALSE(std::get<RunOptions>(parse({"--window", "--headless"})).screenshot);
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -67,6 +78,12 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--press", "@3"}, "--press"},
         {{"--press", "Canvas/Start@soon"}, "--press"},
         {{"--fly"}, "unknown option --fly"},
+        {{"--screenshot", "a.png"}, "--frames or --seconds"},
+        {{"--screenshot", "a.png", "--frames", "0"}, "at least one frame"},
+        {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "--headless"},
+        {{"--size", "1280"}, "--size"},
+        {{"--size", "0x720"}, "--size"},
+        {{"--size", "1280x-1"}, "--size"},
     };
     for (const Case& c : cases) {
         const auto result = parse(c.args);

@@ -6,10 +6,12 @@
 
 namespace fl {
 
-// A picture in GPU memory, mipmapped and repeating.
+// A picture in GPU memory, mipmapped. Surfaces repeat their pictures; interface pictures stop at their
+// edges so a stretched picture does not bleed its far edge into the near one.
 class GlTexture {
   public:
-    explicit GlTexture(const Picture& picture);
+    enum class Wrap { Repeat, Clamp };
+    explicit GlTexture(const Picture& picture, Wrap wrap = Wrap::Repeat);
     ~GlTexture();
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;
@@ -22,6 +24,7 @@ class GlTexture {
 
   private:
     GLuint id_ = 0;
+    Wrap wrap_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -36,8 +36,10 @@ RenderSystem::RenderSystem(Engine& engine, RenderSurface& surface)
     : engine_(engine),
       surface_(surface),
       textures_(std::make_unique<TextureCache>(engine.options().assetsDir / "pictures", engine.log())),
+      pictures_(std::make_unique<TextureCache>(engine.options().assetsDir / "pictures", engine.log(),
+                                               GlTexture::Wrap::Clamp)),
       scene_(std::make_unique<SceneRenderer>(*textures_, engine.log())),
-      ui_(std::make_unique<UiRenderer>(*textures_, engine.options().assetsDir / "fonts", engine.log())) {
+      ui_(std::make_unique<UiRenderer>(*pictures_, engine.options().assetsDir / "fonts", engine.log())) {
     if (std::string e = scene_->init(); !e.empty()) {
         throw std::runtime_error("cannot draw: " + e);
     }

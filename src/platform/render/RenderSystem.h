@@ -50,6 +50,7 @@ class RenderSystem : public EngineSystem {
     // Pointer presses in drawable pixels from the top left, as the window reports them.
     void pointerDown(const Vector2& point);
     bool pointerUp(const Vector2& point);
+    void cancelPointer() { pointer_.cancel(); }
     const UiPointer& pointer() const { return pointer_; }
 
     // Called by the components as they are enabled and disabled.
@@ -66,6 +67,7 @@ class RenderSystem : public EngineSystem {
     Engine& engine_;
     RenderSurface& surface_;
     std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextureCache> pictures_;  // the interface's, stopping at their edges
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     RenderTarget target_;

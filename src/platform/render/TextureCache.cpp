@@ -4,9 +4,9 @@
 
 namespace fl {
 
-TextureCache::TextureCache(std::filesystem::path picturesDir, Log& log)
-    : dir_(std::move(picturesDir)), log_(log) {
-    textures_.push_back(std::make_unique<GlTexture>(Picture{}));
+TextureCache::TextureCache(std::filesystem::path picturesDir, Log& log, GlTexture::Wrap wrap)
+    : dir_(std::move(picturesDir)), log_(log), wrap_(wrap) {
+    textures_.push_back(std::make_unique<GlTexture>(Picture{}, wrap));
 }
 
 std::optional<std::uint32_t> TextureCache::find(const std::string& name) {
@@ -27,7 +27,7 @@ std::optional<std::uint32_t> TextureCache::find(const std::string& name) {
             log_.warning("Render: " + error);
         } else {
             result = static_cast<std::uint32_t>(textures_.size());
-            textures_.push_back(std::make_unique<GlTexture>(picture));
+            textures_.push_back(std::make_unique<GlTexture>(picture, wrap_));
         }
     }
     byName_.emplace(name, result);

@@ -18,7 +18,7 @@ class Log;
 // white. A picture that cannot be loaded is reported once and stays missing.
 class TextureCache {
   public:
-    TextureCache(std::filesystem::path picturesDir, Log& log);
+    TextureCache(std::filesystem::path picturesDir, Log& log, GlTexture::Wrap wrap = GlTexture::Wrap::Repeat);
 
     // The texture for a picture name; none when it is missing. An empty name is the white texture.
     std::optional<std::uint32_t> find(const std::string& name);
@@ -28,6 +28,7 @@ class TextureCache {
   private:
     std::filesystem::path dir_;
     Log& log_;
+    GlTexture::Wrap wrap_;
     std::vector<std::unique_ptr<GlTexture>> textures_;
     std::map<std::string, std::optional<std::uint32_t>, std::less<>> byName_;
 };

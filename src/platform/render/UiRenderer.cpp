@@ -181,7 +181,8 @@ const GlTexture& UiRenderer::atlasTexture(const Font& font, const GlyphAtlas& at
         earlyFlushes_ += quads_->flush();
         atlases_.clear();
     }
-    return *atlases_.emplace(key, std::make_unique<GlTexture>(atlas.picture)).first->second;
+    return *atlases_.emplace(key, std::make_unique<GlTexture>(atlas.picture, GlTexture::Wrap::Clamp))
+                .first->second;
 }
 
 }  // namespace fl

@@ -8,6 +8,36 @@
 
 namespace fl {
 
+namespace {
+
+std::uint32_t readBig(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) {
+        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+    }
+    return v;
+}
+
+// stb_truetype trusts the file's table directory; a directory that points outside the file would make
+// it read past the end, so it is checked first. Font collections are not accepted.
+bool tablesInsideFile(const std::vector<unsigned char>& b) {
+    const std::uint32_t tables = readBig(b, 4, 2);
+    if (tables == 0 || 12 + 16 * static_cast<std::size_t>(tables) > b.size()) {
+        return false;
+    }
+    for (std::uint32_t t = 0; t < tables; ++t) {
+        const std::size_t entry = 12 + 16 * static_cast<std::size_t>(t);
+        const std::uint64_t offset = readBig(b, entry + 8, 4);
+        const std::uint64_t length = readBig(b, entry + 12, 4);
+        if (offset + length > b.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
@@ -15,7 +45,7 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string&
         error = "cannot read the font " + file.string();
         return nullptr;
     }
-    if (size > kMaxFileBytes || size < 12) {
+    if (size > kMaxFileBytes || size < 64) {
         error = "the font " + file.string() + " has an unlikely size of " + std::to_string(size) + " bytes";
         return nullptr;
     }
@@ -24,7 +54,7 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string&
     font->bytes_.assign(std::istreambuf_iterator<char>(in), {});
     stbtt_fontinfo info;
     const int offset = stbtt_GetFontOffsetForIndex(font->bytes_.data(), 0);
-    if (font->bytes_.size() != size || offset < 0 ||
+    if (font->bytes_.size() != size || offset != 0 || !tablesInsideFile(font->bytes_) ||
         stbtt_InitFont(&info, font->bytes_.data(), offset) == 0) {
         error = "the file " + file.string() + " is not a TrueType font";
         return nullptr;

@@ -35,6 +35,8 @@ class Window : public RenderSurface {
 
     Vector2 drawableSize() const override;
     void present() override;
+    // Makes this window's context the one OpenGL calls go to (it is from the start).
+    void makeCurrent() const { SDL_GL_MakeCurrent(window_, context_); }
 
     // Takes every pending event: window events are handled here, and every event (those included) is
     // then handed to `sink`, for the interface and the input layer.

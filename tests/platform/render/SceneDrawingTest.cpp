@@ -1,0 +1,128 @@
+// The game's scenes drawn on Mesa's software rasteriser under a virtual display.
+#include <gtest/gtest.h>
+
+#include "app/GameTypes.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "support/DrawingTest.h"
+
+namespace fl {
+namespace {
+
+using SceneDrawing = test::DrawingTest;
+
+TEST_F(SceneDrawing, SplashMenuAndMissionAreDrawnAndLookDifferent) {
+    struct Shot {
+        const char* name;
+        Picture picture;
+    };
+    Shot shots[] = {{"splash", play(0, 0.5)}, {"main menu", play(1, 0.5)}, {"mission", play(2, 3.0)}};
+    for (const Shot& s : shots) {
+        ASSERT_EQ(s.picture.width, 1280) << s.name;
+        ASSERT_EQ(s.picture.height, 720) << s.name;
+        EXPECT_GT(test::colourCount(s.picture), 40u) << s.name << " is close to one flat colour";
+    }
+    for (std::size_t i = 0; i < std::size(shots); ++i) {
+        for (std::size_t j = i + 1; j < std::size(shots); ++j) {
+            EXPECT_GT(test::pictureDifference(shots[i].picture, shots[j].picture), 12.0)
+                << shots[i].name << " and " << shots[j].name << " look alike";
+        }
+    }
+}
+
+// Seen from above the south wall, looking over the whole arena with its soldiers.
+TEST_F(SceneDrawing, AMissionFrameStaysWithinTheDrawCallBudget) {
+    play(2, 6.0);  // soldiers have spawned by now
+    engine().world().find("Player/Camera")->getComponent<Camera>()->setEnabled(false);
+    GameObject& overview = engine().world().createObject("Overview");
+    overview.transform().setPosition({0.0f, 30.0f, -48.0f});
+    overview.transform().setRotation(Quaternion::fromEuler({32.0f, 0.0f, 0.0f}));
+    overview.addComponent<Camera>()->farClipPlane = 140.0f;
+    playOn(1.0 / 60.0);
+    const FrameStats& f = render().lastFrame();
+    EXPECT_LE(f.drawCalls, 200);
+    EXPECT_GT(f.meshesDrawn, 40);
+    // Dunes and palms behind the camera and beyond its far plane are never sent to be drawn.
+    EXPECT_GT(f.meshesCulled, 5);
+    EXPECT_LT(f.drawCalls, f.meshesDrawn) << "meshes are drawn in batches, not one by one";
+}
+
+// A soldier of each side placed in front of the player's camera shows its side's colour on the body.
+TEST_F(SceneDrawing, SoldiersWearTheirSidesColours) {
+    play(2, 0.2);
+    GameObject* cameraObject = engine().world().find("Player/Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    const Camera* camera = cameraObject->getComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    struct Side {
+        const char* templateName;
+        bool red;
+    };
+    for (const Side side : {Side{"EnemySoldier", true}, Side{"FriendlySoldier", false}}) {
+        const GameObject* source = nullptr;
+        for (const auto& o : engine().world().objects()) {
+            if (o->isTemplate() && o->name() == side.templateName && o->transform().parent() == nullptr) {
+                source = o.get();
+            }
+        }
+        ASSERT_NE(source, nullptr) << side.templateName;
+        const Transform& eye = camera->transform();
+        Vector3 ahead = eye.forward();
+        ahead.y = 0.0f;
+        const Vector3 feet = Vector3{eye.position().x, 0.0f, eye.position().z} + ahead.normalized() * 3.0f;
+        GameObject* soldier = engine().world().spawn(
+            *source, feet, Quaternion::fromEuler({0.0f, eye.eulerAngles().y + 180.0f, 0.0f}));
+        ASSERT_NE(soldier, nullptr);
+        const Picture shot = playOn(1.0 / 60.0);
+        const Vector3 chest = soldier->transform().position() + Vector3{0.0f, 1.0f, 0.0f};
+        const Matrix4 vp = camera->projectionMatrix(1280.0f / 720.0f) * camera->viewMatrix();
+        const Vector3 ndc = vp.transformPoint(chest);
+        const int x = static_cast<int>((ndc.x + 1.0f) * 0.5f * 1280.0f);
+        const int y = static_cast<int>((1.0f - ndc.y) * 0.5f * 720.0f);
+        ASSERT_TRUE(x > 0 && x < 1280 && y > 0 && y < 720) << side.templateName << " is off screen";
+        const test::Rgb c = test::pixelAt(shot, x, y);
+        if (side.red) {
+            EXPECT_GT(c.r, c.b + 40) << side.templateName << " at " << x << "," << y << ": " << c.r << " "
+                                     << c.g << " " << c.b;
+        } else {
+            EXPECT_GT(c.b, c.r + 40) << side.templateName << " at " << x << "," << y << ": " << c.r << " "
+                                     << c.g << " " << c.b;
+        }
+        engine().world().destroy(*soldier);
+    }
+}
+
+// Every shader is written so OpenGL ES 3.0 (what phones have) accepts it too: the renderer builds and
+// draws a mission in an ES context.
+TEST_F(SceneDrawing, TheShadersBuildForOpenGlEs) {
+    WindowOptions es;
+    es.hidden = true;
+    es.openGlEs = true;
+    std::string error;
+    auto window = Window::open(es, error);
+    if (!window) {
+        GTEST_SKIP() << "no OpenGL ES 3.0 context on this display: " << error;
+    }
+    test::TempDir data;
+    EngineOptions options;
+    options.assetsDir = FIRELINE_ASSETS_DIR;
+    options.dataDir = data.path();
+    std::optional<Picture> shot;
+    {
+        Engine game(options, registerGameTypes);
+        RenderSystem* render = nullptr;
+        ASSERT_NO_THROW(render = &game.addSystem(std::make_unique<RenderSystem>(game, *window)));
+        ASSERT_FALSE(game.loadSceneNow(2));
+        render->captureNextFrame();
+        game.frame(1.0f / 60.0f);
+        shot = render->takeCapture();
+    }
+    window.reset();
+    this->window().makeCurrent();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(test::colourCount(*shot), 40u);
+}
+
+}  // namespace
+}  // namespace fl

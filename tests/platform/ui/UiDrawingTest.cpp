@@ -1,0 +1,138 @@
+// The interface drawn over the game, and presses reaching it through the window's own event queue.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiTree.h"
+#include "platform/window/EventRouter.h"
+#include "support/DrawingTest.h"
+
+namespace fl {
+namespace {
+
+constexpr const char* kStart = "Canvas/MainMenuPanel/StartButton";
+
+class UiDrawing : public test::DrawingTest {
+  protected:
+    // The start button's rectangle as the layout places it on the current screen.
+    Rect startButton() {
+        const GameObject* start = engine().world().find(kStart);
+        for (const UiElement& e : UiTree::build(engine().world(), render().screenSize())) {
+            if (e.object == start) {
+                return e.rect;
+            }
+        }
+        ADD_FAILURE() << "the start button is not laid out";
+        return {};
+    }
+
+    // The button's own colour is orange; the menu behind it is not.
+    static bool orange(const test::Rgb& c) { return c.r > 170 && c.g > 70 && c.g < 170 && c.b < 90; }
+
+    void pushMouse(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window().handle());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(x);
+        e.button.y = static_cast<Sint32>(y);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    void pumpEvents() {
+        EventRouter router(window(), render(), engine().input());
+        window().pollEvents([&router](const SDL_Event& e) { router(e); });
+    }
+};
+
+TEST_F(UiDrawing, TheStartButtonIsWhereTheLayoutPutsIt) {
+    const Picture menu = play(1, 0.5);
+    const Rect r = startButton();
+    // Bottom centre, 360 × 96 reference pixels, 110 above the bottom edge: at 1280 × 720 exactly that.
+    EXPECT_NEAR(r.x + r.width / 2, 640.0f, 0.5f);
+    EXPECT_NEAR(r.y + r.height, 610.0f, 0.5f);
+    EXPECT_NEAR(r.width, 360.0f, 0.5f);
+    EXPECT_NEAR(r.height, 96.0f, 0.5f);
+    const int midY = static_cast<int>(r.y + r.height / 2);
+    const int left = static_cast<int>(r.x);
+    const int right = static_cast<int>(r.x + r.width);
+    // Inside, clear of the rounded corners and the label; then just outside on every side.
+    for (const auto& [x, y] : {std::pair{left + 20, midY}, std::pair{right - 20, midY},
+                               std::pair{left + 60, static_cast<int>(r.y) + 10}}) {
+        EXPECT_TRUE(orange(test::pixelAt(menu, x, y))) << "inside at " << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{left - 8, midY}, std::pair{right + 8, midY},
+                               std::pair{left + 60, static_cast<int>(r.y + r.height) + 8}}) {
+        EXPECT_FALSE(orange(test::pixelAt(menu, x, y))) << "outside at " << x << "," << y;
+    }
+}
+
+TEST_F(UiDrawing, OnAPhoneShapedWindowTheButtonStaysCentredAndWhole) {
+    SDL_SetWindowSize(window().handle(), 1560, 720);  // 19.5:9
+    for (int i = 0; i < 50 && render().screenSize().x != 1560.0f; ++i) {
+        pumpEvents();
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(render().screenSize().x, 1560.0f) << "the window did not take the new size";
+    const Picture menu = play(1, 0.5);
+    ASSERT_EQ(menu.width, 1560);
+    const Rect r = startButton();
+    EXPECT_NEAR(r.x + r.width / 2, 780.0f, 0.5f);
+    EXPECT_LT(r.y + r.height, 720.0f);
+    EXPECT_TRUE(
+        orange(test::pixelAt(menu, static_cast<int>(r.x) + 24, static_cast<int>(r.y + r.height / 2))));
+}
+
+TEST_F(UiDrawing, APointerPressOnTheStartButtonPressesIt) {
+    play(1, 0.5);
+    const GameObject* modes = engine().world().findIncludingInactive("Canvas/ModePanel");
+    ASSERT_NE(modes, nullptr);
+    ASSERT_FALSE(modes->activeSelf());
+    const Rect r = startButton();
+    const float x = r.x + r.width / 2;
+    const float y = r.y + r.height / 2;
+    const test::Rgb before =
+        test::pixelAt(playOn(1.0 / 60.0), static_cast<int>(r.x) + 20, static_cast<int>(y));
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    pumpEvents();
+    EXPECT_EQ(render().pointer().held(), engine().world().find(kStart)->getComponent<Button>());
+    const test::Rgb held = test::pixelAt(playOn(1.0 / 60.0), static_cast<int>(r.x) + 20, static_cast<int>(y));
+    EXPECT_LT(held.r + held.g + held.b, before.r + before.g + before.b - 60) << "a held button looks pressed";
+    EXPECT_FALSE(modes->activeSelf()) << "nothing happens until the press lifts";
+
+    pushMouse(SDL_MOUSEBUTTONUP, x, y);
+    pumpEvents();
+    EXPECT_TRUE(modes->activeSelf()) << "the start button opens the mode panel";
+}
+
+TEST_F(UiDrawing, APressBesideTheButtonDoesNothing) {
+    play(1, 0.5);
+    const Rect r = startButton();
+    pushMouse(SDL_MOUSEBUTTONDOWN, r.x - 10, r.y + r.height / 2);
+    pushMouse(SDL_MOUSEBUTTONUP, r.x - 10, r.y + r.height / 2);
+    pumpEvents();
+    EXPECT_FALSE(engine().world().findIncludingInactive("Canvas/ModePanel")->activeSelf());
+}
+
+TEST_F(UiDrawing, AButtonThatCannotBePressedLooksGrey) {
+    play(1, 0.5);
+    const Rect r = startButton();
+    const int x = static_cast<int>(r.x) + 20;
+    const int y = static_cast<int>(r.y + r.height / 2);
+    engine().world().find(kStart)->getComponent<Button>()->interactable = false;
+    const test::Rgb c = test::pixelAt(playOn(1.0 / 60.0), x, y);
+    EXPECT_LT(std::abs(c.r - c.b), 40) << c.r << " " << c.g << " " << c.b;
+    pushMouse(SDL_MOUSEBUTTONDOWN, r.x + r.width / 2, r.y + r.height / 2);
+    pushMouse(SDL_MOUSEBUTTONUP, r.x + r.width / 2, r.y + r.height / 2);
+    pumpEvents();
+    EXPECT_FALSE(engine().world().findIncludingInactive("Canvas/ModePanel")->activeSelf());
+}
+
+}  // namespace
+}  // namespace fl

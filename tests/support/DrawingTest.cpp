@@ -1,0 +1,101 @@
+#include "support/DrawingTest.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "app/GameTypes.h"
+
+namespace fl::test {
+
+std::unique_ptr<XvfbServer> DrawingTest::server_;
+std::string DrawingTest::serverError_;
+
+void DrawingTest::SetUpTestSuite() {
+    if (!server_) {
+        server_ = XvfbServer::start(serverError_);
+    }
+}
+
+void DrawingTest::TearDownTestSuite() {
+    server_.reset();
+}
+
+void DrawingTest::SetUp() {
+    if (!server_) {
+        if (!XvfbServer::installed()) {
+            GTEST_SKIP() << serverError_;
+        }
+        FAIL() << serverError_;
+    }
+    display_ = std::make_unique<UseDisplay>(*server_);
+    WindowOptions w;
+    w.hidden = true;
+    w.vsync = false;
+    std::string error;
+    window_ = Window::open(w, error);
+    ASSERT_TRUE(window_) << error;
+    data_ = std::make_unique<TempDir>();
+    EngineOptions options;
+    options.assetsDir = FIRELINE_ASSETS_DIR;
+    options.dataDir = data_->path();
+    engine_ = std::make_unique<Engine>(options, registerGameTypes);
+    render_ = &engine_->addSystem(std::make_unique<RenderSystem>(*engine_, *window_));
+}
+
+void DrawingTest::TearDown() {
+    engine_.reset();
+    window_.reset();
+    display_.reset();
+    data_.reset();
+}
+
+Picture DrawingTest::play(int scene, double seconds) {
+    const auto error = engine_->loadSceneNow(scene);
+    EXPECT_FALSE(error) << *error;
+    return playOn(seconds);
+}
+
+Picture DrawingTest::playOn(double seconds) {
+    const float step = 1.0f / 60.0f;
+    const int frames = std::max(1, static_cast<int>(std::lround(seconds / step)));
+    for (int i = 0; i < frames; ++i) {
+        const bool last = i == frames - 1;
+        render_->setDrawing(last);
+        if (last) {
+            render_->captureNextFrame();
+        }
+        engine_->frame(step);
+    }
+    render_->setDrawing(true);
+    return render_->takeCapture().value_or(Picture{});
+}
+
+double pictureDifference(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height || a.pixels.empty()) {
+        return 255.0;
+    }
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        if (i % 4 != 3) {
+            sum += std::abs(static_cast<int>(a.pixels[i]) - static_cast<int>(b.pixels[i]));
+        }
+    }
+    return sum / static_cast<double>(a.pixels.size() / 4 * 3);
+}
+
+std::size_t colourCount(const Picture& p) {
+    std::set<int> colours;
+    for (std::size_t i = 0; i + 3 < p.pixels.size(); i += 4) {
+        colours.insert((p.pixels[i] / 16) << 8 | (p.pixels[i + 1] / 16) << 4 | (p.pixels[i + 2] / 16));
+    }
+    return colours.size();
+}
+
+Rgb pixelAt(const Picture& p, int x, int y) {
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+    return {p.pixels[i], p.pixels[i + 1], p.pixels[i + 2]};
+}
+
+}  // namespace fl::test

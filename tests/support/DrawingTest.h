@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/render/Picture.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/window/Window.h"
+#include "support/TestEngine.h"
+#include "support/XvfbServer.h"
+
+namespace fl::test {
+
+// Tests that draw the game: one Xvfb display for the whole suite, and for each test a hidden 1280×720
+// window with the game's assets and types over a fresh data folder, rendering into it. Tests are
+// skipped, saying why, only when Xvfb is not installed; a display that will not start fails them.
+class DrawingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    Engine& engine() { return *engine_; }
+    RenderSystem& render() { return *render_; }
+    Window& window() { return *window_; }
+
+    // Loads a scene of the build list and plays it for `seconds` of game time, drawing only the last
+    // frame, which is returned.
+    Picture play(int scene, double seconds);
+    // Plays on in the current scene, drawing and returning the last frame.
+    Picture playOn(double seconds);
+
+  private:
+    static std::unique_ptr<XvfbServer> server_;
+    static std::string serverError_;
+    std::unique_ptr<UseDisplay> display_;
+    std::unique_ptr<TempDir> data_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Engine> engine_;
+    RenderSystem* render_ = nullptr;
+};
+
+// How unlike two pictures of the same size are: the mean absolute difference per channel, 0 to 255.
+double pictureDifference(const Picture& a, const Picture& b);
+// How many distinct colours a picture has, counted in coarse steps so noise does not add up.
+std::size_t colourCount(const Picture& p);
+// One pixel as 0-255 red, green, blue.
+struct Rgb {
+    int r, g, b;
+};
+Rgb pixelAt(const Picture& p, int x, int y);
+
+}  // namespace fl::test
