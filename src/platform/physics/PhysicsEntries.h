@@ -43,12 +43,13 @@ struct ColliderEntry {
     Handle<Collider> handle;
     GameObject* object = nullptr;
     const PairRules* rules = nullptr;
-    BodyEntry* body = nullptr;  // the body it moves with
-    ColliderShape shape;        // world shape as last placed in Bullet
-    ObjectPose objectPose;      // of its object then
-    Vector3 scale;              // the object's scale the Bullet shape was made for
-    int layer = 0;              // as last filtered
-    bool trigger = false;       // as built
+    BodyEntry* body = nullptr;      // the body it moves with
+    ColliderShape shape;            // world shape as last placed in Bullet
+    ObjectPose objectPose;          // of its object then
+    std::uint32_t poseVersion = 0;  // its transform's pose version when last looked at
+    Vector3 scale;                  // the object's scale the Bullet shape was made for
+    int layer = 0;                  // as last filtered
+    bool trigger = false;           // as built
     bool inWorld = false;
     std::unique_ptr<btCollisionShape> bulletShape;
     std::unique_ptr<MeshData> mesh;
@@ -73,6 +74,7 @@ struct BodyEntry {
     std::vector<ColliderEntry*> parts;  // solid colliders, in compound order
     Vector3 writtenPosition;            // the object's pose as this body last set it
     Quaternion writtenRotation;
+    std::uint32_t poseVersion = 0;  // its transform's pose version when last looked at
     Vector3 velocityBeforeStep;
     Vector3 damping{-1.0f, -1.0f, -1.0f};  // drag, angular drag and step Bullet's damping was set for
 };

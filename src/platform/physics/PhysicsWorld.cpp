@@ -172,6 +172,8 @@ void PhysicsWorld::place(ColliderEntry& e) {
     }
     e.shape = e.collider->worldShape();
     e.objectPose = poseOf(*e.object);
+    // Read after the pose: a transform's version only moves on once its pose has been read.
+    e.poseVersion = e.object->transform().poseVersion();
     e.trigger = e.collider->isTrigger();
     e.layer = e.object->layer();
     e.body = findBody(*e.collider);
@@ -345,6 +347,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.rigid->setInterpolationWorldTransform(pose);
     b.writtenPosition = b.object->transform().position();
     b.writtenRotation = b.object->transform().rotation();
+    b.poseVersion = b.object->transform().poseVersion();
     if (!b.kinematic) {
         b.rigid->setLinearVelocity(toBullet(rb.velocity_));
         b.rigid->setAngularVelocity(toBullet(rb.angularVelocity_));
@@ -437,6 +440,8 @@ void PhysicsWorld::step(float seconds) {
     tracker_.update(*dispatcher_);
 }
 
+// Only colliders whose transform changed since the last look are read; resting ones cost a comparison
+// of two counters. Setters rebuild a collider at once, so its shape needs no look here.
 void PhysicsWorld::syncColliders() {
     std::vector<ColliderEntry*> rebuild;
     for (ColliderEntry* e : colliderOrder_) {
@@ -446,16 +451,18 @@ void PhysicsWorld::syncColliders() {
         if (e->layer != e->object->layer()) {
             refilter(*e);
         }
-        if (!e->own) {
+        const Transform& t = e->object->transform();
+        if (!e->own || t.poseVersion() == e->poseVersion) {
             continue;
         }
         const ObjectPose pose = poseOf(*e->object);
+        e->poseVersion = t.poseVersion();
         if (pose == e->objectPose) {
             continue;
         }
         e->objectPose = pose;
         const ColliderShape now = e->collider->worldShape();
-        if (!sameSize(now, e->shape) || e->collider->transform().lossyScale() != e->scale) {
+        if (!sameSize(now, e->shape) || t.lossyScale() != e->scale) {
             rebuild.push_back(e);
         } else if (!samePose(now, e->shape)) {
             e->shape = now;
@@ -468,21 +475,26 @@ void PhysicsWorld::syncColliders() {
     }
 }
 
+// A body whose transform has not changed keeps the pose Bullet has; a kinematic one set to the same pose
+// again would move no differently.
 void PhysicsWorld::syncBodies(float seconds) {
     for (BodyEntry* b : bodyOrder_) {
         btRigidBody& r = *b->rigid;
         const Transform& t = b->object->transform();
-        const Vector3 position = t.position();
-        const Quaternion rotation = t.rotation();
-        if (b->kinematic) {
-            r.setWorldTransform(toBullet(position, rotation));
-        } else if (position != b->writtenPosition || rotation != b->writtenRotation) {
-            // Moved by hand: the body goes there.
-            r.setWorldTransform(toBullet(position, rotation));
-            r.setInterpolationWorldTransform(r.getWorldTransform());
-            b->writtenPosition = position;
-            b->writtenRotation = rotation;
-            r.activate(true);
+        if (t.poseVersion() != b->poseVersion) {
+            const Vector3 position = t.position();
+            const Quaternion rotation = t.rotation();
+            b->poseVersion = t.poseVersion();
+            if (b->kinematic) {
+                r.setWorldTransform(toBullet(position, rotation));
+            } else if (position != b->writtenPosition || rotation != b->writtenRotation) {
+                // Moved by hand: the body goes there.
+                r.setWorldTransform(toBullet(position, rotation));
+                r.setInterpolationWorldTransform(r.getWorldTransform());
+                b->writtenPosition = position;
+                b->writtenRotation = rotation;
+                r.activate(true);
+            }
         }
         const Vector3 damping{b->body->drag_, b->body->angularDrag_, seconds};
         if (damping != b->damping) {
@@ -511,6 +523,7 @@ void PhysicsWorld::writeBodies() {
             t.setRotation(fromBullet(r.getWorldTransform().getRotation()));
             b->writtenPosition = t.position();
             b->writtenRotation = t.rotation();
+            b->poseVersion = t.poseVersion();
         }
         for (ColliderEntry* part : b->parts) {
             const btTransform pose = r.getWorldTransform() * part->local;

@@ -55,6 +55,27 @@ TEST(Triggers, EnterStayExitCountsAndTags) {
     }
 }
 
+// A resting collider is skipped by the step; one moved only through its parent's transform must still
+// be seen where it went, by queries and by the walker waiting there.
+TEST(Triggers, AZoneTurnedByItsParentAfterRestingStepsIsFoundAndEnteredThere) {
+    ZoneFixture f;
+    GameObject& pivot = f.scene.object("Pivot", {5, 0, 0});
+    f.zone.transform().setParent(&pivot.transform());  // 5 m on the pivot's -x side
+    f.scene.steps(3);
+    EXPECT_TRUE(f.zoneCalls.calls.empty());
+    pivot.transform().setRotation(Quaternion::fromEuler({0, 180, 0}));  // the zone swings onto the walker
+    f.scene.steps(1);
+    EXPECT_EQ(f.zoneCalls.count("triggerEnter"), 1);
+    EXPECT_EQ(f.walkerCalls.count("triggerEnter"), 1);
+    const auto hit = f.scene.physics().raycast({8.5f, 0, -5}, {0, 0, 1});  // past the walker's side
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->gameObject(), &f.zone.gameObject());
+    EXPECT_FALSE(f.scene.physics().raycast({0, 0, -5}, {0, 0, 1}));
+    pivot.transform().setPosition({5, 0, 20});
+    f.scene.steps(1);
+    EXPECT_EQ(f.zoneCalls.count("triggerExit"), 1);
+}
+
 TEST(Triggers, ObjectSpawnedInsideEntersOnTheNextStep) {
     ZoneFixture f;
     GameObject& crate = f.scene.dormantTemplate("Crate");
