@@ -2,9 +2,11 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
-# Without options the game plays headless: the boot into the main menu, then the first mission to its win
-# (soldiers fall to --autokill until a player weapon exists).
+# Without options the game opens its window when there is a display; with none it plays headless: the boot
+# into the main menu, then the first mission to its win (soldiers fall to --autokill until a player weapon
+# exists).
 PLAY_ARGS ?=
+DISPLAY_FOUND := $(strip $(DISPLAY)$(WAYLAND_DISPLAY))
 
 .PHONY: deps build play test sanitize bench format clean
 
@@ -17,8 +19,12 @@ build: deps
 
 play: build
 ifeq ($(strip $(PLAY_ARGS)),)
+ifneq ($(DISPLAY_FOUND),)
+	$(BUILD_DIR)/fireline --window
+else
 	$(BUILD_DIR)/fireline --headless --seconds 8
 	$(BUILD_DIR)/fireline --headless --scene 2 --autokill 2
+endif
 else
 	$(BUILD_DIR)/fireline $(PLAY_ARGS)
 endif
