@@ -129,14 +129,21 @@ def scenery():
             {"name": "Crown", "position": [0, height, 0],
              "components": [renderer("sphere", [4.2, 1.4, 4.2], color=(0.24, 0.45, 0.2))]},
         ]})
+    # Flat roofs with a lip, over the walls' picture of windows.
+    roofs = [{"name": f"Roof{name}", "position": [c[0], c[1] + h / 2 + 0.15, c[2]],
+              "components": [renderer("box", [w + 0.4, 0.3, d + 0.4], texture="concrete.png", color=(0.7, 0.68, 0.66),
+                                      tile=4.0)]}
+             for name, c, (w, h, d) in [("Barracks", (-18, 3, 16), (14, 6, 8)), ("Depot", (18, 4, 18), (10, 8, 10)),
+                                        ("Hangar", (-16, 3.5, -18), (16, 7, 10)),
+                                        ("Office", (17, 2.5, -16), (9, 5, 12))]]
     roof = [
-        {"name": "CoolerBarracks", "position": [-20, 6.5, 15], "components": [renderer("box", [2, 1, 1.5], color=(0.6, 0.62, 0.64))]},
-        {"name": "CoolerDepot", "position": [20, 8.6, 20], "components": [renderer("box", [2.5, 1.2, 2], color=(0.6, 0.62, 0.64))]},
-        {"name": "TankOffice", "position": [15, 5.9, -13], "components": [renderer("cylinder", [1.6, 1.8, 1.6], color=(0.3, 0.32, 0.3))]},
+        {"name": "CoolerBarracks", "position": [-20, 6.8, 15], "components": [renderer("box", [2, 1, 1.5], color=(0.6, 0.62, 0.64))]},
+        {"name": "CoolerDepot", "position": [20, 8.9, 20], "components": [renderer("box", [2.5, 1.2, 2], color=(0.6, 0.62, 0.64))]},
+        {"name": "TankOffice", "position": [15, 6.2, -13], "components": [renderer("cylinder", [1.6, 1.8, 1.6], color=(0.3, 0.32, 0.3))]},
         {"name": "Antenna", "position": [0, 15, 0], "components": [renderer("cylinder", [0.15, 6, 0.15], color=(0.25, 0.25, 0.28))]},
         {"name": "Beacon", "position": [0, 18.1, 0], "components": [renderer("sphere", [0.4, 0.4, 0.4], color=(1, 0.2, 0.1), unlit=True)]},
     ]
-    return {"name": "Scenery", "children": [*dunes, *palms, *roof]}
+    return {"name": "Scenery", "children": [*dunes, *palms, *roofs, *roof]}
 
 
 def sun():
@@ -345,8 +352,10 @@ def hud():
         "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5}],
         "children": [
             gameplay,
-            panel("MiniMap", [], active=True, place=layout((0, 0), (200, 200), (24, 24)),
-                  visuals=[picture("ui_panel.png", (0.6, 0.7, 0.6, 0.85), 16)]),
+            panel("MiniMap", [{"name": "PlayerMarker",
+                               "components": [layout(size=(14, 14)), picture("ui_button.png", ORANGE, 7)]}],
+                  active=True, place=layout((0, 0), (200, 200), (24, 24)),
+                  visuals=[picture("ui_panel.png", (0.8, 0.9, 0.8, 0.9), 16)]),
             panel("VictoryDance", [panel(f"Dancer{i}", []) for i in range(3)]),
             dialog("CompletePanel", complete, [
                 title(complete, "MISSION COMPLETE"),

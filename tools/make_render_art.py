@@ -186,6 +186,24 @@ def pause_icon():
     return pixel
 
 
+def portrait(body, background):
+    """A squad member's badge: head and shoulders on a round plate."""
+    def pixel(x, y):
+        cx, cy = x - 31.5, y - 31.5
+        r = math.hypot(cx, cy)
+        if r > 31.5:
+            return (0, 0, 0, 0)
+        edge = max(0.0, min(1.0, 31.5 - r))
+        if math.hypot(cx, cy + 8) < 11:
+            return (222, 176, 132, 255 * edge)
+        if math.hypot(cx, cy + 13) < 12.5 and cy < -9:
+            return (*shade(body, 0.55), 255 * edge)
+        if cy > 6 and abs(cx) < 22 - max(0.0, 14 - cy) * 0.8:
+            return (*body, 255 * edge)
+        return (*shade(background, 0.8 + 0.2 * (1 - r / 32)), 255 * edge)
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     png("sand.png", 128, 128, sand())
@@ -200,6 +218,8 @@ def main():
     png("menu_background.png", w, h, pixel)
     png("crosshair.png", 32, 32, crosshair())
     png("icon_pause.png", 32, 32, pause_icon())
+    for i, body in enumerate([(60, 110, 220), (70, 140, 200), (50, 90, 170)]):
+        png(f"squad_{i}.png", 64, 64, portrait(body, (40, 48, 60)))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,32 @@ bool parseNumber(const std::string& text, N& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "x,y,z,pitch,yaw": five finite numbers.
+bool parseView(const std::string& text, std::array<float, 5>& out) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((comma == std::string::npos) != (i + 1 == out.size())) {
+            return false;
+        }
+        double v = 0.0;
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        try {
+            std::size_t used = 0;
+            v = std::stod(part, &used);
+            if (used != part.size() || !std::isfinite(v)) {
+                return false;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        out[i] = static_cast<float>(v);
+        start = comma + 1;
+    }
+    return true;
+}
+
 // "1280x720": both sides from 1 to 16384.
 bool parseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
@@ -37,7 +63,8 @@ bool parseSeconds(const std::string& text, double& out) {
 std::string usage() {
     return "usage: fireline [--headless | --window] [--scene N] [--seconds S | --frames N] [--fps 60]\n"
            "                [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--autokill S]\n"
-           "                [--press PATH@SECONDS]... [--size WxH] [--screenshot FILE.png]\n";
+           "                [--press PATH@SECONDS]... [--size WxH] [--screenshot FILE.png]\n"
+           "                [--spectator X,Y,Z,PITCH,YAW]\n";
 }
 
 std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args) {
@@ -63,7 +90,7 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
             o.help = true;
         } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
                    a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill" ||
-                   a == "--press" || a == "--screenshot" || a == "--size") {
+                   a == "--press" || a == "--screenshot" || a == "--size" || a == "--spectator") {
             if (auto missing = needValue()) {
                 return *missing;
             }
@@ -96,6 +123,10 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
                 o.screenshot = value;
             } else if (a == "--size") {
                 ok = parseSize(value, o.windowWidth, o.windowHeight);
+            } else if (a == "--spectator") {
+                std::array<float, 5> view{};
+                ok = parseView(value, view);
+                o.spectator = view;
             } else if (a == "--data-dir") {
                 o.dataDir = value;
             } else if (a == "--log") {

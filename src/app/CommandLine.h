@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,6 +30,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> screenshot;
     int windowWidth = 1280;
     int windowHeight = 720;
+    // Windowed: the first scene seen from a free camera instead of its own: x, y, z, pitch, yaw.
+    std::optional<std::array<float, 5>> spectator;
     bool help = false;
 };
 

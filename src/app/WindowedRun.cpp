@@ -5,6 +5,9 @@
 
 #include "app/RunLoop.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/EventRouter.h"
 #include "platform/window/FrameClock.h"
@@ -21,6 +24,19 @@ void logContext(Engine& engine, const Window& window) {
     };
     engine.log().info("Window: " + std::string(window.videoDriver()) + " video, OpenGL " + text(GL_VERSION) +
                       " on " + text(GL_RENDERER));
+}
+
+// A free camera over the first scene, for pictures of it; the scene's own cameras stand down.
+void placeSpectator(Engine& engine, const std::array<float, 5>& view) {
+    for (const auto& object : engine.world().objects()) {
+        for (Camera* camera : object->getComponents<Camera>()) {
+            camera->setEnabled(false);
+        }
+    }
+    GameObject& eye = engine.world().createObject("Spectator");
+    eye.transform().setPosition({view[0], view[1], view[2]});
+    eye.transform().setRotation(Quaternion::fromEuler({view[3], view[4], 0.0f}));
+    eye.addComponent<Camera>();
 }
 
 bool writeScreenshot(Engine& engine, RenderSystem& render, const std::filesystem::path& file,
@@ -44,6 +60,9 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
     RunLoop loop(engine, options, err);
     if (!loop.start()) {
         return 2;
+    }
+    if (options.spectator) {
+        placeSpectator(engine, *options.spectator);
     }
     const bool offline = options.screenshot.has_value();
     EventRouter router(window, render, engine.input());
