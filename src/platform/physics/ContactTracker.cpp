@@ -41,9 +41,25 @@ ContactTracker::Key ContactTracker::keyOf(const ColliderEntry& a, const Collider
     return a.serial < b.serial ? Key{a.serial, b.serial} : Key{b.serial, a.serial};
 }
 
+ContactTracker::Touch& ContactTracker::touchOf(std::map<Key, Touch>& touches, ColliderEntry& e0,
+                                               ColliderEntry& e1, bool trigger) {
+    Touch& t = touches[keyOf(e0, e1)];
+    if (t.a == nullptr) {
+        const bool firstIs0 = e0.serial < e1.serial;
+        t.a = firstIs0 ? &e0 : &e1;
+        t.b = firstIs0 ? &e1 : &e0;
+        t.trigger = trigger;
+        t.relativeVelocity = velocityBefore(*t.b) - velocityBefore(*t.a);
+    }
+    return t;
+}
+
 std::map<ContactTracker::Key, ContactTracker::Touch> ContactTracker::gather(
-    btCollisionDispatcher& dispatcher) const {
+    TriggerDispatcher& dispatcher) const {
     std::map<Key, Touch> now;
+    for (const TriggerDispatcher::Overlap& o : dispatcher.triggerOverlaps()) {
+        touchOf(now, *o.a, *o.b, true);
+    }
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -58,15 +74,9 @@ std::map<ContactTracker::Key, ContactTracker::Touch> ContactTracker::gather(
             if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) {
                 continue;
             }
-            const bool firstIs0 = e0->serial < e1->serial;
-            Touch& t = now[keyOf(*e0, *e1)];
-            if (t.a == nullptr) {
-                t.a = firstIs0 ? e0 : e1;
-                t.b = firstIs0 ? e1 : e0;
-                t.trigger = trigger;
-                t.relativeVelocity = velocityBefore(*t.b) - velocityBefore(*t.a);
-            }
+            Touch& t = touchOf(now, *e0, *e1, trigger);
             if (!trigger) {
+                const bool firstIs0 = t.a == e0;
                 const Vector3 on0 = fromBullet(pt.getPositionWorldOnA());
                 const Vector3 on1 = fromBullet(pt.getPositionWorldOnB());
                 const Vector3 normal = fromBullet(pt.m_normalWorldOnB);  // from body 1 towards body 0
@@ -94,7 +104,7 @@ ContactTracker::Event ContactTracker::eventOf(Phase phase, const Key& key, const
     return e;
 }
 
-void ContactTracker::update(btCollisionDispatcher& dispatcher) {
+void ContactTracker::update(TriggerDispatcher& dispatcher) {
     std::map<Key, Touch> now = gather(dispatcher);
     std::vector<Event> exits;
     std::vector<Event> rest;

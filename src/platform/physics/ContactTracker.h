@@ -11,6 +11,7 @@
 #include "platform/Handle.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/PhysicsEntries.h"
+#include "platform/physics/TriggerDispatcher.h"
 
 namespace fl {
 
@@ -19,8 +20,9 @@ class ContactTracker {
     // Solid colliders this close count as touching (triggers must overlap).
     static constexpr float kContactOffset = 0.01f;
 
-    // After a step: finds what touches now and calls the hooks for touches that began, went on and ended.
-    void update(btCollisionDispatcher& dispatcher);
+    // After a step: finds what touches now (the manifolds and the dispatcher's trigger overlaps) and calls
+    // the hooks for touches that began, went on and ended.
+    void update(TriggerDispatcher& dispatcher);
     // A collider leaving the world: the exits of its touches are reported now.
     void removed(const ColliderEntry& entry);
     // The same without any call, as when the whole scene goes away.
@@ -65,7 +67,8 @@ class ContactTracker {
     };
 
     static Key keyOf(const ColliderEntry& a, const ColliderEntry& b);
-    std::map<Key, Touch> gather(btCollisionDispatcher& dispatcher) const;
+    static Touch& touchOf(std::map<Key, Touch>& touches, ColliderEntry& e0, ColliderEntry& e1, bool trigger);
+    std::map<Key, Touch> gather(TriggerDispatcher& dispatcher) const;
     static Event eventOf(Phase phase, const Key& key, const Touch& touch);
     void deliver(const Event& event);
 

@@ -13,6 +13,7 @@
 #include "platform/physics/PairRules.h"
 #include "platform/physics/PhysicsEntries.h"
 #include "platform/physics/PhysicsQueries.h"
+#include "platform/physics/TriggerDispatcher.h"
 
 namespace fl {
 
@@ -64,7 +65,7 @@ class PhysicsWorld {
 
     Log& log_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<TriggerDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestScene.h"
 
 namespace fl {
@@ -74,6 +76,101 @@ TEST(Triggers, AZoneTurnedByItsParentAfterRestingStepsIsFoundAndEnteredThere) {
     pivot.transform().setPosition({5, 0, 20});
     f.scene.steps(1);
     EXPECT_EQ(f.zoneCalls.count("triggerExit"), 1);
+}
+
+struct ZoneShapeCase {
+    const char* name;
+    std::function<void(GameObject&)> make;  // the trigger zone on an object at the origin
+    Vector3 outside;                        // walker centres just clear of it and just into it
+    Vector3 inside;
+};
+
+void PrintTo(const ZoneShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ZoneShapes : public ::testing::TestWithParam<ZoneShapeCase> {};
+
+// A walker of radius 0.25 comes within 0.05 of the zone's surface, then 0.05 into it, then leaves.
+TEST_P(ZoneShapes, EnterOnlyWhenTheShapesMeet) {
+    PhysicsScene scene;
+    GameObject& zone = scene.object("Zone", {0, 0, 0});
+    GetParam().make(zone);
+    ContactRecorder& zoneCalls = scene.recorder(zone);
+    GameObject& walker = scene.object("Walker", GetParam().outside);
+    walker.addComponent<SphereCollider>()->setRadius(0.25f);
+    scene.body(walker, 1.0f, true);
+    scene.steps(2);
+    EXPECT_EQ(zoneCalls.count("triggerEnter"), 0);
+    walker.transform().setPosition(GetParam().inside);
+    scene.steps(2);
+    EXPECT_EQ(zoneCalls.count("triggerEnter"), 1);
+    EXPECT_EQ(zoneCalls.count("triggerStay"), 1);
+    walker.transform().setPosition(GetParam().outside);
+    scene.steps(1);
+    EXPECT_EQ(zoneCalls.count("triggerExit"), 1);
+}
+
+template <class T>
+T& trigger(GameObject& o) {
+    auto* c = o.addComponent<T>();
+    c->setTrigger(true);
+    return *c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ZoneShapes,
+    ::testing::Values(ZoneShapeCase{"Box",
+                                    [](GameObject& o) {
+                                        trigger<BoxCollider>(o).setSize({2, 2, 2});
+                                    },
+                                    {1.3f, 0, 0},
+                                    {1.2f, 0, 0}},
+                      // Its corner points along x, 1.414 out.
+                      ZoneShapeCase{"TurnedBox",
+                                    [](GameObject& o) {
+                                        o.transform().setRotation(Quaternion::fromEuler({0, 45, 0}));
+                                        trigger<BoxCollider>(o).setSize({2, 2, 2});
+                                    },
+                                    {1.714f, 0, 0},
+                                    {1.614f, 0, 0}},
+                      ZoneShapeCase{"Sphere",
+                                    [](GameObject& o) { trigger<SphereCollider>(o).setRadius(1.0f); },
+                                    {1.3f, 0, 0},
+                                    {1.2f, 0, 0}},
+                      ZoneShapeCase{"CapsuleSide",
+                                    [](GameObject& o) {
+                                        auto& c = trigger<CapsuleCollider>(o);
+                                        c.setRadius(0.5f);
+                                        c.setHeight(3.0f);
+                                    },
+                                    {0.8f, 1.0f, 0},
+                                    {0.7f, 1.0f, 0}},
+                      // Meshes are left to Bullet: the walker meets the surface.
+                      ZoneShapeCase{"MeshSurface",
+                                    [](GameObject& o) {
+                                        o.transform().setLocalScale({4, 1, 4});
+                                        trigger<MeshCollider>(o).setMesh(
+                                            {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}},
+                                            {0, 2, 1, 1, 2, 3});
+                                    },
+                                    {0, 0.3f, 0},
+                                    {0, 0.2f, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Bullet skips pairs of resting objects; a body asleep inside a zone must not seem to leave it.
+TEST(Triggers, ABodyAsleepInsideAZoneStaysInIt) {
+    PhysicsScene scene;
+    scene.box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    ContactRecorder& zoneCalls = scene.recorder(scene.box("Zone", {0, 1, 0}, {4, 2, 4}, true).gameObject());
+    Rigidbody& crate = scene.body(scene.box("Crate", {0, 0.6f, 0}).gameObject());
+    scene.steps(200);
+    ASSERT_TRUE(crate.isSleeping());
+    const int stays = zoneCalls.count("triggerStay");
+    scene.steps(5);
+    EXPECT_EQ(zoneCalls.count("triggerEnter"), 1);
+    EXPECT_EQ(zoneCalls.count("triggerExit"), 0);
+    EXPECT_EQ(zoneCalls.count("triggerStay"), stays + 5);
 }
 
 TEST(Triggers, ObjectSpawnedInsideEntersOnTheNextStep) {
