@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <time.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -86,6 +88,14 @@ class DrawnMission {
     fl::RenderSystem* render_ = nullptr;
 };
 
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Time: wall clock per frame. CPU: every thread of the process, the rasteriser's included.
+// main_thread_ms: the game's own thread alone (the frame, culling, batching, the interface, GL calls).
 void BM_MissionFrame(benchmark::State& state) {
     const bool drawn = state.range(0) == 1;
     const bool overview = state.range(1) == 1;
@@ -95,9 +105,12 @@ void BM_MissionFrame(benchmark::State& state) {
         return;
     }
     mission.frame(true);  // textures and meshes are made on the first drawn frame
+    const double before = threadSeconds();
     for (auto _ : state) {
         mission.frame(drawn);
     }
+    state.counters["main_thread_ms"] =
+        benchmark::Counter((threadSeconds() - before) * 1000.0, benchmark::Counter::kAvgIterations);
     if (drawn) {
         state.counters["draw_calls"] = mission.stats().drawCalls;
         state.counters["meshes_drawn"] = mission.stats().meshesDrawn;

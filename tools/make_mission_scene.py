@@ -143,7 +143,21 @@ def scenery():
         {"name": "Antenna", "position": [0, 15, 0], "components": [renderer("cylinder", [0.15, 6, 0.15], color=(0.25, 0.25, 0.28))]},
         {"name": "Beacon", "position": [0, 18.1, 0], "components": [renderer("sphere", [0.4, 0.4, 0.4], color=(1, 0.2, 0.1), unlit=True)]},
     ]
-    return {"name": "Scenery", "children": [*dunes, *palms, *roofs, *roof]}
+    # A burnt-out truck with its smoke, and burn marks on the ground.
+    wreck = {"name": "Wreck", "position": [22, 0, 31], "rotation": [0, 28, 0], "children": [
+        {"name": "Body", "position": [0, 0.9, 0], "components": [renderer("box", [2.2, 1.4, 4.6], color=(0.16, 0.15, 0.14))]},
+        {"name": "Cab", "position": [0, 2.0, 1.3], "components": [renderer("box", [2.1, 1.0, 1.6], color=(0.2, 0.18, 0.16))]},
+        {"name": "Smoke", "position": [0, 2.6, 0.4], "rotation": [0, 0, 8], "components": [{
+            "type": "ParticleEmitter", "rate": 14, "lifetime": 5, "speed": 1.6, "spread": 14, "gravity": -0.15,
+            "startSize": 0.9, "endSize": 4.5, "startColor": [0.18, 0.17, 0.16, 0.75], "endColor": [0.5, 0.48, 0.46, 0],
+            "texture": "soft_dot.png", "maxParticles": 120}]},
+        {"name": "Scorch", "position": [0, 0.02, 0], "components": [
+            renderer("plane", [7, 1, 8], texture="scorch.png", transparent=True)]},
+    ]}
+    marks = [{"name": f"Scorch{i}", "position": [x, 0.02, z], "rotation": [0, a, 0],
+              "components": [renderer("plane", [s, 1, s], texture="scorch.png", transparent=True, color=(1, 1, 1, 0.8))]}
+             for i, (x, z, a, s) in enumerate([(-4, 14, 20, 2.5), (9, -2, 70, 3.0), (-12, -4, 140, 2.2)])]
+    return {"name": "Scenery", "children": [*dunes, *palms, *roofs, *roof, wreck, *marks]}
 
 
 def sun():

@@ -204,6 +204,25 @@ def portrait(body, background):
     return pixel
 
 
+def soft_dot():
+    """A round puff, white, fading out to its edge: smoke and dust particles take their colour from it."""
+    def pixel(x, y):
+        r = math.hypot(x - 31.5, y - 31.5) / 32
+        return (255, 255, 255, 255 * max(0.0, 1 - r) ** 1.6)
+    return pixel
+
+
+def scorch():
+    """A burn mark for the ground: dark, ragged, fading to nothing."""
+    n = noise_field(64, 8, 3)
+
+    def pixel(x, y):
+        r = math.hypot(x - 31.5, y - 31.5) / 32 + (n[y][x] - 0.5) * 0.5
+        a = max(0.0, min(1.0, (1 - r) * 1.8))
+        return (20 + 30 * n[y][x], 16 + 20 * n[y][x], 12, 235 * a)
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     png("sand.png", 128, 128, sand())
@@ -218,6 +237,8 @@ def main():
     png("menu_background.png", w, h, pixel)
     png("crosshair.png", 32, 32, crosshair())
     png("icon_pause.png", 32, 32, pause_icon())
+    png("soft_dot.png", 64, 64, soft_dot())
+    png("scorch.png", 64, 64, scorch())
     for i, body in enumerate([(60, 110, 220), (70, 140, 200), (50, 90, 170)]):
         png(f"squad_{i}.png", 64, 64, portrait(body, (40, 48, 60)))
 

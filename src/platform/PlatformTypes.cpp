@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnStart.h"
@@ -31,6 +32,7 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<MeshRenderer>();
     registry.add<Camera>();
     registry.add<Light>();
+    registry.add<ParticleEmitter>();
     registry.add<Rigidbody>();
     registry.add<BoxCollider>();
     registry.add<SphereCollider>();

@@ -54,6 +54,9 @@ TEST(CommandLine, AScreenshotIsAWindowedRunOfAKnownLength) {
     EXPECT_EQ(o.windowWidth, 1560);
     EXPECT_EQ(o.windowHeight, 720);
     EXPECT_FALSE(std::get<RunOptions>(parse({"--window", "--headless"})).screenshot);
+    const auto view = parse({"--window", "--spectator", "-3,5.5,-16,12,8"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(view)) << std::get<std::string>(view);
+    EXPECT_EQ(std::get<RunOptions>(view).spectator, (std::array<float, 5>{-3, 5.5f, -16, 12, 8}));
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
@@ -84,6 +87,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--size", "1280"}, "--size"},
         {{"--size", "0x720"}, "--size"},
         {{"--size", "1280x-1"}, "--size"},
+        {{"--spectator", "1,2,3,4"}, "--spectator"},
+        {{"--spectator", "1,2,3,4,5,6"}, "--spectator"},
+        {{"--spectator", "1,2,x,4,5"}, "--spectator"},
+        {{"--spectator", "1,2,nan,4,5"}, "--spectator"},
     };
     for (const Case& c : cases) {
         const auto result = parse(c.args);

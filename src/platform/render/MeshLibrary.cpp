@@ -34,18 +34,27 @@ std::optional<std::uint32_t> MeshLibrary::meshFor(const MeshRenderer& renderer) 
     if (renderer.mesh.empty()) {
         return staticMesh(renderer);
     }
-    if (const auto it = byShape_.find(renderer.mesh); it != byShape_.end()) {
+    if (const auto it = byName_.find(renderer.mesh); it != byName_.end()) {
         return it->second;
     }
     std::optional<std::uint32_t> id;
-    if (const auto shape = primitiveNamed(renderer.mesh)) {
-        id = static_cast<std::uint32_t>(meshes_.size());
-        meshes_.push_back(std::make_unique<GpuMesh>(makePrimitive(*shape), instanceBuffer_));
+    if (const auto named = primitiveNamed(renderer.mesh)) {
+        id = shape(*named);
     } else {
         log_.warning("Render: " + renderer.gameObject().name() + " asks for an unknown mesh \"" +
                      renderer.mesh + "\"; it is not drawn");
     }
-    byShape_.emplace(renderer.mesh, id);
+    byName_.emplace(renderer.mesh, id);
+    return id;
+}
+
+std::uint32_t MeshLibrary::shape(PrimitiveShape shape) {
+    if (const auto it = byShape_.find(shape); it != byShape_.end()) {
+        return it->second;
+    }
+    const auto id = static_cast<std::uint32_t>(meshes_.size());
+    meshes_.push_back(std::make_unique<GpuMesh>(makePrimitive(shape), instanceBuffer_));
+    byShape_.emplace(shape, id);
     return id;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/GpuMesh.h"
+#include "platform/render/PrimitiveMesh.h"
 
 namespace fl {
 
@@ -22,6 +23,8 @@ class MeshLibrary {
     // The mesh a renderer draws; none (after one log line per fault) for an unknown shape name or
     // broken triangles.
     std::optional<std::uint32_t> meshFor(const MeshRenderer& renderer);
+    // A built-in shape by itself.
+    std::uint32_t shape(PrimitiveShape shape);
     const GpuMesh& mesh(std::uint32_t id) const { return *meshes_[id]; }
 
   private:
@@ -30,7 +33,8 @@ class MeshLibrary {
     GLuint instanceBuffer_;
     Log& log_;
     std::vector<std::unique_ptr<GpuMesh>> meshes_;
-    std::map<std::string, std::optional<std::uint32_t>, std::less<>> byShape_;
+    std::map<std::string, std::optional<std::uint32_t>, std::less<>> byName_;
+    std::map<PrimitiveShape, std::uint32_t> byShape_;
     std::map<std::uint64_t, std::optional<std::uint32_t>> byContent_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextureCache.h"
@@ -59,6 +60,12 @@ Vector2 RenderSystem::screenSize() const {
 }
 
 void RenderSystem::render() {
+    // Particles move in every frame, drawn or not, so catching up with the clock does not slow them.
+    for (ParticleEmitter* e : emitters_) {
+        if (e->isActiveAndEnabled()) {
+            e->simulate(engine_.time().deltaTime());
+        }
+    }
     if (!drawing_) {
         return;
     }
@@ -97,10 +104,11 @@ void RenderSystem::drawCameras(const Vector2& size, FrameStats& stats) {
             break;
         }
     }
+    const SceneContents contents{renderers_, emitters_, light, settings_};
     for (const Camera* c : order) {
         const Rect v = c->viewport;
         const Rect pixels{v.x * size.x, v.y * size.y, v.width * size.x, v.height * size.y};
-        scene_->draw(*c, renderers_, light, settings_, pixels, static_cast<int>(size.y), stats);
+        scene_->draw(*c, contents, pixels, static_cast<int>(size.y), stats);
     }
 }
 
@@ -129,6 +137,13 @@ void RenderSystem::track(Light& l) {
 }
 void RenderSystem::untrack(const Light& l) {
     removeFrom(lights_, l);
+}
+
+void RenderSystem::track(ParticleEmitter& e) {
+    addOnce(emitters_, e);
+}
+void RenderSystem::untrack(const ParticleEmitter& e) {
+    removeFrom(emitters_, e);
 }
 
 }  // namespace fl

@@ -18,6 +18,7 @@ class Camera;
 class Engine;
 class Light;
 class MeshRenderer;
+class ParticleEmitter;
 class RenderSurface;
 class SceneRenderer;
 class TextureCache;
@@ -60,6 +61,8 @@ class RenderSystem : public EngineSystem {
     void untrack(const Camera& c);
     void track(Light& l);
     void untrack(const Light& l);
+    void track(ParticleEmitter& e);
+    void untrack(const ParticleEmitter& e);
 
   private:
     void drawCameras(const Vector2& size, FrameStats& stats);
@@ -76,6 +79,7 @@ class RenderSystem : public EngineSystem {
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
+    std::vector<ParticleEmitter*> emitters_;
     FrameStats lastFrame_;
     std::optional<Picture> capture_;
     bool drawing_ = true;

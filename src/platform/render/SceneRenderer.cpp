@@ -8,6 +8,8 @@
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/TextureCache.h"
 
@@ -58,8 +60,7 @@ SceneRenderer::Sun SceneRenderer::sunOf(const Light* light) {
             {light->color.r * k, light->color.g * k, light->color.b * k}};
 }
 
-void SceneRenderer::draw(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
-                         const Light* light, const RenderSettings& settings, const Rect& viewport,
+void SceneRenderer::draw(const Camera& camera, const SceneContents& scene, const Rect& viewport,
                          int targetHeight, FrameStats& stats) {
     const auto x = static_cast<GLint>(viewport.x);
     const auto w = static_cast<GLsizei>(viewport.width);
@@ -80,19 +81,22 @@ void SceneRenderer::draw(const Camera& camera, const std::vector<MeshRenderer*>&
     const Matrix4 viewProjection =
         camera.projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera.viewMatrix();
     const Vector3 eye = camera.transform().position();
-    const Sun sun = sunOf(light);
+    const Sun sun = sunOf(scene.light);
     if (camera.clearFlags == CameraClear::Sky) {
-        drawSky(viewProjection, eye, sun, settings, stats);
+        drawSky(viewProjection, eye, sun, scene.settings, stats);
     }
-    collect(camera, renderers, viewProjection, stats);
-    drawBatches(viewProjection, eye, sun, settings, stats);
+    collect(camera, scene, viewProjection, stats);
+    setMeshUniforms(viewProjection, eye, sun, scene.settings);
+    drawBatches(opaque_, false, stats);
+    drawBatches(transparent_, true, stats);
 }
 
-void SceneRenderer::collect(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
-                            const Matrix4& viewProjection, FrameStats& stats) {
+void SceneRenderer::collect(const Camera& camera, const SceneContents& scene, const Matrix4& viewProjection,
+                            FrameStats& stats) {
     const Frustum frustum(viewProjection);
-    batcher_.clear();
-    for (MeshRenderer* r : renderers) {
+    opaque_.clear();
+    transparent_.clear();
+    for (MeshRenderer* r : scene.renderers) {
         if (!r->isActiveAndEnabled() || !camera.seesLayer(r->gameObject().layer())) {
             continue;
         }
@@ -107,12 +111,36 @@ void SceneRenderer::collect(const Camera& camera, const std::vector<MeshRenderer
         }
         const Material& m = r->material;
         const std::uint32_t texture = textures_.find(m.texture).value_or(0);
-        batcher_.add(
-            {*mesh, texture},
-            {model.m, m.color, {m.tiling.x, m.tiling.y, m.unlit ? 1.0f : 0.0f, std::max(0.0f, m.tileSize)}});
+        (m.transparent ? transparent_ : opaque_)
+            .add({*mesh, texture},
+                 {model.m,
+                  m.color,
+                  {m.tiling.x, m.tiling.y, m.unlit ? 1.0f : 0.0f, std::max(0.0f, m.tileSize)}});
         ++stats.meshesDrawn;
     }
-    batcher_.finish();
+    collectParticles(camera, scene.emitters);
+    opaque_.finish();
+    transparent_.finish();
+}
+
+void SceneRenderer::collectParticles(const Camera& camera, const std::vector<ParticleEmitter*>& emitters) {
+    if (!quad_) {
+        quad_ = meshes_->shape(PrimitiveShape::Quad);
+    }
+    // Quads turned as the camera is face it, whatever their place.
+    const Quaternion facing = camera.transform().rotation();
+    for (const ParticleEmitter* e : emitters) {
+        if (!e->isActiveAndEnabled() || !camera.seesLayer(e->gameObject().layer())) {
+            continue;
+        }
+        const std::uint32_t texture = textures_.find(e->texture).value_or(0);
+        for (const Particle& p : e->particles()) {
+            const float size = e->sizeAt(p);
+            transparent_.add(
+                {*quad_, texture},
+                {Matrix4::trs(p.position, facing, {size, size, size}).m, e->colorAt(p), {1, 1, 1, 0}});
+        }
+    }
 }
 
 void SceneRenderer::drawSky(const Matrix4& viewProjection, const Vector3& eye, const Sun& sun,
@@ -134,28 +162,8 @@ void SceneRenderer::drawSky(const Matrix4& viewProjection, const Vector3& eye, c
     ++stats.drawCalls;
 }
 
-void SceneRenderer::drawBatches(const Matrix4& viewProjection, const Vector3& eye, const Sun& sun,
-                                const RenderSettings& s, FrameStats& stats) {
-    const auto& instances = batcher_.instances();
-    if (instances.empty()) {
-        return;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const std::size_t bytes = instances.size() * sizeof(InstanceData);
-    if (instances.size() > instanceCapacity_) {
-        instanceCapacity_ = instances.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)),
-                     nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // corners counter-clockwise in our left-handed world come out clockwise on screen
-    glDisable(GL_BLEND);
+void SceneRenderer::setMeshUniforms(const Matrix4& viewProjection, const Vector3& eye, const Sun& sun,
+                                    const RenderSettings& s) {
     meshProgram_.use();
     glUniformMatrix4fv(meshProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
     setVector(meshProgram_.uniform("uToLight"), sun.toLight);
@@ -165,13 +173,51 @@ void SceneRenderer::drawBatches(const Matrix4& viewProjection, const Vector3& ey
     setColor(meshProgram_.uniform("uFogColor"), s.skyHorizon);
     glUniform1f(meshProgram_.uniform("uFogDensity"), s.fogDensity);
     setVector(meshProgram_.uniform("uCameraPosition"), eye);
-    for (const Batch& b : batcher_.batches()) {
+}
+
+void SceneRenderer::drawBatches(const DrawBatcher& batcher, bool transparent, FrameStats& stats) {
+    const auto& instances = batcher.instances();
+    if (instances.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (instances.size() > instanceCapacity_) {
+        instanceCapacity_ = instances.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)),
+                     nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                    instances.data());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    meshProgram_.use();
+    if (transparent) {
+        // Blended over the opaque scene without hiding each other; pulled towards the camera a little so
+        // a decal lying on a surface wins over it.
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    } else {
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(
+            GL_CW);  // corners counter-clockwise in our left-handed world come out clockwise on screen
+        glDisable(GL_BLEND);
+    }
+    for (const Batch& b : batcher.batches()) {
         textures_.texture(b.key.texture).bind();
         meshes_->mesh(b.key.mesh).drawInstances(b.first, b.count);
         ++stats.drawCalls;
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 

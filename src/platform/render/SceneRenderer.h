@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,20 @@ class Camera;
 class Light;
 class Log;
 class MeshRenderer;
+class ParticleEmitter;
 class TextureCache;
 
-// Draws the 3-D scene as one camera sees it: the sky, then every visible mesh renderer on the camera's
-// layers, batched into one instanced draw per mesh and texture.
+// What a camera may see this frame.
+struct SceneContents {
+    const std::vector<MeshRenderer*>& renderers;
+    const std::vector<ParticleEmitter*>& emitters;
+    const Light* light;
+    const RenderSettings& settings;
+};
+
+// Draws the 3-D scene as one camera sees it: the sky, every visible opaque mesh renderer on the camera's
+// layers batched into one instanced draw per mesh and texture, then, blended over them, the transparent
+// ones (decals) and the particles.
 class SceneRenderer {
   public:
     SceneRenderer(TextureCache& textures, Log& log);
@@ -32,8 +43,8 @@ class SceneRenderer {
     // Compiles the shaders; the fault text, or empty.
     std::string init();
     // `viewport` is in pixels from the top left of a target `targetHeight` pixels high.
-    void draw(const Camera& camera, const std::vector<MeshRenderer*>& renderers, const Light* light,
-              const RenderSettings& settings, const Rect& viewport, int targetHeight, FrameStats& stats);
+    void draw(const Camera& camera, const SceneContents& scene, const Rect& viewport, int targetHeight,
+              FrameStats& stats);
 
   private:
     struct Sun {
@@ -41,12 +52,14 @@ class SceneRenderer {
         Vector3 color;
     };
     static Sun sunOf(const Light* light);
-    void collect(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
-                 const Matrix4& viewProjection, FrameStats& stats);
+    void collect(const Camera& camera, const SceneContents& scene, const Matrix4& viewProjection,
+                 FrameStats& stats);
+    void collectParticles(const Camera& camera, const std::vector<ParticleEmitter*>& emitters);
     void drawSky(const Matrix4& viewProjection, const Vector3& eye, const Sun& sun, const RenderSettings& s,
                  FrameStats& stats);
-    void drawBatches(const Matrix4& viewProjection, const Vector3& eye, const Sun& sun,
-                     const RenderSettings& s, FrameStats& stats);
+    void drawBatches(const DrawBatcher& batcher, bool transparent, FrameStats& stats);
+    void setMeshUniforms(const Matrix4& viewProjection, const Vector3& eye, const Sun& sun,
+                         const RenderSettings& s);
 
     TextureCache& textures_;
     Log& log_;
@@ -56,7 +69,9 @@ class SceneRenderer {
     std::unique_ptr<MeshLibrary> meshes_;
     GlProgram meshProgram_;
     GlProgram skyProgram_;
-    DrawBatcher batcher_;
+    DrawBatcher opaque_;
+    DrawBatcher transparent_;
+    std::optional<std::uint32_t> quad_;
 };
 
 }  // namespace fl

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/DrawingTest.h"
 
 namespace fl {
@@ -91,6 +92,26 @@ TEST_F(SceneDrawing, SoldiersWearTheirSidesColours) {
         }
         engine().world().destroy(*soldier);
     }
+}
+
+// A transparent surface blends over what is behind it instead of hiding it.
+TEST_F(SceneDrawing, TransparentSurfacesBlendOverTheScene) {
+    play(2, 0.2);
+    const Transform& eye = engine().world().find("Player/Camera")->transform();
+    GameObject& glass = engine().world().createObject("Glass");
+    glass.transform().setPosition(eye.position() + eye.forward() * 2.0f + eye.up() * 0.4f);
+    glass.transform().setRotation(eye.rotation());
+    const test::Rgb behind = test::pixelAt(playOn(1.0 / 60.0), 640, 240);
+    auto* pane = glass.addComponent<MeshRenderer>();
+    pane->mesh = "quad";
+    pane->size = {3, 3, 1};
+    pane->material.color = {1, 0, 0, 0.5f};
+    pane->material.unlit = true;
+    pane->material.transparent = true;
+    const test::Rgb through = test::pixelAt(playOn(1.0 / 60.0), 640, 240);
+    EXPECT_NEAR(through.r, (255 + behind.r) / 2, 12);
+    EXPECT_NEAR(through.g, behind.g / 2, 12);
+    EXPECT_NEAR(through.b, behind.b / 2, 12);
 }
 
 // Every shader is written so OpenGL ES 3.0 (what phones have) accepts it too: the renderer builds and
