@@ -94,6 +94,74 @@ TEST_F(SceneDrawing, SoldiersWearTheirSidesColours) {
     }
 }
 
+// Things placed in front of the player's camera in a mission, with the interface out of the way.
+class InFrontOfTheCamera : public test::DrawingTest {
+  protected:
+    void SetUp() override {
+        test::DrawingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        play(2, 0.2);
+        engine().world().find("Canvas")->setActive(false);
+        eye_ = &engine().world().find("Player/Camera")->transform();
+    }
+
+    // An unlit green renderer three metres ahead.
+    MeshRenderer& place(const char* name, int layer = 0) {
+        GameObject& o = engine().world().createObject(name);
+        o.setLayer(layer);
+        o.transform().setPosition(eye_->position() + eye_->forward() * 3.0f);
+        o.transform().setRotation(eye_->rotation());
+        auto* r = o.addComponent<MeshRenderer>();
+        r->material.color = {0, 1, 0, 1};
+        r->material.unlit = true;
+        return *r;
+    }
+    static bool green(const test::Rgb& c) { return c.g > 200 && c.r < 60 && c.b < 60; }
+    test::Rgb centre() { return test::pixelAt(playOn(1.0 / 60.0), 640, 360); }
+
+    Transform* eye_ = nullptr;
+};
+
+TEST_F(InFrontOfTheCamera, AMeshFromSceneDataIsDrawn) {
+    MeshRenderer& r = place("Sign");
+    r.mesh.clear();
+    // A square across the view, wound to face the camera behind it (-z).
+    r.vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    r.triangles = {0, 1, 2, 0, 2, 3};
+    EXPECT_TRUE(green(centre()));
+    r.setEnabled(false);
+    MeshRenderer& other = place("BrokenSign");
+    other.mesh.clear();
+    other.vertices = r.vertices;
+    other.triangles = {0, 1, 9};
+    EXPECT_FALSE(green(centre()));
+    EXPECT_TRUE(engine().log().contains("the mesh of BrokenSign is not drawn: triangle index 9"));
+}
+
+TEST_F(InFrontOfTheCamera, TheCullingMaskHidesLayersTheCameraDoesNotDraw) {
+    place("Marker", 5).mesh = "box";
+    Camera& camera = *eye_->gameObject().getComponent<Camera>();
+    EXPECT_TRUE(green(centre()));
+    camera.cullingMask = ~(1 << 5);
+    EXPECT_FALSE(green(centre()));
+    camera.cullingMask = 1 << 5;
+    EXPECT_TRUE(green(centre()));
+}
+
+TEST_F(InFrontOfTheCamera, ClipPlanesBoundWhatIsDrawn) {
+    place("Marker").mesh = "box";
+    Camera& camera = *eye_->gameObject().getComponent<Camera>();
+    camera.nearClipPlane = 5.0f;
+    EXPECT_FALSE(green(centre())) << "nearer than the near plane";
+    camera.nearClipPlane = 0.1f;
+    camera.farClipPlane = 2.0f;
+    EXPECT_FALSE(green(centre())) << "beyond the far plane";
+    camera.farClipPlane = -1.0f;  // unusable: the defaults are used
+    EXPECT_TRUE(green(centre()));
+}
+
 // A transparent surface blends over what is behind it instead of hiding it.
 TEST_F(SceneDrawing, TransparentSurfacesBlendOverTheScene) {
     play(2, 0.2);

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiTree.h"
 #include "platform/window/EventRouter.h"
 #include "support/DrawingTest.h"
@@ -132,6 +133,29 @@ TEST_F(UiDrawing, AButtonThatCannotBePressedLooksGrey) {
     pushMouse(SDL_MOUSEBUTTONUP, r.x + r.width / 2, r.y + r.height / 2);
     pumpEvents();
     EXPECT_FALSE(engine().world().findIncludingInactive("Canvas/ModePanel")->activeSelf());
+}
+
+// The companion's health bar in the mission HUD fills from the left.
+TEST_F(UiDrawing, AnImageShowsOnlyItsFilledPart) {
+    play(2, 0.2);
+    GameObject* bar = engine().world().find("Canvas/GamePlay/CompanionHealth");
+    ASSERT_NE(bar, nullptr);
+    Rect r;
+    for (const UiElement& e : UiTree::build(engine().world(), render().screenSize())) {
+        if (e.object == bar) {
+            r = e.rect;
+        }
+    }
+    ASSERT_GT(r.width, 100.0f);
+    const auto greenAt = [&](const Picture& p, float fraction) {
+        const test::Rgb c = test::pixelAt(p, static_cast<int>(r.x + r.width * fraction),
+                                          static_cast<int>(r.y + r.height / 2));
+        return c.g > c.r + 60 && c.g > c.b + 60;
+    };
+    bar->getComponent<Image>()->setFillAmount(0.5f);
+    const Picture half = playOn(1.0 / 60.0);
+    EXPECT_TRUE(greenAt(half, 0.3f));
+    EXPECT_FALSE(greenAt(half, 0.7f));
 }
 
 }  // namespace
