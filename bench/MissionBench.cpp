@@ -18,6 +18,11 @@ fl::EngineOptions missionOptions(const char* name, bool fresh = true) {
     const auto data = std::filesystem::temp_directory_path() / name;
     if (fresh) {
         std::filesystem::remove_all(data);
+    } else {
+        // A later play: the navigation cache stays, the player starts afresh.
+        for (const char* file : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"}) {
+            std::filesystem::remove(data / file);
+        }
     }
     fl::EngineOptions options;
     options.assetsDir = FIRELINE_ASSETS_DIR;

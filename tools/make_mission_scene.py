@@ -487,7 +487,7 @@ def manager():
 def scene():
     return {
         "name": "GamePlay",
-        "settings": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
+        "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
                      "render": RENDER},
         "objects": [level(), scenery(), sun(), player(), hud(), manager(), outcome()],

@@ -13,6 +13,10 @@
 
 namespace fl {
 
+namespace {
+constexpr double kRetry = 0.25;
+}
+
 void AutoKill::frame(Engine& engine) {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     if (manager == nullptr || manager->isFlagCaptured) {
@@ -22,8 +26,9 @@ void AutoKill::frame(Engine& engine) {
     if (nextKill_ < 0.0) {
         nextKill_ = now + interval_;
     }
-    if (now >= nextKill_ && killNearestEnemy(engine)) {
-        nextKill_ = now + interval_;
+    if (now >= nextKill_) {
+        // With no enemy in the field yet, look again shortly rather than every frame.
+        nextKill_ = now + (killNearestEnemy(engine) ? interval_ : kRetry);
     }
 }
 
