@@ -39,6 +39,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         error = std::string("no video device: ") + SDL_GetError();
         return nullptr;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker cannot see into libraries that were unloaded before it runs at exit, and SDL unloads
+    // the OpenGL library with the last window and the display libraries at video shutdown. Keeping both
+    // loaded in sanitizer builds lets it see the drivers' per-process memory as still in use.
+    SDL_GL_LoadLibrary(nullptr);
+#endif
     std::unique_ptr<Window> w(new Window());
     askForContext(options.openGlEs);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -67,7 +73,9 @@ Window::~Window() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
+#if !defined(__SANITIZE_ADDRESS__)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#endif
 }
 
 Vector2 Window::drawableSize() const {
