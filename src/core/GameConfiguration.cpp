@@ -14,12 +14,22 @@ PreferenceStore* store() {
 
 }  // namespace
 
-void GameConfiguration::onCreated() { gameObject().surviveSceneLoads(); }
+void GameConfiguration::onCreated() {
+    gameObject().surviveSceneLoads();
+}
 
-std::string GameConfiguration::selectedLevelKey(int env) { return std::to_string(env) + SelectedLevelKey; }
-std::string GameConfiguration::completeLevelKey(int env) { return std::to_string(env) + CompleteLevelKey; }
-std::string GameConfiguration::unlockedEnvironmentKey(int env) { return UnlockedEnvironmentKey + std::to_string(env); }
-std::string GameConfiguration::onceEnvironmentKey(int env) { return OnceEnvironmentKey + std::to_string(env); }
+std::string GameConfiguration::selectedLevelKey(int env) {
+    return std::to_string(env) + SelectedLevelKey;
+}
+std::string GameConfiguration::completeLevelKey(int env) {
+    return std::to_string(env) + CompleteLevelKey;
+}
+std::string GameConfiguration::unlockedEnvironmentKey(int env) {
+    return UnlockedEnvironmentKey + std::to_string(env);
+}
+std::string GameConfiguration::onceEnvironmentKey(int env) {
+    return OnceEnvironmentKey + std::to_string(env);
+}
 
 void GameConfiguration::SetIntegerKeyValue(std::string_view key, int val) {
     if (PreferenceStore* s = store()) {
@@ -54,30 +64,62 @@ float GameConfiguration::GetFloatKeyValue(std::string_view key) {
     return s != nullptr ? s->getFloat(key, 0.0f) : 0.0f;
 }
 
-void GameConfiguration::SetAutoFire(int val) { SetIntegerKeyValue(autoFirePref, val); }
-int GameConfiguration::GetAutoFirePref() { return GetIntegerKeyValue(autoFirePref, 1); }
-void GameConfiguration::setTotalCash(int value) { SetIntegerKeyValue(CashKey, value); }
-int GameConfiguration::getTotalCash() { return GetIntegerKeyValue(CashKey, 0); }
-void GameConfiguration::SetSelectedEnvironment(int index) { SetIntegerKeyValue(SelectedEnvironmentKey, index); }
-int GameConfiguration::GetSelectedEnvironment() { return GetIntegerKeyValue(SelectedEnvironmentKey, 0); }
+void GameConfiguration::SetAutoFire(int val) {
+    SetIntegerKeyValue(autoFirePref, val);
+}
+int GameConfiguration::GetAutoFirePref() {
+    return GetIntegerKeyValue(autoFirePref, 1);
+}
+void GameConfiguration::setTotalCash(int value) {
+    SetIntegerKeyValue(CashKey, value);
+}
+int GameConfiguration::getTotalCash() {
+    return GetIntegerKeyValue(CashKey, 0);
+}
+void GameConfiguration::SetSelectedEnvironment(int index) {
+    SetIntegerKeyValue(SelectedEnvironmentKey, index);
+}
+int GameConfiguration::GetSelectedEnvironment() {
+    return GetIntegerKeyValue(SelectedEnvironmentKey, 0);
+}
 
-void GameConfiguration::SetSelectedLevel(int lvl) { SetSelectedLevel(GetSelectedEnvironment(), lvl); }
-int GameConfiguration::GetSelectedLevel() { return GetSelectedLevel(GetSelectedEnvironment()); }
-void GameConfiguration::SetSelectedLevel(int Env, int lvl) { SetIntegerKeyValue(selectedLevelKey(Env), lvl); }
-int GameConfiguration::GetSelectedLevel(int Env) { return GetIntegerKeyValue(selectedLevelKey(Env), 0); }
+void GameConfiguration::SetSelectedLevel(int lvl) {
+    SetSelectedLevel(GetSelectedEnvironment(), lvl);
+}
+int GameConfiguration::GetSelectedLevel() {
+    return GetSelectedLevel(GetSelectedEnvironment());
+}
+void GameConfiguration::SetSelectedLevel(int Env, int lvl) {
+    SetIntegerKeyValue(selectedLevelKey(Env), lvl);
+}
+int GameConfiguration::GetSelectedLevel(int Env) {
+    return GetIntegerKeyValue(selectedLevelKey(Env), 0);
+}
 
-void GameConfiguration::SetCompleteLevel(int lvl) { SetCompleteLevel(GetSelectedEnvironment(), lvl); }
-int GameConfiguration::GetCompleteLevel() { return GetCompleteLevel(GetSelectedEnvironment()); }
-void GameConfiguration::SetCompleteLevel(int Env, int lvl) { SetIntegerKeyValue(completeLevelKey(Env), lvl); }
-int GameConfiguration::GetCompleteLevel(int Env) { return GetIntegerKeyValue(completeLevelKey(Env), 0); }
+void GameConfiguration::SetCompleteLevel(int lvl) {
+    SetCompleteLevel(GetSelectedEnvironment(), lvl);
+}
+int GameConfiguration::GetCompleteLevel() {
+    return GetCompleteLevel(GetSelectedEnvironment());
+}
+void GameConfiguration::SetCompleteLevel(int Env, int lvl) {
+    SetIntegerKeyValue(completeLevelKey(Env), lvl);
+}
+int GameConfiguration::GetCompleteLevel(int Env) {
+    return GetIntegerKeyValue(completeLevelKey(Env), 0);
+}
 
 void GameConfiguration::SetUnlockedEnvironment(int Env, int value) {
     SetIntegerKeyValue(unlockedEnvironmentKey(Env), value);
 }
 
-void GameConfiguration::SetOnceEnvironment(int Env, int value) { SetIntegerKeyValue(onceEnvironmentKey(Env), value); }
+void GameConfiguration::SetOnceEnvironment(int Env, int value) {
+    SetIntegerKeyValue(onceEnvironmentKey(Env), value);
+}
 
-int GameConfiguration::GetFirstTimePlay() { return GetIntegerKeyValue(isPlayedFirstTimeKey, 0); }
+int GameConfiguration::GetFirstTimePlay() {
+    return GetIntegerKeyValue(isPlayedFirstTimeKey, 0);
+}
 
 void GameConfiguration::SetFirstTimePlay() {
     if (GetFirstTimePlay() != 0) {

@@ -13,7 +13,7 @@ class PreferenceStore;
 // The registry of the saved game state: key names and accessors over the preference store. The
 // accessors are class-wide and work in every scene; the component only keeps its object across loads.
 class GameConfiguration : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "GameConfiguration";
 
     static inline const std::string CashKey = "Cash";

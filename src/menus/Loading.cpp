@@ -16,7 +16,9 @@ void Loading::describe(TypeBuilder<Loading>& t) {
         .field("timeLeft", &Loading::timeLeft);
 }
 
-void Loading::onEnabled() { timeLeft = kPanelSeconds; }
+void Loading::onEnabled() {
+    timeLeft = kPanelSeconds;
+}
 
 void Loading::onStarted() {
     timeLeft = kPanelSeconds;

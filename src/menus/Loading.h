@@ -13,7 +13,7 @@ namespace fl {
 
 // A loading panel: a random background picture and a random tip while its owner loads a scene.
 class Loading : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Loading";
     static void describe(TypeBuilder<Loading>& t);
 
@@ -30,7 +30,7 @@ public:
     void onEnabled() override;
     void onStarted() override;
 
-private:
+  private:
     void showRandomBackground();
     void showRandomTip();
 };

@@ -4,6 +4,8 @@
 
 namespace fl {
 
-void MouseLock::update() { engine().gui().setCursorVisible(false); }
+void MouseLock::update() {
+    engine().gui().setCursorVisible(false);
+}
 
 }  // namespace fl

@@ -7,7 +7,7 @@ namespace fl {
 
 // Keeps the pointer cursor hidden.
 class MouseLock : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "MouseLock";
     void update() override;
 };

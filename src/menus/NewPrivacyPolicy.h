@@ -7,7 +7,7 @@ namespace fl {
 
 // The privacy notice of the main menu, shown at the first start only.
 class NewPrivacyPolicy : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "NewPrivacyPolicy";
     static void describe(TypeBuilder<NewPrivacyPolicy>& t) {
         t.method("OpenPrivacyLink", &NewPrivacyPolicy::OpenPrivacyLink);

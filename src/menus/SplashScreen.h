@@ -14,7 +14,7 @@ class GameObject;
 // The first scene: runs the first-run set-up, shows the splash picture, then the loading picture, then
 // loads the main menu.
 class SplashScreen : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "SplashScreen";
     static void describe(TypeBuilder<SplashScreen>& t);
 

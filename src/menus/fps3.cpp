@@ -31,6 +31,8 @@ Routine fps3::measure() {
     }
 }
 
-void fps3::onGui() { engine().gui().label(recc, label, gui1); }
+void fps3::onGui() {
+    engine().gui().label(recc, label, gui1);
+}
 
 }  // namespace fl

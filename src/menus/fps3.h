@@ -11,10 +11,13 @@ namespace fl {
 
 // Frame-rate label drawn by the immediate-mode interface.
 class fps3 : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "fps3";
     static void describe(TypeBuilder<fps3>& t) {
-        t.field("label", &fps3::label).field("count", &fps3::count).field("recc", &fps3::recc).field("gui1", &fps3::gui1);
+        t.field("label", &fps3::label)
+            .field("count", &fps3::count)
+            .field("recc", &fps3::recc)
+            .field("gui1", &fps3::gui1);
     }
 
     std::string label;
@@ -28,7 +31,7 @@ public:
     // "FPS :" and the rate rounded to the nearest whole number, halves to even.
     static std::string formatRate(float framesPerSecond);
 
-private:
+  private:
     Routine measure();
 };
 

@@ -9,7 +9,8 @@ namespace fl {
 
 namespace {
 
-SceneEntry parseEntry(const nlohmann::json& j, const std::filesystem::path& scenesDir, const std::string& at) {
+SceneEntry parseEntry(const nlohmann::json& j, const std::filesystem::path& scenesDir,
+                      const std::string& at) {
     if (!j.is_object() || !j.contains("index") || !j["index"].is_number_integer() || !j.contains("name") ||
         !j["name"].is_string() || !j.contains("file") || !j["file"].is_string()) {
         throw SceneError(at, "an entry needs an integer \"index\", a \"name\" and a \"file\"");

@@ -16,7 +16,7 @@ struct SceneEntry {
 
 // The scenes of the game by build index, read from scenes/build.json under the assets folder.
 class BuildList {
-public:
+  public:
     // Throws SceneError naming the file and entry when the list is malformed.
     static BuildList load(const std::filesystem::path& assetsDir);
     static BuildList fromEntries(std::vector<SceneEntry> entries) { return BuildList(std::move(entries)); }
@@ -25,7 +25,7 @@ public:
     const SceneEntry* byName(std::string_view name) const;
     const std::vector<SceneEntry>& entries() const { return entries_; }
 
-private:
+  private:
     explicit BuildList(std::vector<SceneEntry> entries) : entries_(std::move(entries)) {}
     std::vector<SceneEntry> entries_;
 };

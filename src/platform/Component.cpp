@@ -6,9 +6,15 @@
 
 namespace fl {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -29,15 +35,31 @@ RoutineHandle Component::startRoutine(Routine routine, std::string_view name) {
     return world().routines().start(*this, std::move(routine), name);
 }
 
-void Component::stopRoutine(RoutineHandle handle) { world().routines().stop(handle); }
-void Component::stopRoutines(std::string_view name) { world().routines().stopNamed(*this, name); }
-void Component::stopAllRoutines() { world().routines().stopAll(*this); }
-bool Component::isRoutineRunning(RoutineHandle handle) const { return world().routines().isRunning(handle); }
+void Component::stopRoutine(RoutineHandle handle) {
+    world().routines().stop(handle);
+}
+void Component::stopRoutines(std::string_view name) {
+    world().routines().stopNamed(*this, name);
+}
+void Component::stopAllRoutines() {
+    world().routines().stopAll(*this);
+}
+bool Component::isRoutineRunning(RoutineHandle handle) const {
+    return world().routines().isRunning(handle);
+}
 
-void Component::invoke(std::string_view method, float delay) { world().delayedCalls().schedule(*this, method, delay); }
-void Component::cancelInvoke(std::string_view method) { world().delayedCalls().cancel(*this, method); }
-void Component::cancelInvoke() { world().delayedCalls().cancelAll(*this); }
-bool Component::isInvoking(std::string_view method) const { return world().delayedCalls().pending(*this, method); }
+void Component::invoke(std::string_view method, float delay) {
+    world().delayedCalls().schedule(*this, method, delay);
+}
+void Component::cancelInvoke(std::string_view method) {
+    world().delayedCalls().cancel(*this, method);
+}
+void Component::cancelInvoke() {
+    world().delayedCalls().cancelAll(*this);
+}
+bool Component::isInvoking(std::string_view method) const {
+    return world().delayedCalls().pending(*this, method);
+}
 
 bool Component::call(std::string_view method, const MethodArg& arg) {
     const MethodInfo* info = type_->method(method);

@@ -14,7 +14,7 @@ namespace fl {
 
 // The component types a scene file may name. Each type is described once, on first registration.
 class ComponentRegistry {
-public:
+  public:
     template <class T>
     const TypeInfo& add(int priority = 0) {
         TypeInfo& info = ensureMutable<T>();
@@ -29,14 +29,18 @@ public:
 
     const TypeInfo* find(std::string_view name) const;
 
-private:
+  private:
     template <class T>
     static std::uint32_t hooksOf() {
         std::uint32_t hooks = 0;
-        if (!std::is_same_v<decltype(&T::update), decltype(&Component::update)>) hooks |= kHookUpdate;
-        if (!std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>) hooks |= kHookFixedUpdate;
-        if (!std::is_same_v<decltype(&T::lateUpdate), decltype(&Component::lateUpdate)>) hooks |= kHookLateUpdate;
-        if (!std::is_same_v<decltype(&T::onGui), decltype(&Component::onGui)>) hooks |= kHookGui;
+        if (!std::is_same_v<decltype(&T::update), decltype(&Component::update)>)
+            hooks |= kHookUpdate;
+        if (!std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>)
+            hooks |= kHookFixedUpdate;
+        if (!std::is_same_v<decltype(&T::lateUpdate), decltype(&Component::lateUpdate)>)
+            hooks |= kHookLateUpdate;
+        if (!std::is_same_v<decltype(&T::onGui), decltype(&Component::onGui)>)
+            hooks |= kHookGui;
         return hooks;
     }
 
@@ -47,9 +51,9 @@ private:
         if (it != byType_.end()) {
             return *it->second;
         }
-        auto info = std::make_unique<TypeInfo>(std::string(T::kTypeName), [] { return std::make_unique<T>(); },
-                                               hooksOf<T>());
-        if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+        auto info = std::make_unique<TypeInfo>(
+            std::string(T::kTypeName), [] { return std::make_unique<T>(); }, hooksOf<T>());
+        if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
             TypeBuilder<T> builder(*info);
             T::describe(builder);
         }

@@ -15,7 +15,8 @@ void DelayedCalls::schedule(Component& target, std::string_view method, float de
         return;
     }
     const double due = time_.gameTime() + std::max(0.0f, delay);
-    calls_.push_back({Handle<Component>(&target), &target, std::string(method), due, time_.frameCount(), sequence_++});
+    calls_.push_back(
+        {Handle<Component>(&target), &target, std::string(method), due, time_.frameCount(), sequence_++});
 }
 
 void DelayedCalls::cancel(const Component& target, std::string_view method) {
@@ -27,9 +28,8 @@ void DelayedCalls::cancelAll(const Component& target) {
 }
 
 bool DelayedCalls::pending(const Component& target, std::string_view method) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return c.owner == &target && c.method == method && c.target;
-    });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return c.owner == &target && c.method == method && c.target; });
 }
 
 void DelayedCalls::runDue() {

@@ -16,7 +16,7 @@ class Time;
 // Methods called by name after a delay of game time. Each call is independent; calls survive their
 // object's deactivation and are dropped with its destruction.
 class DelayedCalls {
-public:
+  public:
     DelayedCalls(const Time& time, Log& log) : time_(time), log_(log) {}
 
     void schedule(Component& target, std::string_view method, float delay);
@@ -29,7 +29,7 @@ public:
     // Runs the calls that are due, earliest first; calls scheduled meanwhile wait for a later frame.
     void runDue();
 
-private:
+  private:
     struct Call {
         Handle<Component> target;
         const Component* owner;

@@ -16,7 +16,9 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
 Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> registerTypes)
     : options_(std::move(options)),
@@ -85,7 +87,9 @@ std::optional<std::string> Engine::loadSceneNow(int index) {
     return std::nullopt;
 }
 
-void Engine::loadScene(int index) { pendingScene_ = index; }
+void Engine::loadScene(int index) {
+    pendingScene_ = index;
+}
 
 void Engine::loadScene(std::string_view name) {
     if (const SceneEntry* entry = buildList_.byName(name)) {

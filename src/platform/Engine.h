@@ -37,7 +37,7 @@ struct EngineOptions {
 // The running game: clocks, the scene objects, the scenes of the build list and the services every
 // component reaches. Its frame runs the phases in a fixed order.
 class Engine {
-public:
+  public:
     // Throws SceneError when the build list cannot be read.
     explicit Engine(EngineOptions options, std::function<void(ComponentRegistry&)> registerTypes = {});
     ~Engine();
@@ -80,13 +80,15 @@ public:
     std::string activeSceneName() const { return activeScene_ ? activeScene_->name : std::string(); }
     // The fault of the last scene load, if it failed.
     const std::optional<std::string>& sceneError() const { return sceneError_; }
-    void onSceneChanged(std::function<void(const SceneEntry&)> listener) { sceneListener_ = std::move(listener); }
+    void onSceneChanged(std::function<void(const SceneEntry&)> listener) {
+        sceneListener_ = std::move(listener);
+    }
 
     // One frame of `realSeconds`.
     void frame(float realSeconds);
     void setApplicationPaused(bool paused);
 
-private:
+  private:
     void runPhysicsSteps();
     void applyPendingLoad();
 

@@ -6,7 +6,7 @@ struct SceneContent;
 
 // A part of the engine that runs beside the components: physics, navigation, rendering.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void fixedStep(float /*seconds*/) {}
     virtual void sceneLoaded(const SceneContent& /*content*/) {}

@@ -22,7 +22,7 @@ struct EventBinding {
 
 // An event whose listeners are set in the scene file (button clicks, slider changes, deaths).
 class Event {
-public:
+  public:
     void addListener(EventBinding binding) { bindings_.push_back(std::move(binding)); }
     void clear() { bindings_.clear(); }
     const std::vector<EventBinding>& bindings() const { return bindings_; }
@@ -32,7 +32,7 @@ public:
     // Calls every listener whose object still exists; a binding without a fixed argument gets `arg`.
     void invoke(const MethodArg& arg = {}) const;
 
-private:
+  private:
     std::vector<EventBinding> bindings_;
 };
 

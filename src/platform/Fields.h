@@ -24,7 +24,7 @@ using RemapFn = std::function<Object*(Object*)>;
 
 // What field loading needs from the scene loader: references are resolved once every object exists.
 class FieldLoadContext {
-public:
+  public:
     virtual ~FieldLoadContext() = default;
     virtual void deferRef(const std::string& ref, const std::string& path,
                           std::function<void(GameObject&)> assign) = 0;
@@ -200,7 +200,7 @@ struct FieldTraits<std::vector<V>> {
 
 // One field of a component type: loads it from scene data, copies it for spawning, remaps references.
 class FieldInfo {
-public:
+  public:
     explicit FieldInfo(std::string name) : name_(std::move(name)) {}
     virtual ~FieldInfo() = default;
     const std::string& name() const { return name_; }
@@ -208,13 +208,13 @@ public:
     virtual void copy(const Component& from, Component& to) const = 0;
     virtual void remap(Component& c, const RemapFn& remap) const = 0;
 
-private:
+  private:
     std::string name_;
 };
 
 template <class T, class V>
 class MemberField final : public FieldInfo {
-public:
+  public:
     MemberField(std::string name, V T::*member) : FieldInfo(std::move(name)), member_(member) {}
     void load(Component& c, const Json& j, FieldLoadContext& ctx, const std::string& path) const override {
         FieldTraits<V>::load(static_cast<T&>(c).*member_, j, ctx, path);
@@ -226,7 +226,7 @@ public:
         FieldTraits<V>::remap(static_cast<T&>(c).*member_, remap);
     }
 
-private:
+  private:
     V T::*member_;
 };
 

@@ -18,7 +18,7 @@ class World;
 
 // A scene object: name, tag, layer, active flag, a place in the transform tree and its components.
 class GameObject : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -67,7 +67,7 @@ public:
     // The same on this object, then on each parent in turn.
     bool sendMessageUpwards(std::string_view method, const MethodArg& arg = {});
 
-private:
+  private:
     friend class World;
 
     template <class T>

@@ -9,13 +9,12 @@ namespace fl {
 // A reference to a scene object or component that reads as none once its target has been destroyed.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) : ptr_(target), id_(target != nullptr ? target->handleId() : HandleId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.get()) {}
 
     T* get() const { return HandleTable::process().alive(id_) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -25,7 +24,7 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     void reset() { *this = Handle(); }
 
-private:
+  private:
     T* ptr_ = nullptr;
     HandleId id_;
 };

@@ -15,17 +15,18 @@ struct HandleId {
 // taken before reads as none afterwards, even once the slot is reused. One table serves the process so a
 // handle kept in a class-wide field never outlives the table it checks against.
 class HandleTable {
-public:
+  public:
     static HandleTable& process();
 
     HandleId add();
     void remove(HandleId id);
     bool alive(HandleId id) const {
-        return id.generation != 0 && id.index < generations_.size() && generations_[id.index] == id.generation;
+        return id.generation != 0 && id.index < generations_.size() &&
+               generations_[id.index] == id.generation;
     }
     std::size_t liveCount() const { return generations_.size() - free_.size(); }
 
-private:
+  private:
     std::vector<std::uint32_t> generations_;
     std::vector<std::uint32_t> free_;
 };

@@ -35,7 +35,9 @@ void Log::write(LogLevel level, std::string_view text) {
     echoLine(secondEcho_, level, text);
 }
 
-bool Log::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool Log::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
 
 std::size_t Log::count(std::string_view fragment) const {
     std::size_t n = 0;

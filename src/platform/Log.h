@@ -17,7 +17,7 @@ struct LogLine {
 // The game's log. Every line is kept in a bounded recorder so tests and the headless runner can read what
 // was written; lines may also be echoed to a stream (stdout, a log file).
 class Log {
-public:
+  public:
     static constexpr std::size_t kMaxRecorded = 100000;
 
     void info(std::string_view text) { write(LogLevel::Info, text); }
@@ -34,7 +34,7 @@ public:
     std::size_t count(std::string_view fragment) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::deque<LogLine> lines_;
     std::FILE* echo_ = nullptr;
     std::FILE* secondEcho_ = nullptr;

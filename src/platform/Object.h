@@ -6,7 +6,7 @@ namespace fl {
 
 // Base of everything a handle can name: scene objects and components.
 class Object {
-public:
+  public:
     Object() : id_(HandleTable::process().add()) {}
     virtual ~Object() { HandleTable::process().remove(id_); }
     Object(const Object&) = delete;
@@ -14,7 +14,7 @@ public:
 
     HandleId handleId() const { return id_; }
 
-private:
+  private:
     HandleId id_;
 };
 

@@ -27,10 +27,12 @@ struct RoutineWait {
 
 // A timed routine: a C++20 coroutine that the scheduler resumes when its wait is over.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -52,7 +54,7 @@ public:
 
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     void destroy() {
         if (handle_) {
@@ -79,13 +81,21 @@ inline detail::WaitAwaitable waitSeconds(double gameSeconds) {
 inline detail::WaitAwaitable waitRealSeconds(double realSeconds) {
     return {{RoutineWait::Kind::RealSeconds, realSeconds, {}, {}}};
 }
-inline detail::WaitAwaitable nextFrame() { return {{RoutineWait::Kind::NextFrame, 0.0, {}, {}}}; }
-inline detail::WaitAwaitable endOfFrame() { return {{RoutineWait::Kind::EndOfFrame, 0.0, {}, {}}}; }
-inline detail::WaitAwaitable nextPhysicsStep() { return {{RoutineWait::Kind::PhysicsStep, 0.0, {}, {}}}; }
+inline detail::WaitAwaitable nextFrame() {
+    return {{RoutineWait::Kind::NextFrame, 0.0, {}, {}}};
+}
+inline detail::WaitAwaitable endOfFrame() {
+    return {{RoutineWait::Kind::EndOfFrame, 0.0, {}, {}}};
+}
+inline detail::WaitAwaitable nextPhysicsStep() {
+    return {{RoutineWait::Kind::PhysicsStep, 0.0, {}, {}}};
+}
 // Checked once a frame, after the frame updates; also how a routine waits for an HTTP request to finish.
 inline detail::WaitAwaitable waitUntil(std::function<bool()> condition) {
     return {{RoutineWait::Kind::Until, 0.0, std::move(condition), {}}};
 }
-inline detail::WaitAwaitable waitFor(RoutineHandle other) { return {{RoutineWait::Kind::Routine, 0.0, {}, other}}; }
+inline detail::WaitAwaitable waitFor(RoutineHandle other) {
+    return {{RoutineWait::Kind::Routine, 0.0, {}, other}};
+}
 
 }  // namespace fl

@@ -8,7 +8,9 @@ namespace fl {
 
 using Kind = RoutineWait::Kind;
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::clear() {
     for (auto& entry : entries_) {
@@ -150,8 +152,14 @@ void RoutineScheduler::collectFinished() {
     std::erase_if(entries_, [](const auto& e) { return e->cancelled && !e->running; });
 }
 
-void RoutineScheduler::resumeFrame() { resumePhase(Kind::NextFrame); }
-void RoutineScheduler::resumeEndOfFrame() { resumePhase(Kind::EndOfFrame); }
-void RoutineScheduler::resumePhysicsStep() { resumePhase(Kind::PhysicsStep); }
+void RoutineScheduler::resumeFrame() {
+    resumePhase(Kind::NextFrame);
+}
+void RoutineScheduler::resumeEndOfFrame() {
+    resumePhase(Kind::EndOfFrame);
+}
+void RoutineScheduler::resumePhysicsStep() {
+    resumePhase(Kind::PhysicsStep);
+}
 
 }  // namespace fl

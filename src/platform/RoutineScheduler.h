@@ -16,7 +16,7 @@ class Time;
 // Runs the timed routines of every component. A routine starts at once and runs to its first wait; it is
 // resumed in the phase its wait belongs to, and never in the frame pass that suspended it.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Time& time) : time_(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -35,7 +35,7 @@ public:
     void resumeEndOfFrame();
     void resumePhysicsStep();
 
-private:
+  private:
     struct Entry {
         std::uint64_t id = 0;
         Component* owner = nullptr;

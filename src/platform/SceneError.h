@@ -7,7 +7,7 @@ namespace fl {
 
 // A fault in scene data: which file, where in it, and what is wrong.
 class SceneError : public std::runtime_error {
-public:
+  public:
     SceneError(std::string path, std::string message)
         : std::runtime_error(path.empty() ? message : path + ": " + message),
           path_(std::move(path)),
@@ -15,7 +15,7 @@ public:
     const std::string& path() const { return path_; }
     const std::string& message() const { return message_; }
 
-private:
+  private:
     std::string path_;
     std::string message_;
 };

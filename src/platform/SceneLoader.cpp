@@ -19,16 +19,17 @@ struct PendingRef {
 
 // Builds one file's objects and resolves the references between them.
 class Builder final : public FieldLoadContext {
-public:
+  public:
     Builder(World& world, const std::string& label) : world_(world), label_(label) {}
 
-    void deferRef(const std::string& ref, const std::string& path, std::function<void(GameObject&)> assign) override {
+    void deferRef(const std::string& ref, const std::string& path,
+                  std::function<void(GameObject&)> assign) override {
         refs_.push_back({ref, path, std::move(assign)});
     }
 
     void build(const Json& doc, SceneContent& out);
 
-private:
+  private:
     GameObject& buildObject(const Json& j, Transform* parent, const std::string& path, SceneContent& out);
     void applyObjectProperties(GameObject& o, const Json& j, const std::string& path);
     void buildComponent(GameObject& o, const Json& j, const std::string& path);
@@ -89,7 +90,8 @@ void Builder::build(const Json& doc, SceneContent& out) {
     }
 }
 
-GameObject& Builder::buildObject(const Json& j, Transform* parent, const std::string& path, SceneContent& out) {
+GameObject& Builder::buildObject(const Json& j, Transform* parent, const std::string& path,
+                                 SceneContent& out) {
     if (!j.is_object()) {
         throw SceneError(path, "expected an object");
     }
@@ -188,7 +190,8 @@ GameObject* Builder::lookup(const std::string& ref, const SceneContent& out) con
     const std::string_view path = isTemplate ? std::string_view(ref).substr(1) : std::string_view(ref);
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (GameObject* root : isTemplate ? out.templates : sceneRoots_) {
         if (root->name() == rootName) {
             if (Transform* found = root->transform().find(rest)) {

@@ -7,7 +7,7 @@ namespace fl {
 // The class-wide instance of a manager. It reads as none once that instance is destroyed.
 template <class T>
 class SingleInstance {
-public:
+  public:
     static T* get() { return slot().get(); }
 
     // Registers `self` unless another live instance exists; false means `self` is the second copy.
@@ -26,7 +26,7 @@ public:
         }
     }
 
-private:
+  private:
     static Handle<T>& slot() {
         static Handle<T> instance;
         return instance;

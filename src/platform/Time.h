@@ -6,7 +6,7 @@ namespace fl {
 
 // The game's clocks. Game time is scaled by the time scale and stops at 0; real time always runs.
 class Time {
-public:
+  public:
     static constexpr float kDefaultFixedStep = 0.02f;
 
     void beginFrame(float realSeconds);
@@ -30,7 +30,7 @@ public:
     bool takeFixedStep();
     double fixedTime() const { return fixedTime_; }
 
-private:
+  private:
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
     double sceneStart_ = 0.0;

@@ -31,7 +31,7 @@ struct MethodInfo {
 // Everything the engine knows about a component type: its name, its place in the execution order, how
 // to make one, its fields and its methods callable by name.
 class TypeInfo {
-public:
+  public:
     TypeInfo(std::string name, std::function<std::unique_ptr<Component>()> factory, std::uint32_t hooks)
         : name_(std::move(name)), factory_(std::move(factory)), hooks_(hooks) {}
 
@@ -48,7 +48,7 @@ public:
     void addField(std::unique_ptr<FieldInfo> field) { fields_.push_back(std::move(field)); }
     void addMethod(MethodInfo method) { methods_.push_back(std::move(method)); }
 
-private:
+  private:
     std::string name_;
     std::function<std::unique_ptr<Component>()> factory_;
     std::uint32_t hooks_;
@@ -60,31 +60,29 @@ private:
 // Lets a component type list its fields and methods once: `static void describe(TypeBuilder<T>& t)`.
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // A field of T or of one of its bases.
     template <class C, class V>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, V C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, V C::*member) {
         info_.addField(std::make_unique<MemberField<T, V>>(std::move(name), static_cast<V T::*>(member)));
         return *this;
     }
 
     // Methods callable by name; what they return is ignored.
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(std::string name, R (C::*fn)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, R (C::*fn)()) {
         info_.addMethod({std::move(name), ArgKind::None,
                          [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 
     template <class C, class R, class A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(std::string name, R (C::*fn)(A)) {
-        info_.addMethod({std::move(name), argKindOf<A>(),
-                         [fn](Component& c, const MethodArg& arg) { (static_cast<T&>(c).*fn)(argAs<A>(arg)); }});
+    requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, R (C::*fn)(A)) {
+        info_.addMethod({std::move(name), argKindOf<A>(), [fn](Component& c, const MethodArg& arg) {
+                             (static_cast<T&>(c).*fn)(argAs<A>(arg));
+                         }});
         return *this;
     }
 
@@ -93,7 +91,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 

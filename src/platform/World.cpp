@@ -9,7 +9,12 @@
 namespace fl {
 
 World::World(Engine& engine, ComponentRegistry& registry, const Time& time, Log& log)
-    : engine_(engine), registry_(registry), time_(time), log_(log), routines_(time), delayedCalls_(time, log) {}
+    : engine_(engine),
+      registry_(registry),
+      time_(time),
+      log_(log),
+      routines_(time),
+      delayedCalls_(time, log) {}
 
 World::~World() {
     routines_.clear();
@@ -131,19 +136,27 @@ void World::goDormant(Component& c, bool callHook) {
 void World::addToPhases(Component& c) {
     const std::uint32_t hooks = c.type().hooks();
     const PhaseList::Key key = keyOf(c);
-    if (hooks & kHookUpdate) update_.add(c, key);
-    if (hooks & kHookFixedUpdate) fixedUpdate_.add(c, key);
-    if (hooks & kHookLateUpdate) lateUpdate_.add(c, key);
-    if (hooks & kHookGui) gui_.add(c, key);
+    if (hooks & kHookUpdate)
+        update_.add(c, key);
+    if (hooks & kHookFixedUpdate)
+        fixedUpdate_.add(c, key);
+    if (hooks & kHookLateUpdate)
+        lateUpdate_.add(c, key);
+    if (hooks & kHookGui)
+        gui_.add(c, key);
 }
 
 void World::removeFromPhases(Component& c) {
     const std::uint32_t hooks = c.type().hooks();
     const PhaseList::Key key = keyOf(c);
-    if (hooks & kHookUpdate) update_.remove(c, key);
-    if (hooks & kHookFixedUpdate) fixedUpdate_.remove(c, key);
-    if (hooks & kHookLateUpdate) lateUpdate_.remove(c, key);
-    if (hooks & kHookGui) gui_.remove(c, key);
+    if (hooks & kHookUpdate)
+        update_.remove(c, key);
+    if (hooks & kHookFixedUpdate)
+        fixedUpdate_.remove(c, key);
+    if (hooks & kHookLateUpdate)
+        lateUpdate_.remove(c, key);
+    if (hooks & kHookGui)
+        gui_.remove(c, key);
 }
 
 void World::objectActiveChanged(GameObject& object, bool wasActive) {
@@ -185,8 +198,8 @@ void World::componentEnabledChanged(Component& c) {
     }
 }
 
-GameObject& World::copyTree(const GameObject& source, Transform* parent, std::vector<std::pair<Object*, Object*>>& map,
-                            std::vector<GameObject*>& made) {
+GameObject& World::copyTree(const GameObject& source, Transform* parent,
+                            std::vector<std::pair<Object*, Object*>>& map, std::vector<GameObject*>& made) {
     GameObject& copy = createDormant(source.name(), parent);
     copy.tag_ = source.tag_;
     copy.layer_ = source.layer_;
@@ -394,7 +407,8 @@ GameObject* World::findIncludingInactive(std::string_view path) const {
         }
         GameObject* any = nullptr;
         for (const auto& o : objects_) {
-            if (findable(*o, true) && o->name() == path && (any == nullptr || o->creationOrder() < any->creationOrder())) {
+            if (findable(*o, true) && o->name() == path &&
+                (any == nullptr || o->creationOrder() < any->creationOrder())) {
                 any = o.get();
             }
         }
@@ -427,7 +441,9 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
             out.push_back(o.get());
         }
     }
-    std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return a->creationOrder() < b->creationOrder(); });
+    std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
     return out;
 }
 

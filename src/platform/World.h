@@ -22,7 +22,7 @@ class Time;
 // All scene objects of the running game and their life cycle: activation, the per-frame phases,
 // spawning copies of templates and deferred destruction.
 class World {
-public:
+  public:
     World(Engine& engine, ComponentRegistry& registry, const Time& time, Log& log);
     ~World();
     World(const World&) = delete;
@@ -82,7 +82,7 @@ public:
     void componentEnabledChanged(Component& component);
     PhaseList::Key keyOf(const Component& c) const { return {c.type().priority(), c.order_}; }
 
-private:
+  private:
     std::vector<GameObject*> subtree(GameObject& root) const;
     void runActivation(const std::vector<GameObject*>& objects);
     void goLive(Component& c);
@@ -91,8 +91,8 @@ private:
     void addToPhases(Component& c);
     void removeFromPhases(Component& c);
     void destroyNow(GameObject& object);
-    GameObject& copyTree(const GameObject& source, Transform* parent, std::vector<std::pair<Object*, Object*>>& map,
-                         std::vector<GameObject*>& made);
+    GameObject& copyTree(const GameObject& source, Transform* parent,
+                         std::vector<std::pair<Object*, Object*>>& map, std::vector<GameObject*>& made);
     static bool canRun(const Component& c);
 
     Engine& engine_;

@@ -10,7 +10,7 @@ namespace {
 using GC = GameConfiguration;
 
 class GameConfigurationTest : public ::testing::Test {
-protected:
+  protected:
     PreferenceStore& store() { return engine_->store(); }
     test::TestEngine engine_;
 };
@@ -41,8 +41,8 @@ TEST_F(GameConfigurationTest, PerEnvironmentKeysPutTheDecimalNumberFirstOrLast) 
 
 TEST_F(GameConfigurationTest, FirstRunWritesExactlyFourKeysOnce) {
     GC::SetFirstTimePlay();
-    EXPECT_EQ(store().keys(), (std::vector<std::string>{"0Complete_Level", "OnceEnvironment0", "UnlockedEnvironment0",
-                                                        "isPlayedFirstTimeKey"}));
+    EXPECT_EQ(store().keys(), (std::vector<std::string>{"0Complete_Level", "OnceEnvironment0",
+                                                        "UnlockedEnvironment0", "isPlayedFirstTimeKey"}));
     for (const auto& key : store().keys()) {
         EXPECT_EQ(store().getInt(key, 0), 1) << key;
     }

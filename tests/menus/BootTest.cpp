@@ -39,8 +39,9 @@ TEST(Splash, ShowsTheSplashThenTheLoadingPanelThenLoadsTheMainMenu) {
         }
     };
     runTo(1);
-    EXPECT_EQ(game->store().keys(), (std::vector<std::string>{"0Complete_Level", "OnceEnvironment0",
-                                                              "UnlockedEnvironment0", "isPlayedFirstTimeKey"}));
+    EXPECT_EQ(game->store().keys(),
+              (std::vector<std::string>{"0Complete_Level", "OnceEnvironment0", "UnlockedEnvironment0",
+                                        "isPlayedFirstTimeKey"}));
     runTo(120);
     EXPECT_NEAR(game->time().timeSinceSceneLoad(), 119.0 / 60.0, 1e-5);
     EXPECT_TRUE(splash->activeSelf());
@@ -65,9 +66,12 @@ TEST(Splash, QualityLevelFollowsSystemMemory) {
         int level;
         const char* line;
     } cases[] = {
-        {512, 0, "DEVICE INFO: QUALITY SETTING: Very LOW"},  {1000, 0, "DEVICE INFO: QUALITY SETTING: Very LOW"},
-        {1001, 1, "DEVICE INFO: QUALITY SETTING: MEDIUM"},   {2999, 1, "DEVICE INFO: QUALITY SETTING: MEDIUM"},
-        {3000, 2, "DEVICE INFO: QUALITY SETTING: Very High"}, {8192, 2, "DEVICE INFO: QUALITY SETTING: Very High"},
+        {512, 0, "DEVICE INFO: QUALITY SETTING: Very LOW"},
+        {1000, 0, "DEVICE INFO: QUALITY SETTING: Very LOW"},
+        {1001, 1, "DEVICE INFO: QUALITY SETTING: MEDIUM"},
+        {2999, 1, "DEVICE INFO: QUALITY SETTING: MEDIUM"},
+        {3000, 2, "DEVICE INFO: QUALITY SETTING: Very High"},
+        {8192, 2, "DEVICE INFO: QUALITY SETTING: Very High"},
     };
     for (const auto& c : cases) {
         DeviceInfo device;
@@ -157,7 +161,8 @@ TEST(PrivacyNotice, ShowsOnTheFirstMainMenuOnlyAndOpensTheLink) {
 
     notice->getComponent<NewPrivacyPolicy>()->OpenPrivacyLink();
     EXPECT_FALSE(notice->activeSelf());
-    EXPECT_EQ(game->links().opened(), (std::vector<std::string>{MainMenuController::instance()->privacyLink}));
+    EXPECT_EQ(game->links().opened(),
+              (std::vector<std::string>{MainMenuController::instance()->privacyLink}));
 
     game.relaunch();
     ASSERT_FALSE(game->loadSceneNow(1));
@@ -188,7 +193,8 @@ TEST(FrameRateLabel, RoundsHalvesToEven) {
     const struct {
         float rate;
         const char* text;
-    } cases[] = {{59.5f, "FPS :60"}, {58.5f, "FPS :58"}, {60.4f, "FPS :60"}, {0.0f, "FPS :0"}, {29.97f, "FPS :30"}};
+    } cases[] = {
+        {59.5f, "FPS :60"}, {58.5f, "FPS :58"}, {60.4f, "FPS :60"}, {0.0f, "FPS :0"}, {29.97f, "FPS :30"}};
     for (const auto& c : cases) {
         EXPECT_EQ(fps3::formatRate(c.rate), c.text) << c.rate;
     }

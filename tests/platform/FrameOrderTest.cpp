@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> phases;
 
 class PhaseProbe : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "PhaseProbe";
     static void describe(TypeBuilder<PhaseProbe>& t) { t.method("Delayed", &PhaseProbe::delayed); }
     void onStarted() override {
@@ -25,7 +25,7 @@ public:
     void onGui() override { phases.push_back("gui"); }
     void delayed() { phases.push_back("delayed"); }
 
-private:
+  private:
     Routine loop() {
         for (;;) {
             co_await nextFrame();
@@ -35,7 +35,7 @@ private:
 };
 
 class Destroyer : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Destroyer";
     void onDestroyed() override { phases.push_back("destroyed"); }
 };
@@ -52,7 +52,8 @@ TEST(FrameOrder, PhasesRunInTheirFixedOrder) {
     doomed.addComponent<Destroyer>();
     engine->world().destroy(doomed);
     engine->frame(1.0f / 30);  // two physics steps of 0.02 s are due
-    EXPECT_EQ(phases, (std::vector<std::string>{"fixed", "fixed", "update", "routine", "delayed", "late", "gui", "destroyed"}));
+    EXPECT_EQ(phases, (std::vector<std::string>{"fixed", "fixed", "update", "routine", "delayed", "late",
+                                                "gui", "destroyed"}));
 }
 
 TEST(FrameOrder, PhysicsStepsFollowGameTimeAndStopAtTimeScaleZero) {

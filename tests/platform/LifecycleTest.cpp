@@ -13,7 +13,7 @@ std::vector<std::string> journal;
 
 // Writes every hook it receives to the journal as "label:hook".
 class Probe : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Probe";
     static void describe(TypeBuilder<Probe>& t) {
         t.field("label", &Probe::label).field("destroyInUpdate", &Probe::destroyInUpdate);
@@ -39,7 +39,7 @@ public:
 
 // Same hooks, earlier in the execution order.
 class EarlyProbe : public Probe {
-public:
+  public:
     static constexpr const char* kTypeName = "EarlyProbe";
     static void describe(TypeBuilder<EarlyProbe>& t) { t.field("label", &EarlyProbe::label); }
 };
@@ -67,7 +67,9 @@ struct LifecycleCase {
 
 class LifecycleTest : public ::testing::TestWithParam<LifecycleCase> {};
 
-GameObject& object(Engine& e, const char* path) { return *e.world().findIncludingInactive(path); }
+GameObject& object(Engine& e, const char* path) {
+    return *e.world().findIncludingInactive(path);
+}
 
 TEST_P(LifecycleTest, HooksRunInTheirOrder) {
     test::TestEngine engine({{0, kScene}}, registerProbes);
@@ -79,9 +81,11 @@ TEST_P(LifecycleTest, HooksRunInTheirOrder) {
 }
 
 const LifecycleCase kCases[] = {
-    {"FirstFrameStartsThenUpdates", [](Engine& e) { e.frame(1.0f / 60); },
+    {"FirstFrameStartsThenUpdates",
+     [](Engine& e) { e.frame(1.0f / 60); },
      {"E:update", "A:update", "C:update", "E:late", "A:late", "C:late"}},
-    {"FirstActivationCreatesThenEnables", [](Engine& e) { object(e, "B").setActive(true); },
+    {"FirstActivationCreatesThenEnables",
+     [](Engine& e) { object(e, "B").setActive(true); },
      {"B:created", "B:enabled"}},
     {"StartRunsBeforeTheFirstUpdate",
      [](Engine& e) {
@@ -96,8 +100,8 @@ const LifecycleCase kCases[] = {
          object(e, "A").setActive(true);
          e.frame(1.0f / 60);
      },
-     {"A:disabled", "C:disabled", "A:enabled", "C:enabled", "E:update", "A:update", "C:update", "E:late", "A:late",
-      "C:late"}},
+     {"A:disabled", "C:disabled", "A:enabled", "C:enabled", "E:update", "A:update", "C:update", "E:late",
+      "A:late", "C:late"}},
     {"ChildOfInactiveParentStaysQuiet",
      [](Engine& e) {
          object(e, "A").setActive(false);
@@ -117,7 +121,8 @@ const LifecycleCase kCases[] = {
      [](Engine& e) {
          const GameObject* source = nullptr;
          for (const auto& o : e.world().objects()) {
-             if (o->isTemplate()) source = o.get();
+             if (o->isTemplate())
+                 source = o.get();
          }
          e.world().spawn(*source);
          journal.push_back("spawn returned");
@@ -134,12 +139,12 @@ TEST(LifecycleScene, LoadCreatesAllThenEnablesAllInExecutionOrder) {
     test::TestEngine engine({{0, kScene}}, registerProbes);
     journal.clear();
     ASSERT_FALSE(engine->loadSceneNow(0));
-    EXPECT_EQ(journal, (std::vector<std::string>{"E:created", "A:created", "C:created", "E:enabled", "A:enabled",
-                                                 "C:enabled"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"E:created", "A:created", "C:created", "E:enabled",
+                                                 "A:enabled", "C:enabled"}));
     journal.clear();
     engine->frame(1.0f / 60);
-    EXPECT_EQ(journal, (std::vector<std::string>{"E:started", "A:started", "C:started", "E:update", "A:update",
-                                                 "C:update", "E:late", "A:late", "C:late"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"E:started", "A:started", "C:started", "E:update",
+                                                 "A:update", "C:update", "E:late", "A:late", "C:late"}));
 }
 
 TEST(LifecycleScene, DestroyedReferencesReadAsNoneOnlyAfterTheFrame) {

@@ -13,7 +13,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Runs the routines a test hands it and records what they did.
 class Runner : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Runner";
     static void describe(TypeBuilder<Runner>& t) {
         t.method("Ping", &Runner::ping).method("Pong", &Runner::pong);
@@ -42,7 +42,7 @@ Routine afterRealSeconds(std::vector<double>& out, Engine& e, double seconds) {
 }
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     RoutineTest() : engine_({}, [](ComponentRegistry& r) { r.add<Runner>(); }) {
         object_ = &engine_->world().createObject("Host");
         runner_ = object_->addComponent<Runner>();
@@ -142,8 +142,8 @@ TEST_F(RoutineTest, EveryKindOfWaitResumesWhenItsEventComes) {
     flag = true;
     engine_->frame(kFrame);
     engine_->frame(kFrame);
-    EXPECT_EQ(runner_->log, (std::vector<std::string>{"o1", "end of frame 1", "physics step", "o2", "o3", "o done",
-                                                      "condition", "other finished"}));
+    EXPECT_EQ(runner_->log, (std::vector<std::string>{"o1", "end of frame 1", "physics step", "o2", "o3",
+                                                      "o done", "condition", "other finished"}));
 }
 
 TEST_F(RoutineTest, DelayedCallsAreIndependentOrderedAndCancellable) {

@@ -15,7 +15,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Points at other objects, to show how references are resolved and copied.
 class Linker : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Linker";
     static void describe(TypeBuilder<Linker>& t) {
         t.field("peer", &Linker::peer)
@@ -43,7 +43,7 @@ public:
 
 // A manager with one instance for the whole game: a second copy removes its own object.
 class Manager : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Manager";
     void onCreated() override {
         if (!SingleInstance<Manager>::claim(*this)) {

@@ -4,7 +4,8 @@
 
 namespace fl::test {
 
-GameEngine::GameEngine(std::uint64_t seed, std::optional<DeviceInfo> device) : seed_(seed), device_(std::move(device)) {
+GameEngine::GameEngine(std::uint64_t seed, std::optional<DeviceInfo> device)
+    : seed_(seed), device_(std::move(device)) {
     relaunch();
 }
 

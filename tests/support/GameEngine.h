@@ -10,7 +10,7 @@ namespace fl::test {
 
 // The game's own assets and component types over a temporary data folder.
 class GameEngine {
-public:
+  public:
     explicit GameEngine(std::uint64_t seed = 1, std::optional<DeviceInfo> device = std::nullopt);
 
     Engine* operator->() { return engine_.get(); }
@@ -19,7 +19,7 @@ public:
     void relaunch();
     void runSeconds(double seconds, float frameSeconds = 1.0f / 60.0f);
 
-private:
+  private:
     TempDir data_;
     std::uint64_t seed_;
     std::optional<DeviceInfo> device_;

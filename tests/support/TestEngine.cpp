@@ -1,9 +1,9 @@
 #include "support/TestEngine.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 namespace fl::test {
 
@@ -20,8 +20,8 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-TestEngine::TestEngine(std::map<int, std::string> scenes, std::function<void(ComponentRegistry&)> registerTypes,
-                       std::uint64_t seed)
+TestEngine::TestEngine(std::map<int, std::string> scenes,
+                       std::function<void(ComponentRegistry&)> registerTypes, std::uint64_t seed)
     : registerTypes_(std::move(registerTypes)), seed_(seed) {
     const auto scenesDir = assets_.path() / "scenes";
     std::filesystem::create_directories(scenesDir);
@@ -29,7 +29,8 @@ TestEngine::TestEngine(std::map<int, std::string> scenes, std::function<void(Com
     for (const auto& [index, text] : scenes) {
         const std::string file = "scene" + std::to_string(index) + ".json";
         std::ofstream(scenesDir / file) << text;
-        list["scenes"].push_back({{"index", index}, {"name", "Scene" + std::to_string(index)}, {"file", file}});
+        list["scenes"].push_back(
+            {{"index", index}, {"name", "Scene" + std::to_string(index)}, {"file", file}});
     }
     std::ofstream(scenesDir / "build.json") << list.dump();
     relaunch();

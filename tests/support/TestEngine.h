@@ -12,21 +12,21 @@ namespace fl::test {
 
 // A folder that is removed with its contents when the test ends.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // An engine over a temporary assets folder holding the given scenes (build index → scene JSON) and a
 // temporary data folder.
 class TestEngine {
-public:
+  public:
     explicit TestEngine(std::map<int, std::string> scenes = {},
                         std::function<void(ComponentRegistry&)> registerTypes = {}, std::uint64_t seed = 1);
 
@@ -40,7 +40,7 @@ public:
     // Rebuilds the engine over the same folders, as a second launch of the game would.
     void relaunch();
 
-private:
+  private:
     TempDir assets_;
     TempDir data_;
     std::function<void(ComponentRegistry&)> registerTypes_;

@@ -8,7 +8,9 @@ struct Rect {
     float width = 0.0f;
     float height = 0.0f;
     bool operator==(const Rect&) const = default;
-    bool contains(float px, float py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(float px, float py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
 };
 
 }  // namespace fl

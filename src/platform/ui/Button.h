@@ -8,10 +8,12 @@ namespace fl {
 
 // A pressable interface button; its click listeners are bound by name in the scene file.
 class Button : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Button";
     static void describe(TypeBuilder<Button>& t) {
-        t.field("onClick", &Button::onClick).field("interactable", &Button::interactable).method("Press", &Button::press);
+        t.field("onClick", &Button::onClick)
+            .field("interactable", &Button::interactable)
+            .method("Press", &Button::press);
     }
 
     Event onClick;

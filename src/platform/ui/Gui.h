@@ -17,7 +17,7 @@ struct GuiLabel {
 // Immediate-mode interface: what components draw in their interface pass this frame. The renderer
 // draws the labels; headless they are kept for reading.
 class Gui {
-public:
+  public:
     void beginPass() { labels_.clear(); }
     void setDepth(int depth) { depth_ = depth; }
     int depth() const { return depth_; }
@@ -27,7 +27,7 @@ public:
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
-private:
+  private:
     std::vector<GuiLabel> labels_;
     int depth_ = 0;
     bool cursorVisible_ = true;

@@ -9,7 +9,7 @@ namespace fl {
 // Calls the methods bound in scene data when its object starts: how a scene runs set-up steps that
 // no component calls itself.
 class OnStart : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "OnStart";
     static void describe(TypeBuilder<OnStart>& t) { t.field("actions", &OnStart::actions); }
 
