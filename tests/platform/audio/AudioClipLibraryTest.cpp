@@ -37,11 +37,11 @@ class AudioClips : public ::testing::Test {
 };
 
 TEST_F(AudioClips, ReadsAGeneratedFileForItsLength) {
-    test::WavSpec spec;
-    spec.channels = 2;
-    spec.sampleRate = 11025;
-    spec.frames = 16538;  // 1.5 s and a bit
-    writeFile(sounds() / "explosion.wav", test::wavBytes(spec));
+    test::WavLayout layout;
+    layout.channels = 2;
+    layout.sampleRate = 11025;
+    layout.frames = 16538;  // 1.5 s and a bit
+    writeFile(sounds() / "explosion.wav", test::wavBytes(layout));
 
     const AudioClip* clip = audio_.clips().find("explosion");
     ASSERT_NE(clip, nullptr);
@@ -80,11 +80,11 @@ TEST_F(AudioClips, PlayingAMissingOrBrokenClipLeavesTheSourceSilent) {
 }
 
 TEST_F(AudioClips, NamesCannotReachOutsideTheSoundsFolder) {
-    test::WavSpec spec;
-    spec.frames = 8000;
-    writeFile(engine_->options().assetsDir / "secret.wav", test::wavBytes(spec));
+    test::WavLayout layout;
+    layout.frames = 8000;
+    writeFile(engine_->options().assetsDir / "secret.wav", test::wavBytes(layout));
     fs::create_directories(sounds() / "sub");
-    writeFile(sounds() / "sub" / "inner.wav", test::wavBytes(spec));
+    writeFile(sounds() / "sub" / "inner.wav", test::wavBytes(layout));
 
     for (const char* name : {"../secret", "..", "sub/inner", "sub\\inner", "/tmp/x", ".hidden", "", "a\nb"}) {
         EXPECT_FALSE(AudioClipLibrary::isValidName(name)) << name;
@@ -102,7 +102,7 @@ TEST_F(AudioClips, AnOggFileIsUsedWhenThereIsNoWave) {
     ogg.finalGranule = 2000;  // 0.25 s at 8 kHz
     writeFile(sounds() / "theme.ogg", test::oggBytes(ogg));
     writeFile(sounds() / "broken.ogg", "OggS and nothing else");
-    test::WavSpec wav;
+    test::WavLayout wav;
     wav.frames = 8000;
     writeFile(sounds() / "both.wav", test::wavBytes(wav));
     writeFile(sounds() / "both.ogg", test::oggBytes(ogg));
@@ -117,9 +117,9 @@ TEST_F(AudioClips, AnOggFileIsUsedWhenThereIsNoWave) {
 }
 
 TEST_F(AudioClips, KeepingSamplesRereadsFilesWholeAndLeavesCodeClips) {
-    test::WavSpec spec;
-    spec.data = std::string("\x01\x00\x02\x00\x03\x00", 6);
-    writeFile(sounds() / "tick.wav", test::wavBytes(spec));
+    test::WavLayout layout;
+    layout.data = std::string("\x01\x00\x02\x00\x03\x00", 6);
+    writeFile(sounds() / "tick.wav", test::wavBytes(layout));
     audio_.clips().add("beep", 2.0);
     ASSERT_NE(audio_.clips().find("tick"), nullptr);
     EXPECT_FALSE(audio_.clips().find("tick")->samples) << "headless needs only the length";

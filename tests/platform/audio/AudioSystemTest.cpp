@@ -28,9 +28,9 @@ TEST(AudioSystemWindowed, AWindowedEnginePlaysThroughTheDevice) {
     options.headless = false;
     options.dataDir = data.path();
     std::filesystem::create_directories(options.assetsDir / "sounds");
-    test::WavSpec spec;
-    spec.frames = 800;
-    std::ofstream(options.assetsDir / "sounds" / "shot.wav", std::ios::binary) << test::wavBytes(spec);
+    test::WavLayout layout;
+    layout.frames = 800;
+    std::ofstream(options.assetsDir / "sounds" / "shot.wav", std::ios::binary) << test::wavBytes(layout);
     {
         Engine windowed(options);
         AudioSystem& audio = *windowed.system<AudioSystem>();

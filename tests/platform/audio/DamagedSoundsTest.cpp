@@ -32,11 +32,11 @@ class DamagedSounds : public ::testing::Test {
 };
 
 TEST_F(DamagedSounds, WaveFilesGiveAnErrorOrSamplesThatFitTheFile) {
-    test::WavSpec spec;
-    spec.channels = 2;
-    spec.frames = 64;
-    spec.extraChunkBeforeData = "notes";
-    const std::string good = test::wavBytes(spec);
+    test::WavLayout layout;
+    layout.channels = 2;
+    layout.frames = 64;
+    layout.extraChunkBeforeData = "notes";
+    const std::string good = test::wavBytes(layout);
     for (int i = 0; i < kCopies; ++i) {
         const std::string bytes = damage(good);
         std::istringstream in(bytes);

@@ -24,12 +24,12 @@ class AudioOggReader : public ::testing::Test {
 };
 
 TEST_F(AudioOggReader, TheLastPageGivesTheLengthAndDecodingGivesThoseSamples) {
-    test::OggSpec spec;
-    spec.channels = 2;
-    spec.sampleRate = 8000;
-    spec.audioPackets = 33;    // 32 × 128 samples after the first packet
-    spec.finalGranule = 4000;  // the stream ends part-way into the last packet
-    const std::filesystem::path file = write(test::oggBytes(spec));
+    test::OggSpec layout;
+    layout.channels = 2;
+    layout.sampleRate = 8000;
+    layout.audioPackets = 33;    // 32 × 128 samples after the first packet
+    layout.finalGranule = 4000;  // the stream ends part-way into the last packet
+    const std::filesystem::path file = write(test::oggBytes(layout));
 
     const OggReadResult measured = OggReader::readFile(file);
     ASSERT_TRUE(measured.ok()) << measured.error;

@@ -7,7 +7,7 @@
 namespace fl::test {
 
 // The shape of a WAVE file to write; defaults give a valid 16-bit mono file.
-struct WavSpec {
+struct WavLayout {
     int encoding = 1;
     int channels = 1;
     int sampleRate = 8000;
@@ -38,7 +38,7 @@ inline void putChunk(std::string& out, const char* id, const std::string& body,
     }
 }
 
-inline std::string wavBytes(const WavSpec& s) {
+inline std::string wavBytes(const WavLayout& s) {
     const int blockAlign = s.blockAlign.value_or(s.channels * s.bits / 8);
     std::string format;
     putLe(format, static_cast<std::uint32_t>(s.extensible ? 0xFFFE : s.encoding), 2);

@@ -13,7 +13,7 @@ namespace fl {
 namespace {
 
 using test::wavBytes;
-using test::WavSpec;
+using test::WavLayout;
 
 WavReadResult readBytes(const std::string& bytes) {
     std::istringstream in(bytes);
@@ -22,7 +22,7 @@ WavReadResult readBytes(const std::string& bytes) {
 
 struct ValidCase {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     int encoding;
     int channels;
     int sampleRate;
@@ -34,7 +34,7 @@ class AudioWavReaderValid : public ::testing::TestWithParam<ValidCase> {};
 
 TEST_P(AudioWavReaderValid, ReadsFormatAndLength) {
     const ValidCase& c = GetParam();
-    const WavReadResult result = readBytes(wavBytes(c.spec));
+    const WavReadResult result = readBytes(wavBytes(c.layout));
     ASSERT_TRUE(result.info.has_value()) << result.error;
     EXPECT_EQ(result.info->encoding, c.encoding);
     EXPECT_EQ(result.info->channels, c.channels);
@@ -43,8 +43,8 @@ TEST_P(AudioWavReaderValid, ReadsFormatAndLength) {
     EXPECT_DOUBLE_EQ(result.info->seconds(), c.seconds);
 }
 
-WavSpec spec(int encoding, int channels, int rate, int bits, std::uint32_t frames) {
-    WavSpec s;
+WavLayout layout(int encoding, int channels, int rate, int bits, std::uint32_t frames) {
+    WavLayout s;
     s.encoding = encoding;
     s.channels = channels;
     s.sampleRate = rate;
@@ -53,17 +53,17 @@ WavSpec spec(int encoding, int channels, int rate, int bits, std::uint32_t frame
     return s;
 }
 
-WavSpec withListChunk(WavSpec s, std::string body) {
+WavLayout withListChunk(WavLayout s, std::string body) {
     s.extraChunkBeforeData = std::move(body);
     return s;
 }
 
-WavSpec extensible(WavSpec s) {
+WavLayout extensible(WavLayout s) {
     s.extensible = true;
     return s;
 }
 
-WavSpec claimingMore(WavSpec s) {
+WavLayout claimingMore(WavLayout s) {
     s.declaredDataBytes = 0xFFFFFFFFu;
     return s;
 }
@@ -71,13 +71,13 @@ WavSpec claimingMore(WavSpec s) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, AudioWavReaderValid,
     ::testing::Values(
-        ValidCase{"Mono16", spec(1, 1, 8000, 16, 4000), 1, 1, 8000, 16, 0.5},
-        ValidCase{"Stereo24AfterOddChunk", withListChunk(spec(1, 2, 22050, 24, 22050), "abc"), 1, 2, 22050,
+        ValidCase{"Mono16", layout(1, 1, 8000, 16, 4000), 1, 1, 8000, 16, 0.5},
+        ValidCase{"Stereo24AfterOddChunk", withListChunk(layout(1, 2, 22050, 24, 22050), "abc"), 1, 2, 22050,
                   24, 1.0},
-        ValidCase{"ExtensibleFloat", extensible(spec(3, 1, 48000, 32, 12000)), 3, 1, 48000, 32, 0.25},
-        ValidCase{"Float64Stereo", spec(3, 2, 1000, 64, 1500), 3, 2, 1000, 64, 1.5},
-        ValidCase{"DataSizeNeverPatched", claimingMore(spec(1, 1, 8000, 8, 800)), 1, 1, 8000, 8, 0.1},
-        ValidCase{"Empty", spec(1, 1, 44100, 16, 0), 1, 1, 44100, 16, 0.0}),
+        ValidCase{"ExtensibleFloat", extensible(layout(3, 1, 48000, 32, 12000)), 3, 1, 48000, 32, 0.25},
+        ValidCase{"Float64Stereo", layout(3, 2, 1000, 64, 1500), 3, 2, 1000, 64, 1.5},
+        ValidCase{"DataSizeNeverPatched", claimingMore(layout(1, 1, 8000, 8, 800)), 1, 1, 8000, 8, 0.1},
+        ValidCase{"Empty", layout(1, 1, 44100, 16, 0), 1, 1, 44100, 16, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -95,13 +95,13 @@ TEST_P(AudioWavReaderMalformed, GivesAReasonAndNoInfo) {
     EXPECT_NE(result.error.find(c.error), std::string::npos) << "error was: " << result.error;
 }
 
-std::string mutate(WavSpec s, void (*change)(WavSpec&)) {
+std::string mutate(WavLayout s, void (*change)(WavLayout&)) {
     change(s);
     return wavBytes(s);
 }
 
 std::string truncatedFormat() {
-    std::string bytes = wavBytes(spec(1, 1, 8000, 16, 10));
+    std::string bytes = wavBytes(layout(1, 1, 8000, 16, 10));
     return bytes.substr(0, 12 + 8 + 10);  // the format chunk's header claims 16 bytes, 10 are there
 }
 
@@ -138,15 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TextFile", "this is not a sound at all", "not a RIFF/WAVE file"},
         BadCase{"FormatCutOff", truncatedFormat(), "format chunk too short"},
         BadCase{"FormatTooShort", shortFormatChunk(), "format chunk too short"},
-        BadCase{"NoFormat", mutate(spec(1, 1, 8000, 16, 4), [](WavSpec& s) { s.withFormat = false; }),
+        BadCase{"NoFormat", mutate(layout(1, 1, 8000, 16, 4), [](WavLayout& s) { s.withFormat = false; }),
                 "no format chunk"},
-        BadCase{"NoData", mutate(spec(1, 1, 8000, 16, 4), [](WavSpec& s) { s.withData = false; }),
+        BadCase{"NoData", mutate(layout(1, 1, 8000, 16, 4), [](WavLayout& s) { s.withData = false; }),
                 "no data chunk"},
-        BadCase{"Compressed", wavBytes(spec(2, 1, 8000, 4, 4)), "unsupported encoding 2"},
-        BadCase{"NoChannels", wavBytes(spec(1, 0, 8000, 16, 4)), "bad channel count 0"},
-        BadCase{"NoSampleRate", wavBytes(spec(1, 1, 0, 16, 4)), "bad sample rate"},
-        BadCase{"TwelveBit", wavBytes(spec(1, 1, 8000, 12, 4)), "unsupported sample size of 12 bits"},
-        BadCase{"BlockSizeMismatch", mutate(spec(1, 2, 8000, 16, 4), [](WavSpec& s) { s.blockAlign = 3; }),
+        BadCase{"Compressed", wavBytes(layout(2, 1, 8000, 4, 4)), "unsupported encoding 2"},
+        BadCase{"NoChannels", wavBytes(layout(1, 0, 8000, 16, 4)), "bad channel count 0"},
+        BadCase{"NoSampleRate", wavBytes(layout(1, 1, 0, 16, 4)), "bad sample rate"},
+        BadCase{"TwelveBit", wavBytes(layout(1, 1, 8000, 12, 4)), "unsupported sample size of 12 bits"},
+        BadCase{"BlockSizeMismatch",
+                mutate(layout(1, 2, 8000, 16, 4), [](WavLayout& s) { s.blockAlign = 3; }),
                 "block size 3 does not match 2 channels of 16 bits"},
         BadCase{"GarbageChunks", garbageChunks(), "no format chunk"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -169,7 +170,7 @@ std::string doubles(std::initializer_list<double> values) {
 
 struct DecodeCase {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     std::vector<std::int16_t> samples;
 };
 
@@ -177,19 +178,19 @@ class AudioWavReaderDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(AudioWavReaderDecode, ConvertsSamplesTo16Bits) {
     const DecodeCase& c = GetParam();
-    std::istringstream in(wavBytes(c.spec));
+    std::istringstream in(wavBytes(c.layout));
     const WavReadResult result = WavReader::read(in, true);
     ASSERT_TRUE(result.info.has_value()) << result.error;
     EXPECT_EQ(result.samples, c.samples);
     EXPECT_EQ(result.info->frames * static_cast<std::uint64_t>(result.info->channels), c.samples.size());
 }
 
-WavSpec withData(WavSpec s, std::string data) {
+WavLayout withData(WavLayout s, std::string data) {
     s.data = std::move(data);
     return s;
 }
 
-WavSpec cutShort(WavSpec s, std::uint32_t declared) {
+WavLayout cutShort(WavLayout s, std::uint32_t declared) {
     s.declaredDataBytes = declared;
     return s;
 }
@@ -198,29 +199,31 @@ INSTANTIATE_TEST_SUITE_P(
     Encodings, AudioWavReaderDecode,
     ::testing::Values(
         DecodeCase{"Unsigned8",
-                   withData(spec(1, 1, 8000, 8, 0), std::string("\x00\x80\xFF", 3)),
+                   withData(layout(1, 1, 8000, 8, 0), std::string("\x00\x80\xFF", 3)),
                    {-32768, 0, 32512}},
         DecodeCase{"Signed16",
-                   withData(spec(1, 1, 8000, 16, 0), std::string("\x00\x80\xFF\x7F\x01\x00", 6)),
+                   withData(layout(1, 1, 8000, 16, 0), std::string("\x00\x80\xFF\x7F\x01\x00", 6)),
                    {-32768, 32767, 1}},
         DecodeCase{"Stereo16KeepsItsOrder",
-                   withData(spec(1, 2, 8000, 16, 0), std::string("\x01\x00\x02\x00", 4)),
+                   withData(layout(1, 2, 8000, 16, 0), std::string("\x01\x00\x02\x00", 4)),
                    {1, 2}},
-        DecodeCase{"Signed24DropsTheLowByte",
-                   withData(spec(1, 1, 8000, 24, 0), std::string("\x00\x00\x80\xFF\xFF\x7F\x12\x34\x56", 9)),
-                   {-32768, 32767, 0x5634}},
-        DecodeCase{"Signed32",
-                   withData(spec(1, 1, 8000, 32, 0), std::string("\x00\x00\x00\x80\xFF\xFF\xFF\x7F", 8)),
-                   {-32768, 32767}},
         DecodeCase{
-            "Float32ClampedAndNanSilent",
-            withData(spec(3, 1, 8000, 32, 0), floats({0.5f, -1.5f, std::numeric_limits<float>::quiet_NaN()})),
-            {16384, -32767, 0}},
-        DecodeCase{"Float64", withData(spec(3, 1, 8000, 64, 0), doubles({0.25, -1.0})), {8192, -32767}},
+            "Signed24DropsTheLowByte",
+            withData(layout(1, 1, 8000, 24, 0), std::string("\x00\x00\x80\xFF\xFF\x7F\x12\x34\x56", 9)),
+            {-32768, 32767, 0x5634}},
+        DecodeCase{"Signed32",
+                   withData(layout(1, 1, 8000, 32, 0), std::string("\x00\x00\x00\x80\xFF\xFF\xFF\x7F", 8)),
+                   {-32768, 32767}},
+        DecodeCase{"Float32ClampedAndNanSilent",
+                   withData(layout(3, 1, 8000, 32, 0),
+                            floats({0.5f, -1.5f, std::numeric_limits<float>::quiet_NaN()})),
+                   {16384, -32767, 0}},
+        DecodeCase{"Float64", withData(layout(3, 1, 8000, 64, 0), doubles({0.25, -1.0})), {8192, -32767}},
         // Six bytes claimed as eight: the half frame at the end is not read.
-        DecodeCase{"CutOffInAFrame",
-                   withData(cutShort(spec(1, 2, 8000, 16, 0), 8), std::string("\x01\x00\x02\x00\x03\x00", 6)),
-                   {1, 2}}),
+        DecodeCase{
+            "CutOffInAFrame",
+            withData(cutShort(layout(1, 2, 8000, 16, 0), 8), std::string("\x01\x00\x02\x00\x03\x00", 6)),
+            {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioWavReader, MissingFileIsAnError) {
