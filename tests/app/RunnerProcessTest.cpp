@@ -11,53 +11,14 @@
 
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "support/FirelineProcess.h"
 #include "support/TestEngine.h"
-
-extern char** environ;
 
 namespace fl {
 namespace {
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Starts the binary directly (no shell) with stdout and stderr sent to files in `dir`.
-ProcessRun runFireline(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    const auto outFile = dir / "stdout.txt";
-    const auto errFile = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{FIRELINE_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ProcessRun run;
-    if (posix_spawn(&pid, FIRELINE_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = readFile(outFile);
-    run.err = readFile(errFile);
-    return run;
-}
+using test::ProcessRun;
+using test::runFireline;
 
 TEST(Runner, PlaysFromTheSplashIntoTheMainMenuAndInitialisesTheStore) {
     test::TempDir dir;

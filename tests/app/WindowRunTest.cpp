@@ -14,69 +14,20 @@
 #include "app/CommandLine.h"
 #include "app/WindowedRun.h"
 #include "support/DrawingTest.h"
+#include "support/FirelineProcess.h"
 #include "support/TestEngine.h"
 #include "support/XvfbServer.h"
-
-extern char** environ;
 
 namespace fl {
 namespace {
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using test::ProcessRun;
+using test::readFile;
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the binary with this process's environment minus DISPLAY and WAYLAND_DISPLAY, plus `env`.
+// Runs the binary with this process's environment minus any display setting, plus `env`.
 ProcessRun runFireline(const std::vector<std::string>& args, const std::vector<std::string>& env,
                        const std::filesystem::path& dir) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
-            environment.push_back(entry);
-        }
-    }
-    environment.push_back("SDL_AUDIODRIVER=dummy");
-    environment.insert(environment.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (std::string& e : environment) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    std::vector<std::string> all{FIRELINE_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    const auto outFile = dir / "stdout.txt";
-    const auto errFile = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ProcessRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, FIRELINE_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = readFile(outFile);
-    run.err = readFile(errFile);
-    return run;
+    return test::runFireline(args, dir, env);
 }
 
 // The lines of the game itself: what the window, renderer and sound device say about themselves differs

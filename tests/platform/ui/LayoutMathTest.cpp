@@ -9,15 +9,15 @@
 namespace fl {
 namespace {
 
-struct Spec {
+struct Placement {
     Vector2 anchorMin, anchorMax, pivot, size, offset;
 };
 
-Spec at(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size, Vector2 offset = {}) {
+Placement at(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size, Vector2 offset = {}) {
     return {anchorMin, anchorMax, pivot, size, offset};
 }
 
-Rect place(const Rect& parent, const Spec& s, float scale) {
+Rect place(const Rect& parent, const Placement& s, float scale) {
     RectLayout r;
     r.anchorMin = s.anchorMin;
     r.anchorMax = s.anchorMax;
@@ -38,7 +38,7 @@ TEST(LayoutMath, AnchorsPivotsSizesAndOffsets) {
     const Rect parent{100, 50, 800, 400};
     struct Case {
         const char* what;
-        Spec layout;
+        Placement layout;
         float scale;
         Rect want;
     };
