@@ -65,7 +65,7 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
         placeSpectator(engine, *options.spectator);
     }
     const bool offline = options.screenshot.has_value();
-    EventRouter router(window, render, engine.input());
+    EventRouter router(window, render, engine.input(), engine.gui());
     const auto events = [&router](const SDL_Event& e) { router(e); };
     FrameClock clock(loop.frameSeconds());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -73,7 +73,7 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
     RunLoop::Step step = RunLoop::Step::Continue;
     while (step == RunLoop::Step::Continue && !window.closeRequested()) {
         window.pollEvents(events);
-        router.applyCursorLock();
+        router.applyCursorState();
         int due = 1;
         if (!offline) {
             const Uint64 now = SDL_GetPerformanceCounter();

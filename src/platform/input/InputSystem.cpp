@@ -162,7 +162,7 @@ void InputSystem::handleMouseButton(const SDL_Event& event, bool down) {
     const float x = static_cast<float>(event.button.x);
     const float y = static_cast<float>(event.button.y);
     if (*button == MouseButton::Left) {
-        if (down && mouseActsAsTouch_ && !cursorLocked_ && touch_.hit(x, y)) {
+        if (down && mouseActsAsTouch_ && !cursorLocked_ && touch_.hit(x, y, areasTake(x, y))) {
             mouseIsFinger_ = true;
             fingerDown(kMouseFinger, x, y);
             return;
@@ -205,7 +205,7 @@ void InputSystem::handleFinger(const SDL_Event& event) {
 }
 
 void InputSystem::fingerDown(FingerId id, float x, float y) {
-    const std::optional<std::size_t> control = touch_.fingerDown(id, x, y);
+    const std::optional<std::size_t> control = touch_.fingerDown(id, x, y, areasTake(x, y));
     devices_.fingerDown(id, x, y, control ? touch_.states()[*control].name : std::string());
 }
 

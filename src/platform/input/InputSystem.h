@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,13 @@ class InputSystem {
     // no mouse click) when the mapping allows it; presses elsewhere are mouse clicks.
     void setMouseActsAsTouch(bool on) { mouseActsAsTouch_ = on; }
     bool mouseActsAsTouch() const { return mouseActsAsTouch_; }
+    // Tells whether the interface has a control at a point (in mouse units); an on-screen look area
+    // under one leaves the press to it.
+    void setInterfaceCatcher(std::function<bool(float x, float y)> catches) {
+        interfaceCatches_ = std::move(catches);
+    }
+    // Whether an on-screen button or stick (not an area) would take a press at the point.
+    bool touchControlAt(float x, float y) const { return touch_.hit(x, y, false).has_value(); }
     void setTouchControlsEnabled(bool enabled) { touch_.setEnabled(enabled); }
     bool touchControlsEnabled() const { return touch_.enabled(); }
     const TouchControls& touchControls() const { return touch_; }
@@ -84,6 +92,7 @@ class InputSystem {
     void handleControllerAdded(int deviceIndex);
     void handleControllerRemoved(int instance);
     void fingerDown(FingerId id, float x, float y);
+    bool areasTake(float x, float y) const { return !interfaceCatches_ || !interfaceCatches_(x, y); }
     void releaseAll();
 
     InputMapping mapping_;
@@ -94,6 +103,7 @@ class InputSystem {
     InputSnapshot snapshot_;
     std::map<std::string, ButtonState, std::less<>> buttonOverrides_;
     std::map<std::string, float, std::less<>> axisOverrides_;
+    std::function<bool(float, float)> interfaceCatches_;
     std::map<int, void*> controllers_;  // SDL_GameController by instance id, closed with the system
     bool cursorLocked_ = false;
     bool mouseActsAsTouch_ = true;

@@ -32,7 +32,7 @@ void TouchControls::setEnabled(bool enabled) {
     enabled_ = enabled;
 }
 
-std::optional<std::size_t> TouchControls::hit(float x, float y) const {
+std::optional<std::size_t> TouchControls::hit(float x, float y, bool areas) const {
     if (!enabled_) {
         return std::nullopt;
     }
@@ -48,14 +48,14 @@ std::optional<std::size_t> TouchControls::hit(float x, float y) const {
             area = i;
         }
     }
-    return area;
+    return areas ? area : std::nullopt;
 }
 
-std::optional<std::size_t> TouchControls::fingerDown(FingerId id, float x, float y) {
+std::optional<std::size_t> TouchControls::fingerDown(FingerId id, float x, float y, bool areas) {
     if (owns(id)) {
         fingerUp(id);  // a lost lift: the finger starts over
     }
-    const std::optional<std::size_t> control = hit(x, y);
+    const std::optional<std::size_t> control = hit(x, y, areas);
     // A stick or an area follows one finger; a second one there goes to nothing.
     if (!control || (states_[*control].kind != TouchControlKind::Button && taken(*control))) {
         return std::nullopt;

@@ -28,10 +28,11 @@ class TouchControls {
     void setEnabled(bool enabled);
     bool enabled() const { return enabled_; }
 
-    // The control under a pixel, when the controls are enabled.
-    std::optional<std::size_t> hit(float x, float y) const;
-    // The finger is taken by the control under it, if any; returns that control.
-    std::optional<std::size_t> fingerDown(FingerId id, float x, float y);
+    // The control under a pixel, when the controls are enabled; areas only when `areas` is set.
+    std::optional<std::size_t> hit(float x, float y, bool areas = true) const;
+    // The finger is taken by the control under it, if any; returns that control. Without `areas` a
+    // finger on nothing but an area is left alone (the interface has it).
+    std::optional<std::size_t> fingerDown(FingerId id, float x, float y, bool areas = true);
     void fingerMove(FingerId id, float x, float y);
     void fingerUp(FingerId id);
     bool owns(FingerId id) const { return findOwner(id) != nullptr; }

@@ -116,6 +116,14 @@ void RenderSystem::pointerDown(const Vector2& point) {
     pointer_.down(engine_.world(), screenSize(), point);
 }
 
+void RenderSystem::pointerMove(const Vector2& point) {
+    pointer_.move(engine_.world(), screenSize(), point);
+}
+
+bool RenderSystem::interfaceTakes(const Vector2& point) const {
+    return UiPointer::takes(engine_.world(), screenSize(), point);
+}
+
 bool RenderSystem::pointerUp(const Vector2& point) {
     return pointer_.up(engine_.world(), screenSize(), point);
 }

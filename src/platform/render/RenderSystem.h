@@ -50,7 +50,9 @@ class RenderSystem : public EngineSystem {
 
     // Pointer presses in drawable pixels from the top left, as the window reports them.
     void pointerDown(const Vector2& point);
+    void pointerMove(const Vector2& point);
     bool pointerUp(const Vector2& point);
+    bool interfaceTakes(const Vector2& point) const;
     void cancelPointer() { pointer_.cancel(); }
     const UiPointer& pointer() const { return pointer_; }
 

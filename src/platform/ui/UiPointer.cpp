@@ -9,6 +9,12 @@ void UiPointer::down(const World& world, const Vector2& screen, const Vector2& p
     held_ = Handle<Button>(UiHitTest::buttonAt(UiTree::build(world, screen), point));
 }
 
+void UiPointer::move(const World&, const Vector2&, const Vector2&) {}
+
+bool UiPointer::takes(const World& world, const Vector2& screen, const Vector2& point) {
+    return UiHitTest::buttonAt(UiTree::build(world, screen), point) != nullptr;
+}
+
 bool UiPointer::up(const World& world, const Vector2& screen, const Vector2& point) {
     Button* held = held_.get();
     held_.reset();

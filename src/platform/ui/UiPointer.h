@@ -13,8 +13,12 @@ class World;
 class UiPointer {
   public:
     void down(const World& world, const Vector2& screen, const Vector2& point);
+    // A held pointer moving (a drag).
+    void move(const World& world, const Vector2& screen, const Vector2& point);
     // True when the release pressed a button.
     bool up(const World& world, const Vector2& screen, const Vector2& point);
+    // Whether a press at the point would reach an interface control; on-screen look areas give way to it.
+    static bool takes(const World& world, const Vector2& screen, const Vector2& point);
     void cancel() { held_.reset(); }
     // The button under a held pointer, if any.
     Button* held() const { return held_.get(); }

@@ -2,42 +2,70 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Gui.h"
 #include "platform/window/Window.h"
 
 namespace fl {
 
-EventRouter::EventRouter(Window& window, RenderSystem& render, InputSystem& input)
-    : window_(window), render_(render), input_(input) {
+EventRouter::EventRouter(Window& window, RenderSystem& render, InputSystem& input, const Gui& gui)
+    : window_(window), render_(render), input_(input), gui_(gui) {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window.handle(), &w, &h);
     if (w > 0 && h > 0) {
         input.setScreenSize(static_cast<float>(w), static_cast<float>(h));
     }
+    input.setInterfaceCatcher([this](float x, float y) {
+        return !locked_ &&
+               render_.interfaceTakes(window_.toDrawable(static_cast<int>(x), static_cast<int>(y)));
+    });
+}
+
+EventRouter::~EventRouter() {
+    input_.setInterfaceCatcher({});
 }
 
 void EventRouter::operator()(const SDL_Event& e) {
     input_.handle(e);
-    const bool press = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
-    if (!press || e.button.button != SDL_BUTTON_LEFT || locked_) {
+    if (locked_) {
         return;
     }
-    const Vector2 at = window_.toDrawable(e.button.x, e.button.y);
-    if (e.type == SDL_MOUSEBUTTONDOWN) {
-        render_.pointerDown(at);
-    } else {
-        render_.pointerUp(at);
+    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+        e.button.button == SDL_BUTTON_LEFT) {
+        routePress(e.button);
+    } else if (e.type == SDL_MOUSEMOTION && pointerDown_) {
+        render_.pointerMove(window_.toDrawable(e.motion.x, e.motion.y));
     }
 }
 
-void EventRouter::applyCursorLock() {
+void EventRouter::routePress(const SDL_MouseButtonEvent& button) {
+    const Vector2 at = window_.toDrawable(button.x, button.y);
+    if (button.type == SDL_MOUSEBUTTONUP) {
+        pointerDown_ = false;
+        render_.pointerUp(at);
+        return;
+    }
+    if (input_.touchControlAt(static_cast<float>(button.x), static_cast<float>(button.y))) {
+        return;
+    }
+    pointerDown_ = true;
+    render_.pointerDown(at);
+}
+
+void EventRouter::applyCursorState() {
     const bool locked = input_.cursorLocked();
     if (locked != locked_) {
         SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
         locked_ = locked;
         if (locked) {
+            pointerDown_ = false;
             render_.cancelPointer();
         }
+    }
+    const bool shown = gui_.cursorVisible() && !locked;
+    if (shown != cursorShown_) {
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+        cursorShown_ = shown;
     }
 }
 

@@ -46,7 +46,7 @@ class UiDrawing : public test::DrawingTest {
     }
 
     void pumpEvents() {
-        EventRouter router(window(), render(), engine().input());
+        EventRouter router(window(), render(), engine().input(), engine().gui());
         window().pollEvents([&router](const SDL_Event& e) { router(e); });
     }
 };
