@@ -3,6 +3,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -18,7 +19,10 @@
 #include "platform/ui/OnStart.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/ScreenLayout.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace fl {
 
@@ -26,6 +30,9 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<Image>();
     registry.add<Text>();
     registry.add<Button>();
+    registry.add<Slider>();
+    registry.add<Toggle>();
+    registry.add<ScrollView>();
     registry.add<OnStart>();
     registry.add<RectLayout>();
     registry.add<ScreenLayout>();
@@ -40,6 +47,7 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<MeshCollider>();
     registry.add<AudioSource>();
     registry.add<AudioListener>();
+    registry.add<OnScreenControls>();
     registry.add<NavMeshAgent>(NavMeshAgent::kPriority);
 }
 
