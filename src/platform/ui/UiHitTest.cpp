@@ -3,22 +3,55 @@
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 
 namespace fl {
 
-Button* UiHitTest::buttonAt(const std::vector<UiElement>& elements, const Vector2& point) {
+namespace {
+
+bool catchesPress(const UiElement& e) {
+    return e.button != nullptr || e.slider != nullptr || e.toggle != nullptr || e.scrollView != nullptr ||
+           (e.image != nullptr && e.image->catchesPointer);
+}
+
+// Puts the object's control in `hit` if it can take a press; true when the object has a control at all.
+bool takeControl(const GameObject& object, UiHit& hit) {
+    Button* button = object.getComponent<Button>();
+    Slider* slider = object.getComponent<Slider>();
+    Toggle* toggle = object.getComponent<Toggle>();
+    if (button != nullptr) {
+        hit.button = button->enabled() && button->interactable ? button : nullptr;
+    } else if (slider != nullptr) {
+        hit.slider = slider->takesInput() ? slider : nullptr;
+    } else if (toggle != nullptr) {
+        hit.toggle = toggle->takesInput() ? toggle : nullptr;
+    }
+    return button != nullptr || slider != nullptr || toggle != nullptr;
+}
+
+}  // namespace
+
+UiHit UiHitTest::at(const std::vector<UiElement>& elements, const Vector2& point) {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        const bool catches = it->button != nullptr || (it->image != nullptr && it->image->catchesPointer);
-        if (!catches || !it->rect.contains(point.x, point.y)) {
+        if (!catchesPress(*it) || !it->shownAt(point)) {
             continue;
         }
-        Button* button = it->button != nullptr ? it->button : it->object->getComponentInParent<Button>();
-        if (button == nullptr || !button->enabled() || !button->interactable) {
-            return nullptr;
+        UiHit hit;
+        hit.scale = it->scale;
+        bool controlFound = false;
+        for (const Transform* t = &it->object->transform(); t != nullptr; t = t->parent()) {
+            const GameObject& object = t->gameObject();
+            controlFound = controlFound || takeControl(object, hit);
+            if (ScrollView* view = object.getComponent<ScrollView>(); view != nullptr && view->enabled()) {
+                hit.scrollView = view;
+                break;
+            }
         }
-        return button;
+        return hit;
     }
-    return nullptr;
+    return {};
 }
 
 }  // namespace fl

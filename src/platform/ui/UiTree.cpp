@@ -9,33 +9,77 @@
 #include "platform/ui/LayoutMath.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/ScreenLayout.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace fl {
 
 namespace {
 
-void visit(GameObject& object, const Rect& parent, float scale, std::vector<UiElement>& out) {
+struct Clip {
+    bool on = false;
+    Rect rect;
+};
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect placeIn(const GameObject& object, const Rect& parent, float scale) {
+    const RectLayout* layout = object.getComponent<RectLayout>();
+    return layout != nullptr && layout->enabled() ? layout::place(parent, *layout, scale) : parent;
+}
+
+template <class C>
+C* shown(const GameObject& object) {
+    C* c = object.getComponent<C>();
+    return c != nullptr && c->enabled() ? c : nullptr;
+}
+
+// `shift` moves the object from where its layout puts it: a scroll view's content.
+void visit(GameObject& object, const Rect& parent, float scale, const Clip& clip, const Vector2& shift,
+           std::vector<UiElement>& out) {
     if (!object.activeSelf() || object.isPendingDestroy()) {
         return;
     }
-    const RectLayout* layout = object.getComponent<RectLayout>();
-    const Rect rect = layout != nullptr && layout->enabled() ? layout::place(parent, *layout, scale) : parent;
-    UiElement e{&object,
-                rect,
-                scale,
-                object.getComponent<Image>(),
-                object.getComponent<Text>(),
-                object.getComponent<Button>()};
-    const auto shown = [](auto* c) { return c != nullptr && c->enabled() ? c : nullptr; };
-    e.image = shown(e.image);
-    e.text = shown(e.text);
-    e.button = shown(e.button);
-    if (e.image != nullptr || e.text != nullptr || e.button != nullptr) {
+    const Rect placed = placeIn(object, parent, scale);
+    const Rect rect{placed.x + shift.x, placed.y + shift.y, placed.width, placed.height};
+    UiElement e;
+    e.object = &object;
+    e.rect = rect;
+    e.scale = scale;
+    e.image = shown<Image>(object);
+    e.text = shown<Text>(object);
+    e.button = shown<Button>(object);
+    e.slider = shown<Slider>(object);
+    e.toggle = shown<Toggle>(object);
+    e.scrollView = shown<ScrollView>(object);
+    e.clipped = clip.on;
+    e.clip = clip.rect;
+    Clip inner = clip;
+    const GameObject* content = nullptr;
+    Vector2 contentShift;
+    if (e.scrollView != nullptr) {
+        inner = {true, clip.on ? intersect(clip.rect, rect) : rect};
+        content = e.scrollView->contentObject();
+        if (content != nullptr) {
+            e.scrollContent = placeIn(*content, rect, scale);
+            contentShift = e.scrollView->shownShift(rect, e.scrollContent, scale);
+        }
+    }
+    if (e.image != nullptr || e.text != nullptr || e.button != nullptr || e.slider != nullptr ||
+        e.toggle != nullptr || e.scrollView != nullptr) {
         out.push_back(e);
     }
     for (Transform* child : object.transform().children()) {
-        visit(child->gameObject(), rect, scale, out);
+        GameObject& c = child->gameObject();
+        visit(c, rect, scale, inner, &c == content ? contentShift : Vector2{}, out);
     }
 }
 
@@ -60,7 +104,7 @@ std::vector<UiElement> UiTree::build(const World& world, const Vector2& screen) 
     std::vector<UiElement> out;
     for (const Root& r : roots) {
         const ScreenLayout& s = r.layout != nullptr ? *r.layout : defaults;
-        visit(*r.object, full, layout::screenScale(screen, s.referenceSize, s.match), out);
+        visit(*r.object, full, layout::screenScale(screen, s.referenceSize, s.match), {}, {}, out);
     }
     return out;
 }
