@@ -1,10 +1,31 @@
 #include "platform/render/QuadBatch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "platform/render/GlTexture.h"
 
 namespace fl {
+
+namespace {
+
+void applyClip(const std::optional<Rect>& clip, int viewportHeight) {
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // OpenGL counts rows from the bottom; a pixel is inside when its centre is.
+    const long x0 = std::lround(clip->x);
+    const long x1 = std::lround(clip->x + clip->width);
+    const long top = std::lround(clip->y);
+    const long bottom = std::lround(clip->y + clip->height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(x0), static_cast<GLint>(viewportHeight - bottom),
+              static_cast<GLsizei>(std::max(0L, x1 - x0)), static_cast<GLsizei>(std::max(0L, bottom - top)));
+}
+
+}  // namespace
 
 QuadBatch::QuadBatch() {
     glGenVertexArrays(1, &vao_);
@@ -32,8 +53,12 @@ void QuadBatch::add(const GlTexture& texture, const Rect& s, const Rect& uv, con
     if (s.width <= 0.0f || s.height <= 0.0f || c.a <= 0.0f) {
         return;
     }
-    if (runs_.empty() || runs_.back().texture != &texture) {
-        runs_.push_back({&texture, vertices_.size(), 0});
+    if (clip_ && (s.x >= clip_->x + clip_->width || s.x + s.width <= clip_->x ||
+                  s.y >= clip_->y + clip_->height || s.y + s.height <= clip_->y)) {
+        return;
+    }
+    if (runs_.empty() || runs_.back().texture != &texture || runs_.back().clip != clip_) {
+        runs_.push_back({&texture, vertices_.size(), 0, clip_});
     }
     const float x1 = s.x + s.width;
     const float y1 = s.y + s.height;
@@ -60,12 +85,16 @@ int QuadBatch::flush() {
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                         vertices_.data());
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
         for (const Run& run : runs_) {
+            applyClip(run.clip, viewport[1] + viewport[3]);
             run.texture->bind();
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
             ++calls;
         }
         glBindVertexArray(0);
+        glDisable(GL_SCISSOR_TEST);
     }
     vertices_.clear();
     runs_.clear();

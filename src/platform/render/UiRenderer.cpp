@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/GameObject.h"
@@ -12,8 +14,10 @@
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutMath.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/Toggle.h"
 
 namespace fl {
 
@@ -21,6 +25,40 @@ namespace {
 
 constexpr std::size_t kKeptAtlasTextures = 24;
 const Rect kWholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
+const Rect kDiscMiddle{0.5f, 0.5f, 0.0f, 0.0f};  // samples only the disc's opaque centre
+const Color kWidgetBase{0.12f, 0.13f, 0.16f, 0.9f};
+
+// White, opaque inside a circle filling the picture, with a one-pixel soft edge.
+Picture discPicture(int side) {
+    Picture p;
+    p.width = side;
+    p.height = side;
+    p.pixels.assign(static_cast<std::size_t>(side * side) * 4, 255);
+    const float r = static_cast<float>(side) * 0.5f;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+            const float alpha = std::clamp(r - d, 0.0f, 1.0f);
+            p.pixels[static_cast<std::size_t>(y * side + x) * 4 + 3] =
+                static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+        }
+    }
+    return p;
+}
+
+// Whether the element's control can be used; none when it is no control.
+std::optional<bool> controlInteractable(const UiElement& e) {
+    if (e.button != nullptr) {
+        return e.button->interactable;
+    }
+    if (e.slider != nullptr) {
+        return e.slider->interactable;
+    }
+    if (e.toggle != nullptr) {
+        return e.toggle->interactable;
+    }
+    return std::nullopt;
+}
 
 std::unique_ptr<Font> loadFont(const std::filesystem::path& file, Log& log) {
     std::string error;
@@ -48,6 +86,7 @@ std::string UiRenderer::init() {
     program_.use();
     glUniform1i(program_.uniform("uTexture"), 0);
     quads_ = std::make_unique<QuadBatch>();
+    disc_ = std::make_unique<GlTexture>(discPicture(64), GlTexture::Wrap::Clamp);
     return {};
 }
 
@@ -72,13 +111,24 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, const Gui& gui, co
     program_.use();
     glUniform2f(program_.uniform("uScreenSize"), screen.x, screen.y);
     for (const UiElement& e : elements) {
+        if (e.clipped && (e.clip.width <= 0.0f || e.clip.height <= 0.0f)) {
+            continue;
+        }
+        quads_->setClip(e.clipped ? std::optional<Rect>(e.clip) : std::nullopt);
         if (e.image != nullptr) {
             drawImage(e, held);
+        }
+        if (e.slider != nullptr) {
+            drawSlider(e);
+        }
+        if (e.toggle != nullptr) {
+            drawToggle(e);
         }
         if (e.text != nullptr) {
             drawText(e);
         }
     }
+    quads_->setClip(std::nullopt);
     // Labels with a higher depth lie further back.
     std::vector<const GuiLabel*> labels;
     for (const GuiLabel& l : gui.labels()) {
@@ -103,8 +153,8 @@ void UiRenderer::drawImage(const UiElement& e, const Button* held) {
     }
     const GlTexture& texture = textures_.texture(*id);
     Color color = image.color;
-    if (e.button != nullptr) {
-        color = buttonTint(color, e.button->interactable, e.button == held);
+    if (const std::optional<bool> interactable = controlInteractable(e)) {
+        color = buttonTint(color, *interactable, e.button != nullptr && e.button == held);
     }
     const float fill = std::isfinite(image.fillAmount) ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
     const Rect r{e.rect.x, e.rect.y, e.rect.width * fill, e.rect.height};
@@ -130,6 +180,38 @@ void UiRenderer::drawImage(const UiElement& e, const Button* held) {
     }
 }
 
+// A bar across the middle of the rectangle, filled from the left to the value, and a round handle there.
+void UiRenderer::drawSlider(const UiElement& e) {
+    const Slider& slider = *e.slider;
+    const bool interactable = slider.interactable;
+    const Rect& r = e.rect;
+    const float t = slider.normalizedValue();
+    const float barHeight = std::max(2.0f, r.height * 0.4f);
+    const Rect bar{r.x, r.y + (r.height - barHeight) * 0.5f, r.width, barHeight};
+    if (e.image == nullptr) {
+        quads_->add(*disc_, bar, kDiscMiddle, buttonTint(kWidgetBase, interactable, false));
+    }
+    quads_->add(*disc_, {bar.x, bar.y, bar.width * t, bar.height}, kDiscMiddle,
+                buttonTint(slider.fillColor, interactable, false));
+    const float side = r.height;
+    quads_->add(*disc_, {r.x + r.width * t - side * 0.5f, r.y, side, side}, kWholeTexture,
+                buttonTint(slider.handleColor, interactable, false));
+}
+
+// A box, with a square mark inside while on.
+void UiRenderer::drawToggle(const UiElement& e) {
+    const Toggle& toggle = *e.toggle;
+    const Rect& r = e.rect;
+    if (e.image == nullptr) {
+        quads_->add(*disc_, r, kDiscMiddle, buttonTint(kWidgetBase, toggle.interactable, false));
+    }
+    if (toggle.isOn) {
+        const float inset = std::min(r.width, r.height) * 0.2f;
+        quads_->add(*disc_, {r.x + inset, r.y + inset, r.width - 2.0f * inset, r.height - 2.0f * inset},
+                    kDiscMiddle, buttonTint(toggle.checkColor, toggle.interactable, false));
+    }
+}
+
 void UiRenderer::drawText(const UiElement& e) {
     const Text& text = *e.text;
     Font* font = text.bold && bold_ ? bold_.get() : regular_.get();
@@ -137,7 +219,7 @@ void UiRenderer::drawText(const UiElement& e) {
         return;
     }
     Color color = text.color;
-    if (e.button != nullptr && !e.button->interactable) {
+    if (const std::optional<bool> interactable = controlInteractable(e); interactable && !*interactable) {
         color.a *= 0.5f;
     }
     const int size = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * e.scale));

@@ -25,7 +25,8 @@ class TextureCache;
 struct GuiLabel;
 
 // Draws the interface over the 3-D view: images (tint, fill, nine-slice frames), texts, buttons with
-// their pressed and disabled looks, then the immediate-mode labels.
+// their pressed and disabled looks, sliders and toggles, scroll views' content clipped to the view, then
+// the immediate-mode labels.
 class UiRenderer {
   public:
     UiRenderer(TextureCache& textures, const std::filesystem::path& fontsDir, Log& log);
@@ -42,6 +43,8 @@ class UiRenderer {
 
   private:
     void drawImage(const UiElement& e, const Button* held);
+    void drawSlider(const UiElement& e);
+    void drawToggle(const UiElement& e);
     void drawText(const UiElement& e);
     void drawLabel(const GuiLabel& label, float scale);
     void drawString(Font& font, const std::string& text, int pixelSize, const Rect& box, TextAlign align,
@@ -54,6 +57,7 @@ class UiRenderer {
     std::unique_ptr<Font> bold_;
     GlProgram program_;
     std::unique_ptr<QuadBatch> quads_;
+    std::unique_ptr<GlTexture> disc_;  // a round handle; its solid middle also fills plain bars
     std::map<std::pair<const Font*, std::uint64_t>, std::unique_ptr<GlTexture>> atlases_;
     int earlyFlushes_ = 0;
 };
