@@ -82,7 +82,8 @@ def level():
         "children": [{
             "name": f"SpawnPoint{i}",
             "position": p,
-            "rotation": [0, (i * 45) % 360, 0],
+            # Facing the middle of the yard, so whoever appears here looks into the fight, not at the wall.
+            "rotation": [0, round(math.degrees(math.atan2(-p[0], -p[2])), 1), 0],
             "components": [
                 {"type": "NPCSpawnPoint"},
                 {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [3, 2, 3]},
@@ -183,6 +184,7 @@ def player():
         "components": [
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 80},
             {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
+            {"type": "OnScreenControls"},
         ],
         "children": [{"name": "Camera", "position": [0, 1.6, 0], "components": [
             {"type": "SmoothMouseLook"},

@@ -10,6 +10,8 @@
 #include "platform/GameObject.h"
 #include "platform/SingleInstance.h"
 #include "platform/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Gui.h"
 
 namespace fl {
 
@@ -54,6 +56,8 @@ void MainMenuController::onCreated() {
         world().destroy(gameObject());
         return;
     }
+    engine().input().setCursorLocked(false);
+    engine().gui().setCursorVisible(true);
     // A mission left while paused must not leave the menu's delayed steps frozen.
     engine().time().setTimeScale(1.0f);
     HideIcon();

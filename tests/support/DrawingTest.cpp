@@ -41,9 +41,11 @@ void DrawingTest::SetUp() {
     options.dataDir = data_->path();
     engine_ = std::make_unique<Engine>(options, registerGameTypes);
     render_ = &engine_->addSystem(std::make_unique<RenderSystem>(*engine_, *window_));
+    router_ = std::make_unique<EventRouter>(*window_, *render_, engine_->input(), engine_->gui());
 }
 
 void DrawingTest::TearDown() {
+    router_.reset();
     engine_.reset();
     window_.reset();
     display_.reset();
@@ -69,6 +71,33 @@ Picture DrawingTest::playOn(double seconds) {
     }
     render_->setDrawing(true);
     return render_->takeCapture().value_or(Picture{});
+}
+
+void DrawingTest::pushMouseButton(bool down, float x, float y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window_->handle());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(x);
+    e.button.y = static_cast<Sint32>(y);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void DrawingTest::pushMouseMotion(float x, float y, float dx, float dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window_->handle());
+    e.motion.x = static_cast<Sint32>(x);
+    e.motion.y = static_cast<Sint32>(y);
+    e.motion.xrel = static_cast<Sint32>(dx);
+    e.motion.yrel = static_cast<Sint32>(dy);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void DrawingTest::pumpEvents() {
+    window_->pollEvents([this](const SDL_Event& e) { (*router_)(e); });
 }
 
 double pictureDifference(const Picture& a, const Picture& b) {

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Picture.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/window/EventRouter.h"
 #include "platform/window/Window.h"
 #include "support/TestEngine.h"
 #include "support/XvfbServer.h"
@@ -35,6 +36,12 @@ class DrawingTest : public ::testing::Test {
     // Plays on in the current scene, drawing and returning the last frame.
     Picture playOn(double seconds);
 
+    // Left mouse button events and moves, in window points, queued as the window's own; pumpEvents()
+    // hands the queue to the game as the windowed run does.
+    void pushMouseButton(bool down, float x, float y);
+    void pushMouseMotion(float x, float y, float dx, float dy);
+    void pumpEvents();
+
   private:
     static std::unique_ptr<XvfbServer> server_;
     static std::string serverError_;
@@ -43,6 +50,7 @@ class DrawingTest : public ::testing::Test {
     std::unique_ptr<Window> window_;
     std::unique_ptr<Engine> engine_;
     RenderSystem* render_ = nullptr;
+    std::unique_ptr<EventRouter> router_;
 };
 
 // How unlike two pictures of the same size are: the mean absolute difference per channel, 0 to 255.

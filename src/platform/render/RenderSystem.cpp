@@ -5,13 +5,16 @@
 
 #include "platform/Engine.h"
 #include "platform/SceneLoader.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/TextDrawer.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/TouchControlRenderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/UiTree.h"
 
@@ -40,11 +43,16 @@ RenderSystem::RenderSystem(Engine& engine, RenderSurface& surface)
       pictures_(std::make_unique<TextureCache>(engine.options().assetsDir / "pictures", engine.log(),
                                                GlTexture::Wrap::Clamp)),
       scene_(std::make_unique<SceneRenderer>(*textures_, engine.log())),
-      ui_(std::make_unique<UiRenderer>(*pictures_, engine.options().assetsDir / "fonts", engine.log())) {
+      ui_(std::make_unique<UiRenderer>(*pictures_, engine.options().assetsDir / "fonts", engine.log())),
+      text_(std::make_unique<TextDrawer>(engine.options().assetsDir / "fonts", engine.log())),
+      touch_(std::make_unique<TouchControlRenderer>(*text_)) {
     if (std::string e = scene_->init(); !e.empty()) {
         throw std::runtime_error("cannot draw: " + e);
     }
     if (std::string e = ui_->init(); !e.empty()) {
+        throw std::runtime_error("cannot draw: " + e);
+    }
+    if (std::string e = touch_->init(); !e.empty()) {
         throw std::runtime_error("cannot draw: " + e);
     }
 }
@@ -74,6 +82,7 @@ void RenderSystem::render() {
     FrameStats stats;
     drawCameras(size, stats);
     ui_->draw(UiTree::build(engine_.world(), size), engine_.gui(), pointer_.held(), size, stats);
+    touch_->draw(engine_.input().touchControls(), size, stats);
     if (captureWanted_) {
         capture_ = target_.read();
         captureWanted_ = false;

@@ -21,13 +21,15 @@ class MeshRenderer;
 class ParticleEmitter;
 class RenderSurface;
 class SceneRenderer;
+class TextDrawer;
 class TextureCache;
+class TouchControlRenderer;
 class UiRenderer;
 
 // Draws each frame in the engine's interface-and-rendering pass: every enabled camera in rising depth,
-// then the interface on top, into an off-screen target that is copied to the surface. Drawing can be
-// switched off for frames that only advance the game (catching up with real time); the game runs the
-// same either way.
+// then the interface on top and the on-screen controls over it, into an off-screen target that is copied to
+// the surface. Drawing can be switched off for frames that only advance the game (catching up with real
+// time); the game runs the same either way.
 class RenderSystem : public EngineSystem {
   public:
     // Needs the surface's OpenGL context current; throws std::runtime_error when the shaders do not build.
@@ -75,6 +77,8 @@ class RenderSystem : public EngineSystem {
     std::unique_ptr<TextureCache> pictures_;  // the interface's, stopping at their edges
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<TextDrawer> text_;
+    std::unique_ptr<TouchControlRenderer> touch_;
     RenderTarget target_;
     RenderSettings settings_;
     UiPointer pointer_;

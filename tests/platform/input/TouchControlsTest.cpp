@@ -115,6 +115,34 @@ TEST_F(TouchInput, DraggingTheLookAreaLooksAroundButTheButtonsOnItAreButtons) {
     EXPECT_FALSE(g.touchButton("Look").pressed);
 }
 
+// The interface's pause button sits on the look area: a finger there is the button's, not a look; the
+// on-screen buttons stay above both.
+TEST_F(TouchInput, TheLookAreaGivesWayToTheInterfaceButButtonsDoNot) {
+    const Rect pause{1180, 20, 80, 80};
+    const auto [gx, gy] = centreOf("Throw Grenade");
+    const Rect overGrenade{gx - 5, gy - 5, 10, 10};
+    input_.setInterfaceCatcher(
+        [&](float x, float y) { return pause.contains(x, y) || overGrenade.contains(x, y); });
+    struct Case {
+        float x, y;
+        std::string_view takenBy;  // empty: left to the interface
+    };
+    for (const Case& c : {Case{1220, 60, ""}, Case{1000, 200, "Look"}, Case{gx, gy, "Throw Grenade"}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        input_.injectTouch(TouchPhase::Began, 7, c.x, c.y);
+        input_.injectTouch(TouchPhase::Moved, 7, c.x - 40, c.y + 10);
+        const InputSnapshot& s = frame();
+        EXPECT_EQ(s.touchControl("Look")->drag.x != 0.0f, c.takenBy == "Look");
+        EXPECT_EQ(s.touchButton("Throw Grenade").held, c.takenBy == "Throw Grenade");
+        input_.injectTouch(TouchPhase::Ended, 7, c.x - 40, c.y + 10);
+        frame();
+    }
+    input_.setMouseActsAsTouch(true);
+    input_.injectMouseMove(1220, 60);
+    input_.injectMouseButton(MouseButton::Left, true);
+    EXPECT_FALSE(frame().touchButton("Look").held) << "a click on the interface is no look either";
+}
+
 TEST_F(TouchInput, AMousePressOnAControlIsATouchWhileTheCursorIsFree) {
     const float r = stickRadius();
     const auto [sx, sy] = centreOf("Move");

@@ -1,0 +1,126 @@
+// The on-screen controls drawn over the mission, worked with the mouse through the window's own events.
+#include <gtest/gtest.h>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/UiTree.h"
+#include "support/DrawingTest.h"
+
+namespace fl {
+namespace {
+
+constexpr int kMission = 2;
+
+class TouchControlDrawing : public test::DrawingTest {
+  protected:
+    const TouchControlState& control(std::string_view name) {
+        const TouchControlState* c = engine().input().touchControls().find(name);
+        EXPECT_NE(c, nullptr) << name;
+        static const TouchControlState none;
+        return c != nullptr ? *c : none;
+    }
+    static int brightness(const test::Rgb& c) { return c.r + c.g + c.b; }
+    // The mean difference per channel of two pictures inside a rectangle.
+    static double differenceIn(const Picture& a, const Picture& b, const Rect& r) {
+        long sum = 0;
+        long count = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                const test::Rgb p = test::pixelAt(a, x, y);
+                const test::Rgb q = test::pixelAt(b, x, y);
+                sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+                count += 3;
+            }
+        }
+        return count > 0 ? static_cast<double>(sum) / static_cast<double>(count) : 0.0;
+    }
+    int brightnessAt(const Picture& p, float x, float y) {
+        return brightness(test::pixelAt(p, static_cast<int>(x), static_cast<int>(y)));
+    }
+};
+
+TEST_F(TouchControlDrawing, TheMissionShowsItsControlsAndTheMenuHasNone) {
+    play(1, 0.2);
+    EXPECT_FALSE(engine().input().touchControlsEnabled());
+    play(kMission, 0.2);
+    ASSERT_TRUE(engine().input().touchControlsEnabled());
+    engine().time().setTimeScale(0.0f);  // the same scene in both pictures
+    const Picture with = playOn(1.0 / 60.0);
+    engine().input().setTouchControlsEnabled(false);
+    const Picture without = playOn(1.0 / 60.0);
+    for (const char* name : {"Move", "Fire", "Zoom", "Crouch", "Jump", "Reload", "Throw Grenade"}) {
+        EXPECT_GT(differenceIn(with, without, control(name).rect), 20.0) << name << " is drawn";
+    }
+    // The look area is not drawn, and nothing else changes.
+    const Rect middle{560, 300, 160, 120};
+    ASSERT_TRUE(control("Look").rect.contains(1100, 200));
+    EXPECT_LT(differenceIn(with, without, middle), 1.0);
+    EXPECT_LT(differenceIn(with, without, {1040, 180, 40, 40}), 1.0);
+}
+
+TEST_F(TouchControlDrawing, AMousePressOnFireHoldsFireAndLightsTheButton) {
+    play(kMission, 0.2);
+    const Rect fire = control("Fire").rect;
+    const float x = fire.x + fire.width / 2;
+    // Between the label and the rim, so only the button's own fill changes.
+    const float y = fire.y + fire.height * 0.8f;
+    const int idle = brightnessAt(playOn(1.0 / 60.0), x, y);
+    pushMouseButton(true, x, y);
+    pumpEvents();
+    const Picture held = playOn(1.0 / 60.0);
+    EXPECT_TRUE(engine().input().snapshot().held("Fire"));
+    EXPECT_GT(brightnessAt(held, x, y), idle + 60);
+    pushMouseButton(false, x, y);
+    pumpEvents();
+    playOn(1.0 / 60.0);
+    EXPECT_FALSE(engine().input().snapshot().held("Fire"));
+}
+
+TEST_F(TouchControlDrawing, DraggingTheStickMovesItsKnobAndTheMoveAxes) {
+    play(kMission, 0.2);
+    const Rect stick = control("Move").rect;
+    const float cx = stick.x + stick.width / 2;
+    const float cy = stick.y + stick.height / 2;
+    const float radius = std::min(stick.width, stick.height) / 2;
+    pushMouseButton(true, cx, cy);
+    pushMouseMotion(cx + radius / 2, cy, radius / 2, 0);
+    pumpEvents();
+    const Picture moved = playOn(1.0 / 60.0);
+    EXPECT_NEAR(engine().input().snapshot().axis("Joystick Move X"), 0.5f, 0.02f);
+    // The knob (45% of the stick across) now lies right of the centre: its left edge has left it.
+    const float knob = radius * 2 * 0.45f;
+    EXPECT_GT(brightnessAt(moved, cx + radius / 2, cy),
+              brightnessAt(moved, cx + radius / 2 - knob * 0.7f, cy) + 60);
+    pushMouseButton(false, cx + radius / 2, cy);
+    pumpEvents();
+    playOn(1.0 / 60.0);
+    EXPECT_EQ(engine().input().snapshot().axis("Joystick Move X"), 0.0f);
+}
+
+// The pause button lies on the look area: the click pauses the mission and turns nothing.
+TEST_F(TouchControlDrawing, TheInterfacesButtonsOnTheLookAreaStillWork) {
+    play(kMission, 0.2);
+    const GameObject* pause = engine().world().find("Canvas/GamePlay/PauseButton");
+    ASSERT_NE(pause, nullptr);
+    Rect r;
+    for (const UiElement& e : UiTree::build(engine().world(), render().screenSize())) {
+        if (e.object == pause) {
+            r = e.rect;
+        }
+    }
+    const float x = r.x + r.width / 2;
+    const float y = r.y + r.height / 2;
+    ASSERT_TRUE(control("Look").rect.contains(x, y));
+    pushMouseButton(true, x, y);
+    pumpEvents();
+    playOn(1.0 / 60.0);
+    EXPECT_FALSE(engine().input().snapshot().touchButton("Look").held);
+    pushMouseButton(false, x, y);
+    pumpEvents();
+    playOn(1.0 / 60.0);
+    EXPECT_EQ(engine().time().timeScale(), 0.0f) << "the pause button pauses";
+}
+
+}  // namespace
+}  // namespace fl
