@@ -3,6 +3,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -46,6 +47,7 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<MeshCollider>();
     registry.add<AudioSource>();
     registry.add<AudioListener>();
+    registry.add<OnScreenControls>();
     registry.add<NavMeshAgent>(NavMeshAgent::kPriority);
 }
 
