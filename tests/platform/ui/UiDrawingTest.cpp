@@ -8,7 +8,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTree.h"
-#include "platform/window/EventRouter.h"
 #include "support/DrawingTest.h"
 
 namespace fl {
@@ -32,23 +31,6 @@ class UiDrawing : public test::DrawingTest {
 
     // The button's own colour is orange; the menu behind it is not.
     static bool orange(const test::Rgb& c) { return c.r > 170 && c.g > 70 && c.g < 170 && c.b < 90; }
-
-    void pushMouse(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(window().handle());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<Sint32>(x);
-        e.button.y = static_cast<Sint32>(y);
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-
-    void pumpEvents() {
-        EventRouter router(window(), render(), engine().input(), engine().gui());
-        window().pollEvents([&router](const SDL_Event& e) { router(e); });
-    }
 };
 
 TEST_F(UiDrawing, TheStartButtonIsWhereTheLayoutPutsIt) {
@@ -100,14 +82,14 @@ TEST_F(UiDrawing, APointerPressOnTheStartButtonPressesIt) {
     const test::Rgb before =
         test::pixelAt(playOn(1.0 / 60.0), static_cast<int>(r.x) + 20, static_cast<int>(y));
 
-    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    pushMouseButton(true, x, y);
     pumpEvents();
     EXPECT_EQ(render().pointer().held(), engine().world().find(kStart)->getComponent<Button>());
     const test::Rgb held = test::pixelAt(playOn(1.0 / 60.0), static_cast<int>(r.x) + 20, static_cast<int>(y));
     EXPECT_LT(held.r + held.g + held.b, before.r + before.g + before.b - 60) << "a held button looks pressed";
     EXPECT_FALSE(modes->activeSelf()) << "nothing happens until the press lifts";
 
-    pushMouse(SDL_MOUSEBUTTONUP, x, y);
+    pushMouseButton(false, x, y);
     pumpEvents();
     EXPECT_TRUE(modes->activeSelf()) << "the start button opens the mode panel";
 }
@@ -115,8 +97,8 @@ TEST_F(UiDrawing, APointerPressOnTheStartButtonPressesIt) {
 TEST_F(UiDrawing, APressBesideTheButtonDoesNothing) {
     play(1, 0.5);
     const Rect r = startButton();
-    pushMouse(SDL_MOUSEBUTTONDOWN, r.x - 10, r.y + r.height / 2);
-    pushMouse(SDL_MOUSEBUTTONUP, r.x - 10, r.y + r.height / 2);
+    pushMouseButton(true, r.x - 10, r.y + r.height / 2);
+    pushMouseButton(false, r.x - 10, r.y + r.height / 2);
     pumpEvents();
     EXPECT_FALSE(engine().world().findIncludingInactive("Canvas/ModePanel")->activeSelf());
 }
@@ -129,8 +111,8 @@ TEST_F(UiDrawing, AButtonThatCannotBePressedLooksGrey) {
     engine().world().find(kStart)->getComponent<Button>()->interactable = false;
     const test::Rgb c = test::pixelAt(playOn(1.0 / 60.0), x, y);
     EXPECT_LT(std::abs(c.r - c.b), 40) << c.r << " " << c.g << " " << c.b;
-    pushMouse(SDL_MOUSEBUTTONDOWN, r.x + r.width / 2, r.y + r.height / 2);
-    pushMouse(SDL_MOUSEBUTTONUP, r.x + r.width / 2, r.y + r.height / 2);
+    pushMouseButton(true, r.x + r.width / 2, r.y + r.height / 2);
+    pushMouseButton(false, r.x + r.width / 2, r.y + r.height / 2);
     pumpEvents();
     EXPECT_FALSE(engine().world().findIncludingInactive("Canvas/ModePanel")->activeSelf());
 }
