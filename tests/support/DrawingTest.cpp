@@ -17,10 +17,6 @@ void DrawingTest::SetUpTestSuite() {
     }
 }
 
-void DrawingTest::TearDownTestSuite() {
-    server_.reset();
-}
-
 void DrawingTest::SetUp() {
     if (!server_) {
         if (!XvfbServer::installed()) {

@@ -16,13 +16,13 @@
 
 namespace fl::test {
 
-// Tests that draw the game: one Xvfb display for the whole suite, and for each test a hidden 1280×720
-// window with the game's assets and types over a fresh data folder, rendering into it. Tests are
-// skipped, saying why, only when Xvfb is not installed; a display that will not start fails them.
+// Tests that draw the game: one Xvfb display for the whole process (kept to its end, since a sanitizer
+// build leaves SDL's display connection open and Xlib ends the process when its server goes), and for each
+// test a hidden 1280×720 window with the game's assets and types over a fresh data folder, rendering into it.
+// Tests are skipped, saying why, only when Xvfb is not installed; a display that will not start fails them.
 class DrawingTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
