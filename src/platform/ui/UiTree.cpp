@@ -42,14 +42,7 @@ C* shown(const GameObject& object) {
     return c != nullptr && c->enabled() ? c : nullptr;
 }
 
-// `shift` moves the object from where its layout puts it: a scroll view's content.
-void visit(GameObject& object, const Rect& parent, float scale, const Clip& clip, const Vector2& shift,
-           std::vector<UiElement>& out) {
-    if (!object.activeSelf() || object.isPendingDestroy()) {
-        return;
-    }
-    const Rect placed = placeIn(object, parent, scale);
-    const Rect rect{placed.x + shift.x, placed.y + shift.y, placed.width, placed.height};
+UiElement describe(GameObject& object, const Rect& rect, float scale, const Clip& clip) {
     UiElement e;
     e.object = &object;
     e.rect = rect;
@@ -62,24 +55,40 @@ void visit(GameObject& object, const Rect& parent, float scale, const Clip& clip
     e.scrollView = shown<ScrollView>(object);
     e.clipped = clip.on;
     e.clip = clip.rect;
+    return e;
+}
+
+bool listed(const UiElement& e) {
+    return e.image != nullptr || e.text != nullptr || e.button != nullptr || e.slider != nullptr ||
+           e.toggle != nullptr || e.scrollView != nullptr;
+}
+
+// `shift` moves the object from where its layout puts it: a scroll view's content.
+void visit(GameObject& object, const Rect& parent, float scale, const Clip& clip, const Vector2& shift,
+           std::vector<UiElement>& out) {
+    if (!object.activeSelf() || object.isPendingDestroy()) {
+        return;
+    }
+    const Rect placed = placeIn(object, parent, scale);
+    UiElement e =
+        describe(object, {placed.x + shift.x, placed.y + shift.y, placed.width, placed.height}, scale, clip);
     Clip inner = clip;
     const GameObject* content = nullptr;
     Vector2 contentShift;
     if (e.scrollView != nullptr) {
-        inner = {true, clip.on ? intersect(clip.rect, rect) : rect};
+        inner = {true, clip.on ? intersect(clip.rect, e.rect) : e.rect};
         content = e.scrollView->contentObject();
         if (content != nullptr) {
-            e.scrollContent = placeIn(*content, rect, scale);
-            contentShift = e.scrollView->shownShift(rect, e.scrollContent, scale);
+            e.scrollContent = placeIn(*content, e.rect, scale);
+            contentShift = e.scrollView->shownShift(e.rect, e.scrollContent, scale);
         }
     }
-    if (e.image != nullptr || e.text != nullptr || e.button != nullptr || e.slider != nullptr ||
-        e.toggle != nullptr || e.scrollView != nullptr) {
+    if (listed(e)) {
         out.push_back(e);
     }
     for (Transform* child : object.transform().children()) {
         GameObject& c = child->gameObject();
-        visit(c, rect, scale, inner, &c == content ? contentShift : Vector2{}, out);
+        visit(c, e.rect, scale, inner, &c == content ? contentShift : Vector2{}, out);
     }
 }
 
