@@ -14,6 +14,9 @@ namespace {
 
 template <class C>
 const UiElement* elementOf(const std::vector<UiElement>& elements, C* UiElement::*member, const C* c) {
+    if (c == nullptr) {
+        return nullptr;
+    }
     for (const UiElement& e : elements) {
         if (e.*member == c) {
             return &e;
@@ -78,6 +81,20 @@ bool UiPointer::up(const World& world, const Vector2& screen, const Vector2& poi
 
 bool UiPointer::takes(const World& world, const Vector2& screen, const Vector2& point) {
     return UiHitTest::at(UiTree::build(world, screen), point).takesPress();
+}
+
+bool UiPointer::wheel(const World& world, const Vector2& screen, const Vector2& point, float notches) {
+    const std::vector<UiElement> elements = UiTree::build(world, screen);
+    ScrollView* view = UiHitTest::at(elements, point).scrollView;
+    const UiElement* e = elementOf(elements, &UiElement::scrollView, view);
+    if (e == nullptr) {
+        return false;
+    }
+    const float distance = notches * kWheelStep * e->scale;
+    const Vector2 delta =
+        view->horizontal && !view->vertical ? Vector2{distance, 0.0f} : Vector2{0.0f, distance};
+    view->dragBy(delta, e->rect, e->scrollContent, e->scale);
+    return true;
 }
 
 void UiPointer::dragSlider(const World& world, const Vector2& screen, const Vector2& point) {

@@ -20,6 +20,8 @@ class UiPointer {
   public:
     // How far a press may wander, in reference pixels, before it is a scroll rather than a tap.
     static constexpr float kScrollThreshold = 10.0f;
+    // How far one notch of a mouse wheel scrolls, in reference pixels.
+    static constexpr float kWheelStep = 40.0f;
 
     void down(const World& world, const Vector2& screen, const Vector2& point);
     // A held pointer moving (a drag).
@@ -28,6 +30,10 @@ class UiPointer {
     bool up(const World& world, const Vector2& screen, const Vector2& point);
     // Whether a press at the point would reach an interface control; on-screen look areas give way to it.
     static bool takes(const World& world, const Vector2& screen, const Vector2& point);
+    // A mouse wheel turned by `notches` (positive away from the player) over the point scrolls the scroll
+    // view there towards its content's start, along its one direction or else up and down. True when a
+    // scroll view was there.
+    static bool wheel(const World& world, const Vector2& screen, const Vector2& point, float notches);
     void cancel();
     // The button under a held pointer, if any; none once the press has turned into a scroll.
     Button* held() const { return held_.get(); }

@@ -224,6 +224,15 @@ TEST_F(UiPointerFixture, DraggingAScrollViewMovesItsContentAndStopsAtBothEnds) {
     }
 }
 
+TEST_F(UiPointerFixture, AMouseWheelScrollsTheViewUnderThePointer) {
+    EXPECT_TRUE(UiPointer::wheel(engine_->world(), screen_, {640, 460}, -3.0f)) << "over a button in it";
+    EXPECT_FLOAT_EQ(list().contentOffset.y, -3.0f * UiPointer::kWheelStep);
+    EXPECT_TRUE(UiPointer::wheel(engine_->world(), screen_, {500, 600}, 10.0f));
+    EXPECT_FLOAT_EQ(list().contentOffset.y, 0.0f) << "no further than the content's start";
+    EXPECT_FALSE(UiPointer::wheel(engine_->world(), screen_, {640, 160}, 1.0f)) << "over the slider";
+    EXPECT_FALSE(UiPointer::wheel(engine_->world(), screen_, {640, 660}, 1.0f)) << "below the view";
+}
+
 TEST_F(UiPointerFixture, ContentThatFitsItsViewDoesNotScroll) {
     engine_->world().find("Canvas/List/Rows")->getComponent<RectLayout>()->size.y = 150.0f;
     drag({{500, 600}, {500, 400}});
