@@ -92,6 +92,18 @@ void DrawingTest::pushMouseMotion(float x, float y, float dx, float dy) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
+void DrawingTest::pushMouseWheel(float x, float y, float notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window_->handle());
+    e.wheel.y = static_cast<Sint32>(std::lround(notches));
+    e.wheel.preciseY = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = static_cast<Sint32>(x);
+    e.wheel.mouseY = static_cast<Sint32>(y);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
 void DrawingTest::pumpEvents() {
     window_->pollEvents([this](const SDL_Event& e) { (*router_)(e); });
 }
@@ -118,6 +130,10 @@ std::size_t colourCount(const Picture& p) {
 }
 
 Rgb pixelAt(const Picture& p, int x, int y) {
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) {
+        ADD_FAILURE() << "no pixel " << x << "," << y << " in a picture of " << p.width << "×" << p.height;
+        return {-1, -1, -1};
+    }
     const std::size_t i =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
     return {p.pixels[i], p.pixels[i + 1], p.pixels[i + 2]};

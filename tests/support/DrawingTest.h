@@ -40,6 +40,7 @@ class DrawingTest : public ::testing::Test {
     // hands the queue to the game as the windowed run does.
     void pushMouseButton(bool down, float x, float y);
     void pushMouseMotion(float x, float y, float dx, float dy);
+    void pushMouseWheel(float x, float y, float notches);
     void pumpEvents();
 
   private:
@@ -57,7 +58,7 @@ class DrawingTest : public ::testing::Test {
 double pictureDifference(const Picture& a, const Picture& b);
 // How many distinct colours a picture has, counted in coarse steps so noise does not add up.
 std::size_t colourCount(const Picture& p);
-// One pixel as 0-255 red, green, blue.
+// One pixel as 0-255 red, green, blue; a point off the picture fails the test and reads -1.
 struct Rgb {
     int r, g, b;
 };

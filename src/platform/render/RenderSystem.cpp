@@ -12,6 +12,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/ShapeAtlas.h"
 #include "platform/render/TextDrawer.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/TouchControlRenderer.h"
@@ -43,9 +44,10 @@ RenderSystem::RenderSystem(Engine& engine, RenderSurface& surface)
       pictures_(std::make_unique<TextureCache>(engine.options().assetsDir / "pictures", engine.log(),
                                                GlTexture::Wrap::Clamp)),
       scene_(std::make_unique<SceneRenderer>(*textures_, engine.log())),
-      ui_(std::make_unique<UiRenderer>(*pictures_, engine.options().assetsDir / "fonts", engine.log())),
       text_(std::make_unique<TextDrawer>(engine.options().assetsDir / "fonts", engine.log())),
-      touch_(std::make_unique<TouchControlRenderer>(*text_)) {
+      shapes_(std::make_unique<ShapeAtlas>()),
+      ui_(std::make_unique<UiRenderer>(*pictures_, *text_, *shapes_)),
+      touch_(std::make_unique<TouchControlRenderer>(*text_, *shapes_)) {
     if (std::string e = scene_->init(); !e.empty()) {
         throw std::runtime_error("cannot draw: " + e);
     }
@@ -131,6 +133,10 @@ void RenderSystem::pointerMove(const Vector2& point) {
 
 bool RenderSystem::interfaceTakes(const Vector2& point) const {
     return UiPointer::takes(engine_.world(), screenSize(), point);
+}
+
+bool RenderSystem::pointerWheel(const Vector2& point, float notches) {
+    return UiPointer::wheel(engine_.world(), screenSize(), point, notches);
 }
 
 bool RenderSystem::pointerUp(const Vector2& point) {

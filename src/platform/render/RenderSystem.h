@@ -21,6 +21,7 @@ class MeshRenderer;
 class ParticleEmitter;
 class RenderSurface;
 class SceneRenderer;
+class ShapeAtlas;
 class TextDrawer;
 class TextureCache;
 class TouchControlRenderer;
@@ -55,6 +56,8 @@ class RenderSystem : public EngineSystem {
     void pointerMove(const Vector2& point);
     bool pointerUp(const Vector2& point);
     bool interfaceTakes(const Vector2& point) const;
+    // A mouse wheel over a scroll view scrolls it; true when one did.
+    bool pointerWheel(const Vector2& point, float notches);
     void cancelPointer() { pointer_.cancel(); }
     const UiPointer& pointer() const { return pointer_; }
 
@@ -76,8 +79,9 @@ class RenderSystem : public EngineSystem {
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextureCache> pictures_;  // the interface's, stopping at their edges
     std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<TextDrawer> text_;
+    std::unique_ptr<ShapeAtlas> shapes_;
+    std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<TouchControlRenderer> touch_;
     RenderTarget target_;
     RenderSettings settings_;

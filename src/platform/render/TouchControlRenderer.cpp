@@ -4,51 +4,15 @@
 #include <cmath>
 
 #include "platform/input/TouchControls.h"
-#include "platform/render/Picture.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/ShapeAtlas.h"
 #include "platform/render/TextDrawer.h"
 #include "platform/render/TouchControlLook.h"
 
 namespace fl {
 
-namespace {
-
-constexpr int kCircleSide = 128;
-// One picture holds both shapes side by side, so every piece goes out in one draw call.
-const Rect kDiscUv{0.0f, 0.0f, 0.5f, 1.0f};
-const Rect kRingUv{0.5f, 0.0f, 0.5f, 1.0f};
-constexpr float kRingInside = 0.9f;  // of the radius
-
-// How much of a pixel at distance `d` from the centre a circle of `radius` covers, its edge smoothed
-// over one pixel; with `inner` above 0 only the band between that fraction of the radius and the edge.
-float coverage(float d, float radius, float inner) {
-    const float a = std::clamp(radius - d, 0.0f, 1.0f);
-    return inner > 0.0f ? a * std::clamp(d - inner * radius, 0.0f, 1.0f) : a;
-}
-
-// A white disc and a white ring on clear.
-Picture shapes() {
-    Picture p;
-    p.width = kCircleSide * 2;
-    p.height = kCircleSide;
-    p.pixels.assign(static_cast<std::size_t>(p.width * p.height * 4), 255);
-    const float radius = kCircleSide / 2.0f;
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const bool ring = x >= kCircleSide;
-            const float dx = static_cast<float>(x % kCircleSide) + 0.5f - radius;
-            const float dy = static_cast<float>(y) + 0.5f - radius;
-            const float a = coverage(std::hypot(dx, dy), radius, ring ? kRingInside : 0.0f);
-            p.pixels[static_cast<std::size_t>((y * p.width + x) * 4 + 3)] =
-                static_cast<std::uint8_t>(std::lround(a * 255.0f));
-        }
-    }
-    return p;
-}
-
-}  // namespace
-
-TouchControlRenderer::TouchControlRenderer(TextDrawer& text) : text_(text) {}
+TouchControlRenderer::TouchControlRenderer(TextDrawer& text, const ShapeAtlas& shapes)
+    : text_(text), shapes_(shapes) {}
 
 TouchControlRenderer::~TouchControlRenderer() = default;
 
@@ -59,7 +23,6 @@ std::string TouchControlRenderer::init() {
     program_.use();
     glUniform1i(program_.uniform("uTexture"), 0);
     quads_ = std::make_unique<QuadBatch>();
-    shapes_ = std::make_unique<GlTexture>(shapes(), GlTexture::Wrap::Clamp);
     return {};
 }
 
@@ -76,7 +39,9 @@ void TouchControlRenderer::draw(const TouchControls& controls, const Vector2& sc
     program_.use();
     glUniform2f(program_.uniform("uScreenSize"), screen.x, screen.y);
     for (const TouchControlLook::Piece& p : look.pieces()) {
-        quads_->add(*shapes_, p.rect, p.shape == TouchControlLook::Shape::Disc ? kDiscUv : kRingUv, p.color);
+        quads_->add(shapes_.texture(), p.rect,
+                    p.shape == TouchControlLook::Shape::Disc ? ShapeAtlas::kDisc : ShapeAtlas::kRing,
+                    p.color);
     }
     for (const TouchControlLook::Label& l : look.labels()) {
         text_.add(*quads_, l.text, l.pixelSize, l.box, TextAlign::Center, l.color, true);

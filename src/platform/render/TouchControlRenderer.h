@@ -6,11 +6,11 @@
 #include "platform/math/Vector2.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlProgram.h"
-#include "platform/render/GlTexture.h"
 #include "platform/render/QuadBatch.h"
 
 namespace fl {
 
+class ShapeAtlas;
 class TextDrawer;
 class TouchControls;
 
@@ -18,7 +18,7 @@ class TouchControls;
 // (TouchControlLook), in one or two draw calls.
 class TouchControlRenderer {
   public:
-    explicit TouchControlRenderer(TextDrawer& text);
+    TouchControlRenderer(TextDrawer& text, const ShapeAtlas& shapes);
     ~TouchControlRenderer();
     TouchControlRenderer(const TouchControlRenderer&) = delete;
     TouchControlRenderer& operator=(const TouchControlRenderer&) = delete;
@@ -29,9 +29,9 @@ class TouchControlRenderer {
 
   private:
     TextDrawer& text_;
+    const ShapeAtlas& shapes_;
     GlProgram program_;
     std::unique_ptr<QuadBatch> quads_;
-    std::unique_ptr<GlTexture> shapes_;
 };
 
 }  // namespace fl

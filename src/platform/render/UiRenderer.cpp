@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/ShapeAtlas.h"
+#include "platform/render/TextDrawer.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
@@ -16,35 +16,13 @@
 #include "platform/ui/LayoutMath.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/TextLayout.h"
 #include "platform/ui/Toggle.h"
 
 namespace fl {
 
 namespace {
 
-constexpr std::size_t kKeptAtlasTextures = 24;
-const Rect kWholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
-const Rect kDiscMiddle{0.5f, 0.5f, 0.0f, 0.0f};  // samples only the disc's opaque centre
 const Color kWidgetBase{0.12f, 0.13f, 0.16f, 0.9f};
-
-// White, opaque inside a circle filling the picture, with a one-pixel soft edge.
-Picture discPicture(int side) {
-    Picture p;
-    p.width = side;
-    p.height = side;
-    p.pixels.assign(static_cast<std::size_t>(side * side) * 4, 255);
-    const float r = static_cast<float>(side) * 0.5f;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
-            const float alpha = std::clamp(r - d, 0.0f, 1.0f);
-            p.pixels[static_cast<std::size_t>(y * side + x) * 4 + 3] =
-                static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
-        }
-    }
-    return p;
-}
 
 // Whether the element's control can be used; none when it is no control.
 std::optional<bool> controlInteractable(const UiElement& e) {
@@ -60,22 +38,10 @@ std::optional<bool> controlInteractable(const UiElement& e) {
     return std::nullopt;
 }
 
-std::unique_ptr<Font> loadFont(const std::filesystem::path& file, Log& log) {
-    std::string error;
-    auto font = Font::load(file, error);
-    if (!font) {
-        log.warning("Render: " + error + "; texts in it are not drawn");
-    }
-    return font;
-}
-
 }  // namespace
 
-UiRenderer::UiRenderer(TextureCache& textures, const std::filesystem::path& fontsDir, Log& log)
-    : textures_(textures),
-      log_(log),
-      regular_(loadFont(fontsDir / "DejaVuSans.ttf", log)),
-      bold_(loadFont(fontsDir / "DejaVuSans-Bold.ttf", log)) {}
+UiRenderer::UiRenderer(TextureCache& textures, TextDrawer& text, const ShapeAtlas& shapes)
+    : textures_(textures), text_(text), shapes_(shapes) {}
 
 UiRenderer::~UiRenderer() = default;
 
@@ -86,7 +52,6 @@ std::string UiRenderer::init() {
     program_.use();
     glUniform1i(program_.uniform("uTexture"), 0);
     quads_ = std::make_unique<QuadBatch>();
-    disc_ = std::make_unique<GlTexture>(discPicture(64), GlTexture::Wrap::Clamp);
     return {};
 }
 
@@ -141,7 +106,7 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, const Gui& gui, co
         drawLabel(*l, scale);
     }
     stats.uiQuads += quads_->quadCount();
-    stats.drawCalls += quads_->flush() + std::exchange(earlyFlushes_, 0);
+    stats.drawCalls += quads_->flush() + text_.takeEarlyFlushes();
     glDisable(GL_BLEND);
 }
 
@@ -189,12 +154,12 @@ void UiRenderer::drawSlider(const UiElement& e) {
     const float barHeight = std::max(2.0f, r.height * 0.4f);
     const Rect bar{r.x, r.y + (r.height - barHeight) * 0.5f, r.width, barHeight};
     if (e.image == nullptr) {
-        quads_->add(*disc_, bar, kDiscMiddle, buttonTint(kWidgetBase, interactable, false));
+        quads_->add(shapes_.texture(), bar, ShapeAtlas::kSolid, buttonTint(kWidgetBase, interactable, false));
     }
-    quads_->add(*disc_, {bar.x, bar.y, bar.width * t, bar.height}, kDiscMiddle,
+    quads_->add(shapes_.texture(), {bar.x, bar.y, bar.width * t, bar.height}, ShapeAtlas::kSolid,
                 buttonTint(slider.fillColor, interactable, false));
     const float side = r.height;
-    quads_->add(*disc_, {r.x + r.width * t - side * 0.5f, r.y, side, side}, kWholeTexture,
+    quads_->add(shapes_.texture(), {r.x + r.width * t - side * 0.5f, r.y, side, side}, ShapeAtlas::kDisc,
                 buttonTint(slider.handleColor, interactable, false));
 }
 
@@ -203,68 +168,32 @@ void UiRenderer::drawToggle(const UiElement& e) {
     const Toggle& toggle = *e.toggle;
     const Rect& r = e.rect;
     if (e.image == nullptr) {
-        quads_->add(*disc_, r, kDiscMiddle, buttonTint(kWidgetBase, toggle.interactable, false));
+        quads_->add(shapes_.texture(), r, ShapeAtlas::kSolid,
+                    buttonTint(kWidgetBase, toggle.interactable, false));
     }
     if (toggle.isOn) {
         const float inset = std::min(r.width, r.height) * 0.2f;
-        quads_->add(*disc_, {r.x + inset, r.y + inset, r.width - 2.0f * inset, r.height - 2.0f * inset},
-                    kDiscMiddle, buttonTint(toggle.checkColor, toggle.interactable, false));
+        quads_->add(shapes_.texture(),
+                    {r.x + inset, r.y + inset, r.width - 2.0f * inset, r.height - 2.0f * inset},
+                    ShapeAtlas::kSolid, buttonTint(toggle.checkColor, toggle.interactable, false));
     }
 }
 
 void UiRenderer::drawText(const UiElement& e) {
     const Text& text = *e.text;
-    Font* font = text.bold && bold_ ? bold_.get() : regular_.get();
-    if (font == nullptr || text.text.empty()) {
-        return;
-    }
     Color color = text.color;
     if (const std::optional<bool> interactable = controlInteractable(e); interactable && !*interactable) {
         color.a *= 0.5f;
     }
     const int size = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * e.scale));
-    drawString(*font, text.text, size, e.rect, text.alignment, color);
+    text_.add(*quads_, text.text, size, e.rect, text.alignment, color, text.bold);
 }
 
 void UiRenderer::drawLabel(const GuiLabel& label, float scale) {
-    if (regular_ == nullptr) {
-        return;
-    }
     const Rect box{label.rect.x * scale, label.rect.y * scale, label.rect.width * scale,
                    label.rect.height * scale};
     const int size = std::max(8, static_cast<int>(std::lround(box.height * 0.7f)));
-    drawString(*regular_, label.text, size, box, TextAlign::Left, {1.0f, 1.0f, 1.0f, 1.0f});
-}
-
-void UiRenderer::drawString(Font& font, const std::string& text, int pixelSize, const Rect& box,
-                            TextAlign align, const Color& color) {
-    const GlyphAtlas& atlas = font.atlas(pixelSize);
-    const GlTexture& texture = atlasTexture(font, atlas);
-    const TextLayout layout(atlas, text, box, align);
-    // A soft shadow keeps light text readable on light pictures.
-    const float drop = std::max(1.0f, std::round(static_cast<float>(atlas.pixelSize) / 16.0f));
-    const Color shadow{0.0f, 0.0f, 0.0f, color.a * 0.55f};
-    for (const PlacedGlyph& g : layout.glyphs()) {
-        quads_->add(texture, {g.screen.x + drop, g.screen.y + drop, g.screen.width, g.screen.height}, g.atlas,
-                    shadow);
-    }
-    for (const PlacedGlyph& g : layout.glyphs()) {
-        quads_->add(texture, g.screen, g.atlas, color);
-    }
-}
-
-const GlTexture& UiRenderer::atlasTexture(const Font& font, const GlyphAtlas& atlas) {
-    const std::pair<const Font*, std::uint64_t> key{&font, atlas.serial};
-    if (const auto it = atlases_.find(key); it != atlases_.end()) {
-        return *it->second;
-    }
-    if (atlases_.size() >= kKeptAtlasTextures) {
-        // Drawing may still refer to textures queued this frame; flush before letting them go.
-        earlyFlushes_ += quads_->flush();
-        atlases_.clear();
-    }
-    return *atlases_.emplace(key, std::make_unique<GlTexture>(atlas.picture, GlTexture::Wrap::Clamp))
-                .first->second;
+    text_.add(*quads_, label.text, size, box, TextAlign::Left, {1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 }  // namespace fl

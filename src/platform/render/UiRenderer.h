@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +7,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlProgram.h"
-#include "platform/render/GlTexture.h"
 #include "platform/render/QuadBatch.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
 
@@ -20,7 +15,8 @@ namespace fl {
 
 class Button;
 class Gui;
-class Log;
+class ShapeAtlas;
+class TextDrawer;
 class TextureCache;
 struct GuiLabel;
 
@@ -29,7 +25,7 @@ struct GuiLabel;
 // the immediate-mode labels.
 class UiRenderer {
   public:
-    UiRenderer(TextureCache& textures, const std::filesystem::path& fontsDir, Log& log);
+    UiRenderer(TextureCache& textures, TextDrawer& text, const ShapeAtlas& shapes);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -47,19 +43,12 @@ class UiRenderer {
     void drawToggle(const UiElement& e);
     void drawText(const UiElement& e);
     void drawLabel(const GuiLabel& label, float scale);
-    void drawString(Font& font, const std::string& text, int pixelSize, const Rect& box, TextAlign align,
-                    const Color& color);
-    const GlTexture& atlasTexture(const Font& font, const GlyphAtlas& atlas);
 
     TextureCache& textures_;
-    Log& log_;
-    std::unique_ptr<Font> regular_;
-    std::unique_ptr<Font> bold_;
+    TextDrawer& text_;
+    const ShapeAtlas& shapes_;
     GlProgram program_;
     std::unique_ptr<QuadBatch> quads_;
-    std::unique_ptr<GlTexture> disc_;  // a round handle; its solid middle also fills plain bars
-    std::map<std::pair<const Font*, std::uint64_t>, std::unique_ptr<GlTexture>> atlases_;
-    int earlyFlushes_ = 0;
 };
 
 }  // namespace fl

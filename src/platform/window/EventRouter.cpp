@@ -35,6 +35,10 @@ void EventRouter::operator()(const SDL_Event& e) {
         routePress(e.button);
     } else if (e.type == SDL_MOUSEMOTION && pointerDown_) {
         render_.pointerMove(window_.toDrawable(e.motion.x, e.motion.y));
+    } else if (e.type == SDL_MOUSEWHEEL) {
+        const float notches =
+            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+        render_.pointerWheel(window_.toDrawable(e.wheel.mouseX, e.wheel.mouseY), notches);
     }
 }
 

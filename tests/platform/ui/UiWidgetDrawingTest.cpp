@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiPointer.h"
 #include "support/DrawingTest.h"
 
 namespace fl {
@@ -135,6 +136,13 @@ TEST_F(UiWidgetDrawing, ScrolledContentIsDrawnOnlyInsideItsView) {
     EXPECT_TRUE(near(test::pixelAt(scrolled, 640, 310), kRed)) << "the block below, scrolled into view";
     EXPECT_FALSE(near(test::pixelAt(scrolled, 640, 160), kRed)) << "the edge block, scrolled out above";
     EXPECT_FALSE(near(test::pixelAt(scrolled, 640, 10), kRed)) << "the top block, off the screen's top";
+
+    // The window's mouse wheel scrolls the view under the pointer, one notch at a time, and nothing beside
+    // it.
+    pushMouseWheel(640, 360, 2.0f);
+    pushMouseWheel(900, 360, 5.0f);
+    pumpEvents();
+    EXPECT_FLOAT_EQ(scroll->contentOffset.y, -300.0f + 2.0f * UiPointer::kWheelStep);
 
     // Without the view the same places are red: the content lies there, unclipped and unscrolled.
     scroll->setEnabled(false);
