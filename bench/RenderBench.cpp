@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
@@ -26,7 +27,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A mission with its soldiers out, in a hidden window. View: the player's, or one over the whole arena.
 class DrawnMission {
   public:
-    explicit DrawnMission(bool overview) {
+    DrawnMission(bool overview, bool controls) {
         fl::WindowOptions w;
         w.hidden = true;
         w.vsync = false;
@@ -51,6 +52,7 @@ class DrawnMission {
         run(1.0);
         manager.startRoutine(manager.SpawnEnemies(5));
         run(16.0);
+        engine_->input().setTouchControlsEnabled(controls);
         if (overview) {
             engine_->world().find("Player/Camera")->getComponent<fl::Camera>()->setEnabled(false);
             fl::GameObject& eye = engine_->world().createObject("Overview");
@@ -99,7 +101,7 @@ double threadSeconds() {
 void BM_MissionFrame(benchmark::State& state) {
     const bool drawn = state.range(0) == 1;
     const bool overview = state.range(1) == 1;
-    DrawnMission mission(overview);
+    DrawnMission mission(overview, state.range(2) == 1);
     if (!mission.error().empty()) {
         state.SkipWithError(mission.error().c_str());
         return;
@@ -117,12 +119,13 @@ void BM_MissionFrame(benchmark::State& state) {
         state.counters["meshes_culled"] = mission.stats().meshesCulled;
     }
 }
-// Arguments: drawn (0 is the baseline), view (0 the player's, 1 the whole arena).
+// Arguments: drawn (0 is the baseline), view (0 the player's, 1 the whole arena), on-screen controls.
 BENCHMARK(BM_MissionFrame)
-    ->ArgNames({"drawn", "overview"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"drawn", "overview", "controls"})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -39,6 +39,9 @@ TouchControlLook::TouchControlLook(const std::vector<TouchControlState>& control
             addButton(c, r);
         }
     }
+    // Labels of one size share a glyph atlas, so drawn together they share a draw call.
+    std::stable_sort(labels_.begin(), labels_.end(),
+                     [](const Label& a, const Label& b) { return a.pixelSize < b.pixelSize; });
 }
 
 void TouchControlLook::addStick(const TouchControlState& stick, const Rect& r, float scaleX, float scaleY) {
