@@ -1,5 +1,6 @@
 #include "support/DrawingTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -102,6 +103,27 @@ void DrawingTest::pushMouseWheel(float x, float y, float notches) {
     e.wheel.mouseX = static_cast<Sint32>(x);
     e.wheel.mouseY = static_cast<Sint32>(y);
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void DrawingTest::pushFinger(bool down, float x, float y) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_->handle(), &w, &h);
+    SDL_Event f{};
+    f.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    f.tfinger.touchId = 1;
+    f.tfinger.fingerId = 1;
+    f.tfinger.x = x / static_cast<float>(std::max(w, 1));
+    f.tfinger.y = y / static_cast<float>(std::max(h, 1));
+    f.tfinger.pressure = down ? 1.0f : 0.0f;
+    f.tfinger.windowID = SDL_GetWindowID(window_->handle());
+    ASSERT_EQ(SDL_PushEvent(&f), 1) << SDL_GetError();
+    pushMouseButton(down, x, y);
+    SDL_Event m{};
+    ASSERT_EQ(SDL_PeepEvents(&m, 1, SDL_GETEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP), 1)
+        << SDL_GetError();
+    m.button.which = SDL_TOUCH_MOUSEID;
+    ASSERT_EQ(SDL_PushEvent(&m), 1) << SDL_GetError();
 }
 
 void DrawingTest::pumpEvents() {

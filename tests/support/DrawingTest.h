@@ -41,6 +41,8 @@ class DrawingTest : public ::testing::Test {
     void pushMouseButton(bool down, float x, float y);
     void pushMouseMotion(float x, float y, float dx, float dy);
     void pushMouseWheel(float x, float y, float notches);
+    // A touchscreen's first finger going down or up, with the mouse press SDL makes up from it.
+    void pushFinger(bool down, float x, float y);
     void pumpEvents();
 
   private:

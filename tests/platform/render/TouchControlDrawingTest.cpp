@@ -4,6 +4,10 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UiTree.h"
 #include "support/DrawingTest.h"
 
@@ -98,28 +102,55 @@ TEST_F(TouchControlDrawing, DraggingTheStickMovesItsKnobAndTheMoveAxes) {
     EXPECT_EQ(engine().input().snapshot().axis("Joystick Move X"), 0.0f);
 }
 
-// The pause button lies on the look area: the click pauses the mission and turns nothing.
+// The pause button lies on the look area: a click or a tap pauses the mission and turns nothing.
 TEST_F(TouchControlDrawing, TheInterfacesButtonsOnTheLookAreaStillWork) {
-    play(kMission, 0.2);
-    const GameObject* pause = engine().world().find("Canvas/GamePlay/PauseButton");
-    ASSERT_NE(pause, nullptr);
-    Rect r;
-    for (const UiElement& e : UiTree::build(engine().world(), render().screenSize())) {
-        if (e.object == pause) {
-            r = e.rect;
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "a finger" : "the mouse");
+        play(kMission, 0.2);
+        const GameObject* pause = engine().world().find("Canvas/GamePlay/PauseButton");
+        ASSERT_NE(pause, nullptr);
+        Rect r;
+        for (const UiElement& e : UiTree::build(engine().world(), render().screenSize())) {
+            if (e.object == pause) {
+                r = e.rect;
+            }
         }
+        const float x = r.x + r.width / 2;
+        const float y = r.y + r.height / 2;
+        ASSERT_TRUE(control("Look").rect.contains(x, y));
+        const auto press = [&](bool down) {
+            finger ? pushFinger(down, x, y) : pushMouseButton(down, x, y);
+            pumpEvents();
+            playOn(1.0 / 60.0);
+        };
+        press(true);
+        EXPECT_FALSE(engine().input().snapshot().touchButton("Look").held);
+        EXPECT_EQ(render().pointer().held(), pause->getComponent<Button>());
+        press(false);
+        EXPECT_EQ(engine().time().timeScale(), 0.0f) << "the pause button pauses";
     }
-    const float x = r.x + r.width / 2;
-    const float y = r.y + r.height / 2;
-    ASSERT_TRUE(control("Look").rect.contains(x, y));
-    pushMouseButton(true, x, y);
+}
+
+// A finger on an on-screen button is that button's alone, whatever interface lies under it.
+TEST_F(TouchControlDrawing, AFingerOnFireIsNoInterfacePress) {
+    play(kMission, 0.2);
+    const Rect fire = control("Fire").rect;
+    const float x = fire.x + fire.width / 2;
+    const float y = fire.y + fire.height / 2;
+    GameObject& under = engine().world().createObject("UnderFire");
+    under.addComponent<ScreenLayout>()->order = -1;
+    RectLayout* place = under.addComponent<RectLayout>();
+    place->anchorMin = place->anchorMax = {0.0f, 0.0f};
+    place->pivot = {0.5f, 0.5f};
+    place->offset = {x, y};
+    under.addComponent<Image>();
+    under.addComponent<Button>();
+    ASSERT_TRUE(render().interfaceTakes({x, y})) << "the button lies under the control";
+    pushFinger(true, x, y);
     pumpEvents();
     playOn(1.0 / 60.0);
-    EXPECT_FALSE(engine().input().snapshot().touchButton("Look").held);
-    pushMouseButton(false, x, y);
-    pumpEvents();
-    playOn(1.0 / 60.0);
-    EXPECT_EQ(engine().time().timeScale(), 0.0f) << "the pause button pauses";
+    EXPECT_TRUE(engine().input().snapshot().held("Fire"));
+    EXPECT_EQ(render().pointer().held(), nullptr);
 }
 
 }  // namespace
