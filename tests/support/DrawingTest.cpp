@@ -70,7 +70,7 @@ Picture DrawingTest::playOn(double seconds) {
     return render_->takeCapture().value_or(Picture{});
 }
 
-void DrawingTest::pushMouseButton(bool down, float x, float y) {
+SDL_Event DrawingTest::mouseButtonEvent(bool down, float x, float y) const {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(window_->handle());
@@ -79,6 +79,11 @@ void DrawingTest::pushMouseButton(bool down, float x, float y) {
     e.button.clicks = 1;
     e.button.x = static_cast<Sint32>(x);
     e.button.y = static_cast<Sint32>(y);
+    return e;
+}
+
+void DrawingTest::pushMouseButton(bool down, float x, float y) {
+    SDL_Event e = mouseButtonEvent(down, x, y);
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
@@ -118,10 +123,7 @@ void DrawingTest::pushFinger(bool down, float x, float y) {
     f.tfinger.pressure = down ? 1.0f : 0.0f;
     f.tfinger.windowID = SDL_GetWindowID(window_->handle());
     ASSERT_EQ(SDL_PushEvent(&f), 1) << SDL_GetError();
-    pushMouseButton(down, x, y);
-    SDL_Event m{};
-    ASSERT_EQ(SDL_PeepEvents(&m, 1, SDL_GETEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP), 1)
-        << SDL_GetError();
+    SDL_Event m = mouseButtonEvent(down, x, y);
     m.button.which = SDL_TOUCH_MOUSEID;
     ASSERT_EQ(SDL_PushEvent(&m), 1) << SDL_GetError();
 }
@@ -131,16 +133,31 @@ void DrawingTest::pumpEvents() {
 }
 
 double pictureDifference(const Picture& a, const Picture& b) {
+    return pictureDifference(a, b, {0.0f, 0.0f, static_cast<float>(a.width), static_cast<float>(a.height)});
+}
+
+double pictureDifference(const Picture& a, const Picture& b, const Rect& within) {
     if (a.width != b.width || a.height != b.height || a.pixels.empty()) {
         return 255.0;
     }
+    const int x0 = std::max(0, static_cast<int>(within.x));
+    const int y0 = std::max(0, static_cast<int>(within.y));
+    const int x1 = std::min(a.width, static_cast<int>(within.x + within.width));
+    const int y1 = std::min(a.height, static_cast<int>(within.y + within.height));
     double sum = 0.0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-        if (i % 4 != 3) {
-            sum += std::abs(static_cast<int>(a.pixels[i]) - static_cast<int>(b.pixels[i]));
+    long channels = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            for (std::size_t c = 0; c < 3; ++c) {
+                sum += std::abs(static_cast<int>(a.pixels[i + c]) - static_cast<int>(b.pixels[i + c]));
+            }
+            channels += 3;
         }
     }
-    return sum / static_cast<double>(a.pixels.size() / 4 * 3);
+    return channels > 0 ? sum / static_cast<double>(channels) : 0.0;
 }
 
 std::size_t colourCount(const Picture& p) {

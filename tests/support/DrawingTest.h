@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/math/Rect.h"
 #include "platform/render/Picture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/EventRouter.h"
@@ -46,6 +47,8 @@ class DrawingTest : public ::testing::Test {
     void pumpEvents();
 
   private:
+    SDL_Event mouseButtonEvent(bool down, float x, float y) const;
+
     static std::unique_ptr<XvfbServer> server_;
     static std::string serverError_;
     std::unique_ptr<UseDisplay> display_;
@@ -58,6 +61,8 @@ class DrawingTest : public ::testing::Test {
 
 // How unlike two pictures of the same size are: the mean absolute difference per channel, 0 to 255.
 double pictureDifference(const Picture& a, const Picture& b);
+// The same inside a rectangle of pixels (clipped to the pictures).
+double pictureDifference(const Picture& a, const Picture& b, const Rect& within);
 // How many distinct colours a picture has, counted in coarse steps so noise does not add up.
 std::size_t colourCount(const Picture& p);
 // One pixel as 0-255 red, green, blue; a point off the picture fails the test and reads -1.

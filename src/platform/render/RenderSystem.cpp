@@ -54,9 +54,6 @@ RenderSystem::RenderSystem(Engine& engine, RenderSurface& surface)
     if (std::string e = ui_->init(); !e.empty()) {
         throw std::runtime_error("cannot draw: " + e);
     }
-    if (std::string e = touch_->init(); !e.empty()) {
-        throw std::runtime_error("cannot draw: " + e);
-    }
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -83,8 +80,10 @@ void RenderSystem::render() {
     target_.bind(static_cast<int>(size.x), static_cast<int>(size.y));
     FrameStats stats;
     drawCameras(size, stats);
-    ui_->draw(UiTree::build(engine_.world(), size), engine_.gui(), pointer_.held(), size, stats);
-    touch_->draw(engine_.input().touchControls(), size, stats);
+    ui_->begin(size);
+    ui_->draw(UiTree::build(engine_.world(), size), engine_.gui(), pointer_.held());
+    touch_->draw(engine_.input().touchControls(), size, ui_->quads());
+    ui_->end(stats);
     if (captureWanted_) {
         capture_ = target_.read();
         captureWanted_ = false;

@@ -66,8 +66,8 @@ Color UiRenderer::buttonTint(const Color& base, bool interactable, bool held) {
     return base;
 }
 
-void UiRenderer::draw(const std::vector<UiElement>& elements, const Gui& gui, const Button* held,
-                      const Vector2& screen, FrameStats& stats) {
+void UiRenderer::begin(const Vector2& screen) {
+    screen_ = screen;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -75,6 +75,15 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, const Gui& gui, co
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
     program_.use();
     glUniform2f(program_.uniform("uScreenSize"), screen.x, screen.y);
+}
+
+void UiRenderer::end(FrameStats& stats) {
+    stats.uiQuads += quads_->quadCount();
+    stats.drawCalls += quads_->flush() + text_.takeEarlyFlushes();
+    glDisable(GL_BLEND);
+}
+
+void UiRenderer::draw(const std::vector<UiElement>& elements, const Gui& gui, const Button* held) {
     for (const UiElement& e : elements) {
         if (e.clipped && (e.clip.width <= 0.0f || e.clip.height <= 0.0f)) {
             continue;
@@ -101,13 +110,10 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, const Gui& gui, co
     }
     std::stable_sort(labels.begin(), labels.end(),
                      [](const GuiLabel* a, const GuiLabel* b) { return a->depth > b->depth; });
-    const float scale = layout::screenScale(screen, {1280.0f, 720.0f}, 0.5f);
+    const float scale = layout::screenScale(screen_, {1280.0f, 720.0f}, 0.5f);
     for (const GuiLabel* l : labels) {
         drawLabel(*l, scale);
     }
-    stats.uiQuads += quads_->quadCount();
-    stats.drawCalls += quads_->flush() + text_.takeEarlyFlushes();
-    glDisable(GL_BLEND);
 }
 
 void UiRenderer::drawImage(const UiElement& e, const Button* held) {

@@ -31,8 +31,12 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     std::string init();
-    void draw(const std::vector<UiElement>& elements, const Gui& gui, const Button* held,
-              const Vector2& screen, FrameStats& stats);
+    // A frame's interface goes out between begin() and end(); what is added in between (the on-screen
+    // controls, on top) shares the batch and its draw calls.
+    void begin(const Vector2& screen);
+    void draw(const std::vector<UiElement>& elements, const Gui& gui, const Button* held);
+    QuadBatch& quads() { return *quads_; }
+    void end(FrameStats& stats);
 
     // How a button's own image is tinted: darker while held, grey and faded when it cannot be pressed.
     static Color buttonTint(const Color& base, bool interactable, bool held);
@@ -49,6 +53,7 @@ class UiRenderer {
     const ShapeAtlas& shapes_;
     GlProgram program_;
     std::unique_ptr<QuadBatch> quads_;
+    Vector2 screen_;
 };
 
 }  // namespace fl

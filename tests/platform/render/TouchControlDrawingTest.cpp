@@ -25,20 +25,6 @@ class TouchControlDrawing : public test::DrawingTest {
         return c != nullptr ? *c : none;
     }
     static int brightness(const test::Rgb& c) { return c.r + c.g + c.b; }
-    // The mean difference per channel of two pictures inside a rectangle.
-    static double differenceIn(const Picture& a, const Picture& b, const Rect& r) {
-        long sum = 0;
-        long count = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-                const test::Rgb p = test::pixelAt(a, x, y);
-                const test::Rgb q = test::pixelAt(b, x, y);
-                sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-                count += 3;
-            }
-        }
-        return count > 0 ? static_cast<double>(sum) / static_cast<double>(count) : 0.0;
-    }
     int brightnessAt(const Picture& p, float x, float y) {
         return brightness(test::pixelAt(p, static_cast<int>(x), static_cast<int>(y)));
     }
@@ -54,13 +40,13 @@ TEST_F(TouchControlDrawing, TheMissionShowsItsControlsAndTheMenuHasNone) {
     engine().input().setTouchControlsEnabled(false);
     const Picture without = playOn(1.0 / 60.0);
     for (const char* name : {"Move", "Fire", "Zoom", "Crouch", "Jump", "Reload", "Throw Grenade"}) {
-        EXPECT_GT(differenceIn(with, without, control(name).rect), 20.0) << name << " is drawn";
+        EXPECT_GT(test::pictureDifference(with, without, control(name).rect), 20.0) << name << " is drawn";
     }
     // The look area is not drawn, and nothing else changes.
     const Rect middle{560, 300, 160, 120};
     ASSERT_TRUE(control("Look").rect.contains(1100, 200));
-    EXPECT_LT(differenceIn(with, without, middle), 1.0);
-    EXPECT_LT(differenceIn(with, without, {1040, 180, 40, 40}), 1.0);
+    EXPECT_LT(test::pictureDifference(with, without, middle), 1.0);
+    EXPECT_LT(test::pictureDifference(with, without, {1040, 180, 40, 40}), 1.0);
 }
 
 TEST_F(TouchControlDrawing, AMousePressOnFireHoldsFireAndLightsTheButton) {
