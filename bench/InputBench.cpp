@@ -7,8 +7,8 @@
 
 #include <SDL.h>
 
-#include "platform/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/Log.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/services/Random.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/PreferenceStore.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "app/GameTypes.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

@@ -17,7 +17,7 @@
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
 #include "npc/WaypointGroup.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "player/SmoothMouseLook.h"
 
 namespace fl {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/ui/Button.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

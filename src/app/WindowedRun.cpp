@@ -5,13 +5,13 @@
 
 #include "app/RunLoop.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/EventRouter.h"
 #include "platform/window/FrameClock.h"
 #include "platform/window/Window.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/TypeInfo.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
 
 namespace fl {
 

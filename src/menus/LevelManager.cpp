@@ -7,8 +7,8 @@
 #include "core/ServiceRequestLog.h"
 #include "menus/MainMenuController.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/TypeInfo.h"
+#include "platform/scene/TypeInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Component.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

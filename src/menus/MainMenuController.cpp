@@ -7,11 +7,11 @@
 #include "core/ServiceRequestLog.h"
 #include "mission/GameStat.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SingleInstance.h"
-#include "platform/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Gui.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/SingleInstance.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

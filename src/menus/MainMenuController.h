@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/TypeInfo.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

@@ -2,7 +2,7 @@
 
 #include "core/GameConfiguration.h"
 #include "menus/MainMenuController.h"
-#include "platform/GameObject.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -7,7 +7,7 @@
 #include "core/ServiceRequestLog.h"
 #include "menus/MainMenuController.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

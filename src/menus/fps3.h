@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/TypeInfo.h"
 #include "platform/math/Rect.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/time/Routine.h"
+#include "platform/world/Component.h"
 
 namespace fl {
 

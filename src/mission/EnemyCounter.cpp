@@ -5,9 +5,9 @@
 
 #include "core/GameConfiguration.h"
 #include "mission/MyNPCWaveManager.h"
-#include "platform/GameObject.h"
-#include "platform/SingleInstance.h"
-#include "platform/World.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/SingleInstance.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

@@ -4,9 +4,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/RecordFields.h"
+#include "platform/scene/RecordFields.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

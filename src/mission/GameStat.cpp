@@ -9,9 +9,9 @@
 #include "mission/EnemyCounter.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SingleInstance.h"
-#include "platform/World.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/SingleInstance.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
-#include "platform/TypeInfo.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/time/Routine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Component.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

@@ -13,9 +13,9 @@
 #include "npc/AI.h"
 #include "npc/WaypointGroup.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SingleInstance.h"
-#include "platform/World.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/SingleInstance.h"
+#include "platform/world/World.h"
 #include "player/SmoothMouseLook.h"
 
 namespace fl {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "mission/EnvironmentLogic.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/TypeInfo.h"
+#include "platform/scene/TypeInfo.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Component.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

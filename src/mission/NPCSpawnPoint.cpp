@@ -1,7 +1,7 @@
 #include "mission/NPCSpawnPoint.h"
 
-#include "platform/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/TypeInfo.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
 
 namespace fl {
 

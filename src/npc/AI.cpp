@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "npc/WaypointGroup.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

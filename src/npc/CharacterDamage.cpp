@@ -2,8 +2,8 @@
 
 #include "mission/MyNPCWaveManager.h"
 #include "npc/AI.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

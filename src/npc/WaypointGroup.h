@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/TypeInfo.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

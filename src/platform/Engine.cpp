@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "platform/PlatformTypes.h"
-#include "platform/SceneError.h"
-#include "platform/SceneLoader.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/PlatformTypes.h"
+#include "platform/scene/SceneError.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace fl {
 

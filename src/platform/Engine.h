@@ -8,17 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/BuildList.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/DeviceInfo.h"
-#include "platform/EngineSystem.h"
-#include "platform/LinkOpener.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/services/DeviceInfo.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/services/Log.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/services/Random.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Gui.h"
+#include "platform/world/EngineSystem.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

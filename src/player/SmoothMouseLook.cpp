@@ -1,6 +1,6 @@
 #include "player/SmoothMouseLook.h"
 
-#include "platform/GameObject.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -6,9 +6,9 @@
 #include "core/GameConfiguration.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/ui/Button.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 #include "support/GameEngine.h"
 #include "support/Press.h"
 

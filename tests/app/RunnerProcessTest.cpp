@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/services/Log.h"
+#include "platform/services/PreferenceStore.h"
 #include "support/FirelineProcess.h"
 #include "support/TestEngine.h"
 

@@ -10,8 +10,8 @@
 #include "mission/MyNPCWaveManager.h"
 #include "npc/AI.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 #include "support/TestEngine.h"
 
 namespace fl::test {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Log.h"
 #include "platform/audio/OggReader.h"
 #include "platform/audio/WavReader.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Handle.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/TypeInfo.h"
 #include "platform/audio/AudioAttenuation.h"
 #include "platform/audio/AudioEvent.h"
 #include "platform/audio/AudioVoice.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
 
 namespace fl {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/EngineSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioRecorder.h"
+#include "platform/world/EngineSystem.h"
 
 namespace fl {
 

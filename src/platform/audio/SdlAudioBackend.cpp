@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/Log.h"
 #include "platform/input/DefaultInputMapping.h"
 #include "platform/input/GamepadState.h"
 #include "platform/input/MouseState.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 

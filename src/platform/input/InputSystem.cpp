@@ -6,8 +6,8 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/Log.h"
 #include "platform/input/UnknownControlLog.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 

@@ -1,6 +1,6 @@
 #include "platform/input/UnknownControlLog.h"
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Fields.h"
 #include "platform/math/Vector2.h"
+#include "platform/scene/Fields.h"
 
 namespace fl {
 

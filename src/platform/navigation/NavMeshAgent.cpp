@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/TypeInfo.h"
 #include "platform/math/Vector3.h"
 #include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavPath.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
 
 namespace fl {
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/Log.h"
 #include "platform/navigation/ContentHash.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 

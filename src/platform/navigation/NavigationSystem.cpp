@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/SceneLoader.h"
 #include "platform/navigation/ContentHash.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace fl {
 

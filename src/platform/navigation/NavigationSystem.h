@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/EngineSystem.h"
 #include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavPath.h"
 #include "platform/navigation/NavigationSettings.h"
 #include "platform/physics/StaticGeometry.h"
+#include "platform/world/EngineSystem.h"
 
 namespace fl {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include <sstream>
-#include "platform/Transform.h"
+#include "platform/world/Transform.h"
 
 #include "platform/physics/ShapeGeometry.h"
 

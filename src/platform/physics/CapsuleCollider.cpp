@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Transform.h"
 #include "platform/physics/ShapeGeometry.h"
+#include "platform/world/Transform.h"
 
 namespace fl {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeGeometry.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -1,7 +1,7 @@
 #include "platform/physics/Collision.h"
 
-#include "platform/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -1,9 +1,9 @@
 #include "platform/physics/ContactTracker.h"
 
-#include "platform/GameObject.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

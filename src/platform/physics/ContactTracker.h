@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Handle.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/PhysicsEntries.h"
 #include "platform/physics/TriggerDispatcher.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

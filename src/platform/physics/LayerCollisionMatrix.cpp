@@ -1,6 +1,6 @@
 #include "platform/physics/LayerCollisionMatrix.h"
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 

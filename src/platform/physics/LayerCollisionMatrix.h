@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Fields.h"
+#include "platform/scene/Fields.h"
 
 namespace fl {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Transform.h"
 #include "platform/physics/StaticGeometry.h"
+#include "platform/world/Transform.h"
 
 namespace fl {
 

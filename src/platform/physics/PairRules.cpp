@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
 #include "platform/physics/PhysicsEntries.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

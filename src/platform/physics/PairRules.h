@@ -8,8 +8,8 @@
 #include <set>
 #include <utility>
 
-#include "platform/HandleTable.h"
 #include "platform/physics/LayerCollisionMatrix.h"
+#include "platform/world/HandleTable.h"
 
 namespace fl {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Handle.h"
 #include "platform/physics/Collider.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

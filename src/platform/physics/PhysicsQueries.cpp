@@ -6,9 +6,9 @@
 #include <functional>
 #include <map>
 
-#include "platform/GameObject.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/ShapeGeometry.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

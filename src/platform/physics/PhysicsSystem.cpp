@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/SceneLoader.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace fl {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/EngineSystem.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/LayerCollisionMatrix.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/world/EngineSystem.h"
 
 namespace fl {
 

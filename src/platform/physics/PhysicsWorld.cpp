@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeFactory.h"
+#include "platform/services/Log.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsEntries.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/TypeInfo.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/ForceMode.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
 
 namespace fl {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Transform.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/world/Transform.h"
 
 namespace fl::shape_factory {
 

@@ -1,9 +1,9 @@
 #include "platform/physics/StaticGeometry.h"
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

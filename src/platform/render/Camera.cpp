@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <tuple>
 
-#include "platform/RecordFields.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector2Field.h"
+#include "platform/scene/RecordFields.h"
 
 namespace fl {
 

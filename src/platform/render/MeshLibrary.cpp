@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/services/Log.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

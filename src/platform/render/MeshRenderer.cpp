@@ -1,8 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

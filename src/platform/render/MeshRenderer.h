@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/TypeInfo.h"
 #include "platform/render/Material.h"
 #include "platform/render/Matrix4.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
 
 namespace fl {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Fields.h"
 #include "platform/math/Color.h"
+#include "platform/scene/Fields.h"
 
 namespace fl {
 

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
-#include "platform/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -17,6 +16,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/render/TouchControlRenderer.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiTree.h"
 
 namespace fl {

@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/EngineSystem.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Picture.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/world/EngineSystem.h"
 
 namespace fl {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
@@ -12,6 +10,8 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/TextureCache.h"
+#include "platform/services/Log.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

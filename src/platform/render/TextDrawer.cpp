@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Log.h"
 #include "platform/render/QuadBatch.h"
+#include "platform/services/Log.h"
 #include "platform/ui/TextLayout.h"
 
 namespace fl {

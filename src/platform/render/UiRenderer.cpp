@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "platform/GameObject.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/ShapeAtlas.h"
 #include "platform/render/TextDrawer.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

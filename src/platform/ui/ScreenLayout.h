@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/TypeInfo.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector2Field.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
 
 namespace fl {
 

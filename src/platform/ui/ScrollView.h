@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/TypeInfo.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector2Field.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

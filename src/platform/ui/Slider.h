@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/TypeInfo.h"
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
 
 namespace fl {
 

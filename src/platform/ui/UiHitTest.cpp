@@ -1,11 +1,11 @@
 #include "platform/ui/UiHitTest.h"
 
-#include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/world/GameObject.h"
 
 namespace fl {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Handle.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Button.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutMath.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 
 namespace fl {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/services/Log.h"
 #include "support/TestEngine.h"
 
 namespace fl {

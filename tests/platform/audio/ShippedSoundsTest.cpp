@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/Log.h"
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 namespace {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/world/GameObject.h"
 #include "support/TestEngine.h"
 
 namespace fl::test {

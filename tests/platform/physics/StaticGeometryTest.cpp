@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/SceneLoader.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TestEngine.h"
 
 namespace fl {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 #include "support/TestEngine.h"
 
 namespace fl {

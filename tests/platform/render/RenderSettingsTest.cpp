@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 namespace {

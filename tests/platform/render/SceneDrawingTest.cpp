@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/GameTypes.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 #include "support/DrawingTest.h"
 
 namespace fl {

@@ -1,14 +1,14 @@
 // The on-screen controls drawn over the mission, worked with the mouse through the window's own events.
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UiTree.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 #include "support/DrawingTest.h"
 
 namespace fl {

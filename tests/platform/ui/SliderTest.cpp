@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/TypeInfo.h"
+#include "platform/scene/TypeInfo.h"
 #include "platform/ui/Button.h"
 #include "support/TestEngine.h"
 

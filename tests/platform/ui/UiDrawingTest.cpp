@@ -3,11 +3,11 @@
 
 #include <SDL.h>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTree.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 #include "support/DrawingTest.h"
 
 namespace fl {

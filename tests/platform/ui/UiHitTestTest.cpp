@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
-#include "platform/TypeInfo.h"
+#include "platform/scene/TypeInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiTree.h"

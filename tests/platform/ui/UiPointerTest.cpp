@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/TypeInfo.h"
+#include "platform/scene/TypeInfo.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"

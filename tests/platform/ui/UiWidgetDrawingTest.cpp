@@ -4,8 +4,6 @@
 #include <cmath>
 #include <tuple>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/ScreenLayout.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 #include "support/DrawingTest.h"
 
 namespace fl {

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/scene/Event.h"
+#include "platform/world/SingleInstance.h"
+#include "support/TestEngine.h"
+
+namespace fl {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Points at other objects, to show how references are resolved and copied.
+class Linker : public Component {
+  public:
+    static constexpr const char* kTypeName = "Linker";
+    static void describe(TypeBuilder<Linker>& t) {
+        t.field("peer", &Linker::peer)
+            .field("peerLinker", &Linker::peerLinker)
+            .field("list", &Linker::list)
+            .field("count", &Linker::count)
+            .field("speed", &Linker::speed)
+            .field("onFire", &Linker::onFire)
+            .method("Add", &Linker::add)
+            .method("Hit", &Linker::hit);
+    }
+    Handle<GameObject> peer;
+    Handle<Linker> peerLinker;
+    std::vector<Handle<GameObject>> list;
+    int count = 0;
+    float speed = 0.0f;
+    Event onFire;
+    int countAtStart = -1;
+    std::vector<std::string> heard;
+
+    void onStarted() override { countAtStart = count; }
+    void add(int n) { count += n; }
+    void hit() { heard.push_back(gameObject().name()); }
+};
+
+// A manager with one instance for the whole game: a second copy removes its own object.
+class Manager : public Component {
+  public:
+    static constexpr const char* kTypeName = "Manager";
+    void onCreated() override {
+        if (!SingleInstance<Manager>::claim(*this)) {
+            world().destroy(gameObject());
+            return;
+        }
+        gameObject().surviveSceneLoads();
+    }
+    void onDestroyed() override { SingleInstance<Manager>::release(*this); }
+};
+
+void registerTypes(ComponentRegistry& r) {
+    r.add<Linker>();
+    r.add<Manager>();
+}
+
+const char* kLevel = R"({
+  "objects": [
+    { "name": "Manager", "components": [ { "type": "Manager" } ] },
+    { "name": "World", "children": [ { "name": "Target", "components": [ { "type": "Linker" } ] } ] }
+  ],
+  "templates": [
+    { "name": "Soldier", "components": [
+        { "type": "Linker", "peer": "@Soldier/Head", "peerLinker": "@Soldier/Head", "list": ["@Soldier", "World/Target"],
+          "onFire": [ { "target": "@Soldier/Head", "component": "Linker", "method": "Add", "arg": 5 } ] } ],
+      "children": [ { "name": "Head", "position": [0, 1.7, 0], "components": [ { "type": "Linker" } ] } ] }
+  ]
+})";
+
+const GameObject& templateNamed(Engine& e, std::string_view name) {
+    for (const auto& o : e.world().objects()) {
+        if (o->isTemplate() && o->name() == name) {
+            return *o;
+        }
+    }
+    throw std::runtime_error("no template");
+}
+
+TEST(Spawn, ReferencesInsideTheCopyPointIntoTheCopy) {
+    test::TestEngine engine({{0, kLevel}}, registerTypes);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    const GameObject& source = templateNamed(*engine, "Soldier");
+    GameObject* a = engine->world().spawn(source, {10, 0, 0}, Quaternion::identity());
+    GameObject* b = engine->world().spawn(source, {20, 0, 0}, Quaternion::identity());
+    ASSERT_NE(a, b);
+    GameObject* headA = &a->transform().child(0)->gameObject();
+    const Linker& la = *a->getComponent<Linker>();
+    EXPECT_EQ(la.peer.get(), headA);
+    EXPECT_EQ(la.peerLinker.get(), headA->getComponent<Linker>());
+    ASSERT_EQ(la.list.size(), 2u);
+    EXPECT_EQ(la.list[0].get(), a);
+    EXPECT_EQ(la.list[1].get(), engine->world().find("World/Target"));  // outside the template: kept
+    EXPECT_NEAR(headA->transform().position().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(headA->transform().position().y, 1.7f, 1e-5f);
+    la.onFire.invoke();
+    EXPECT_EQ(headA->getComponent<Linker>()->count, 5);
+    EXPECT_EQ(b->transform().child(0)->gameObject().getComponent<Linker>()->count, 0);
+}
+
+TEST(Spawn, FieldsSetRightAfterSpawningAreSeenByStarted) {
+    test::TestEngine engine({{0, kLevel}}, registerTypes);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    GameObject* copy = engine->world().spawn(templateNamed(*engine, "Soldier"));
+    copy->getComponent<Linker>()->count = 7;
+    engine->frame(kFrame);
+    EXPECT_EQ(copy->getComponent<Linker>()->countAtStart, 7);
+}
+
+TEST(SceneLoad, TakesEffectAtTheEndOfTheFrameAndKeepsSurvivorsAndSingleInstances) {
+    test::TestEngine engine({{0, kLevel}, {1, kLevel}}, registerTypes);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    engine->frame(kFrame);
+    const Handle<GameObject> manager(engine->world().find("Manager"));
+    const Handle<GameObject> target(engine->world().find("World/Target"));
+    engine->loadScene(1);
+    EXPECT_EQ(engine->activeSceneIndex(), 0);
+    EXPECT_TRUE(target);
+    engine->frame(kFrame);
+    EXPECT_EQ(engine->activeSceneIndex(), 1);
+    EXPECT_FALSE(target);
+    EXPECT_TRUE(manager);
+    engine->frame(kFrame);  // the second manager removed itself
+    std::size_t managers = 0;
+    for (const auto& o : engine->world().objects()) {
+        managers += o->getComponent<Manager>() != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(managers, 1u);
+    EXPECT_EQ(SingleInstance<Manager>::get(), manager->getComponent<Manager>());
+    EXPECT_NE(engine->world().find("World/Target"), nullptr);
+}
+
+TEST(Messages, GoToTheObjectsComponentsOrUpItsParents) {
+    test::TestEngine engine({{0, kLevel}}, registerTypes);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    GameObject* soldier = engine->world().spawn(templateNamed(*engine, "Soldier"));
+    GameObject& head = soldier->transform().child(0)->gameObject();
+    EXPECT_TRUE(head.sendMessage("Add", 2));
+    EXPECT_FALSE(head.sendMessage("Nothing"));
+    EXPECT_EQ(head.getComponent<Linker>()->count, 2);
+    head.sendMessageUpwards("Hit");
+    EXPECT_EQ(head.getComponent<Linker>()->heard, (std::vector<std::string>{"Head"}));
+    EXPECT_EQ(soldier->getComponent<Linker>()->heard, (std::vector<std::string>{"Soldier"}));
+}
+
+struct BadScene {
+    const char* name;
+    const char* text;
+    const char* expected;  // a fragment of the error
+};
+
+class BadSceneTest : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(BadSceneTest, IsReportedWithFileAndPlaceAndTheRunningSceneStays) {
+    test::TestEngine engine({{0, kLevel}, {1, GetParam().text}}, registerTypes);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    const Handle<GameObject> target(engine->world().find("World/Target"));
+    const std::size_t objects = engine->world().objects().size();
+    const auto error = engine->loadSceneNow(1);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("scene1.json"), std::string::npos) << *error;
+    EXPECT_NE(error->find(GetParam().expected), std::string::npos) << *error;
+    EXPECT_EQ(engine->activeSceneIndex(), 0);
+    EXPECT_TRUE(target);
+    EXPECT_EQ(engine->world().objects().size(), objects);
+}
+
+const BadScene kBadScenes[] = {
+    {"NotJson", R"({"objects": [ )", "not valid JSON"},
+    {"NotAnObject", R"([1, 2])", "one JSON object"},
+    {"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Jetpack"}]}]})",
+     "objects[0] \"A\".components[0].type: unknown component type \"Jetpack\""},
+    {"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "cont": 1}]}]})",
+     "objects[0] \"A\".components[0] Linker.cont: unknown field"},
+    {"WrongType", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "count": "three"}]}]})",
+     "Linker.count: expected an integer"},
+    {"MissingReference",
+     R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Linker", "peer": "A/C"}]}]}]})",
+     "objects[0] \"A\".children[0] \"B\".components[0] Linker.peer: no object \"A/C\""},
+    {"ComponentMissingOnReference",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "peerLinker": "B"}]}, {"name": "B"}]})",
+     "the object referred to has no Linker"},
+    {"EventToUnknownMethod",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker",
+         "onFire": [{"target": "A", "component": "Linker", "method": "Explode"}]}]}]})",
+     "Linker has no method Explode"},
+    {"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 40}]})", "a layer is 0 to 31"},
+    {"ObjectWithoutName", R"({"objects": [{"components": []}]})", "objects[0]: an object needs a \"name\""},
+    {"VectorOfWrongSize", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "A\".position"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SceneLoad, BadSceneTest, ::testing::ValuesIn(kBadScenes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneLoad, ADeferredLoadOfABadFileIsReportedAndTheSceneStays) {
+    test::TestEngine engine({{0, kLevel}, {1, "{"}}, registerTypes);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    engine->loadScene(1);
+    engine->frame(kFrame);
+    ASSERT_TRUE(engine->sceneError());
+    EXPECT_EQ(engine->activeSceneIndex(), 0);
+    EXPECT_TRUE(engine->log().contains("scene1.json"));
+    engine->loadScene(7);
+    engine->frame(kFrame);
+    EXPECT_NE(engine->sceneError()->find("no scene with build index 7"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fl
