@@ -1,6 +1,8 @@
 #include "app/GameTypes.h"
 
 #include "core/GameConfiguration.h"
+#include "core/OrvSoundManager.h"
+#include "menus/GamePlayPanel.h"
 #include "menus/LevelManager.h"
 #include "menus/Loading.h"
 #include "menus/MainMenuController.h"
@@ -8,6 +10,8 @@
 #include "menus/MouseLock.h"
 #include "menus/NewLevelSelection.h"
 #include "menus/NewPrivacyPolicy.h"
+#include "menus/PausePanell.h"
+#include "menus/SettingsPanel.h"
 #include "menus/SplashScreen.h"
 #include "menus/fps3.h"
 #include "mission/EnemyCounter.h"
@@ -21,6 +25,19 @@
 #include "player/SmoothMouseLook.h"
 
 namespace fl {
+
+namespace {
+
+// Sound and the settings panels. The sound manager comes right after the saved state, so the menus
+// find it at their creation.
+void registerSoundAndSettingsTypes(ComponentRegistry& registry) {
+    registry.add<OrvSoundManager>(-90);
+    registry.add<SettingsPanel>(-60);
+    registry.add<PausePanell>();
+    registry.add<GamePlayPanel>();
+}
+
+}  // namespace
 
 // Execution order: lower runs first within a phase; equal priorities run in scene-file order.
 // Saved state comes first so every other component reads it initialised.
@@ -43,6 +60,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<WaypointGroup>();
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>();
+    registerSoundAndSettingsTypes(registry);
 }
 
 }  // namespace fl

@@ -5,6 +5,7 @@
 
 #include "core/GameConfiguration.h"
 #include "core/ServiceRequestLog.h"
+#include "menus/SettingsPanel.h"
 #include "mission/GameStat.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -39,6 +40,7 @@ void MainMenuController::describe(TypeBuilder<MainMenuController>& t) {
         .method("OnButtonClickSound", &MainMenuController::OnButtonClickSound)
         .method("HideIcon", &MainMenuController::HideIcon)
         .method("OnStartBtnClick", &MainMenuController::OnStartBtnClick)
+        .method("OnSettingsBtnClick", &MainMenuController::OnSettingsBtnClick)
         .method("ModeSelection", &MainMenuController::ModeSelection)
         .method("GoToMenu", &MainMenuController::GoToMenu)
         .method("ShowLevelSelection", &MainMenuController::ShowLevelSelection)
@@ -64,6 +66,17 @@ void MainMenuController::onCreated() {
     ShowIcons("MainMenu");
     showPanelsAtStart();
     PlayMenuMusic();
+    showSavedSensitivity();
+}
+
+void MainMenuController::onStarted() {
+    showSavedSensitivity();
+}
+
+void MainMenuController::showSavedSensitivity() {
+    if (SettingsPanel* settings = SettingsPanel::Instance()) {
+        settings->CheckSensivity();
+    }
 }
 
 void MainMenuController::onDestroyed() {
@@ -105,6 +118,16 @@ void MainMenuController::OnStartBtnClick() {
     setActive(modeSelectionPanel, true);
     ServiceRequestLog::advert(engine().log(), "interstitial MainMenuPlay");
     ServiceRequestLog::analyticsEvent(engine().log(), "PlayBtn");
+}
+
+void MainMenuController::OnSettingsBtnClick() {
+    OnButtonClickSound();
+    if (SettingsPanel* settings = SettingsPanel::Instance()) {
+        settings->Show();
+    }
+    HideIcon();
+    ServiceRequestLog::advert(engine().log(), "interstitial SettingsBtn");
+    ServiceRequestLog::analyticsEvent(engine().log(), "SettingsBtn");
 }
 
 void MainMenuController::ModeSelection(int index) {

@@ -25,6 +25,9 @@ class MainMenuController : public Component {
 
     static MainMenuController* instance();
 
+    // Set while the settings panel is open: the backdrop cameras stay off.
+    static inline bool CamsAreoff = false;
+
     std::string privacyLink;
     Handle<GameObject> MainMenuPanel, modeSelectionPanel, LevelSelectionPanel, ItemSelectionPanel,
         LoadingScreenObj;
@@ -32,6 +35,7 @@ class MainMenuController : public Component {
     std::vector<Handle<GameObject>> levelLocks;
 
     void onCreated() override;
+    void onStarted() override;
     void onDestroyed() override;
 
     void OnButtonClickSound();
@@ -40,6 +44,7 @@ class MainMenuController : public Component {
     void ShowIcons(std::string_view screen);
 
     void OnStartBtnClick();
+    void OnSettingsBtnClick();
     void ModeSelection(int index);
     void GoToMenu();
     void ShowLevelSelection(bool val);
@@ -52,6 +57,7 @@ class MainMenuController : public Component {
 
   private:
     void showPanelsAtStart();
+    void showSavedSensitivity();
 };
 
 }  // namespace fl
