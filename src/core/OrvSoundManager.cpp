@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameConfiguration.h"
+#include "core/ServiceSlot.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -16,8 +17,8 @@ void OrvSoundManager::describe(TypeBuilder<OrvSoundManager>& t) {
     t.field("_Clip_Btnclick", &OrvSoundManager::_Clip_Btnclick)
         .field("audioClips", &OrvSoundManager::audioClips)
         .method("PlayBtnClickSound", &OrvSoundManager::PlayBtnClickSound)
-        .method("PlaySound", &OrvSoundManager::PlaySound)
-        .method("PlayBGMusic", &OrvSoundManager::PlayBGMusic)
+        .method("PlaySound", &OrvSoundManager::playSoundNamed)
+        .method("PlayBGMusic", &OrvSoundManager::playMusicNamed)
         .method("StopBgMusic", &OrvSoundManager::StopBgMusic);
 }
 
@@ -30,6 +31,7 @@ void OrvSoundManager::onCreated() {
         world().destroy(gameObject());
         return;
     }
+    ServiceSlot<SoundService>::provide(*this, *this);
     gameObject().surviveSceneLoads();
     isFromAwake = true;
     loadClips();
@@ -40,6 +42,7 @@ void OrvSoundManager::onStarted() {
 }
 
 void OrvSoundManager::onDestroyed() {
+    ServiceSlot<SoundService>::withdraw(*this);
     SingleInstance<OrvSoundManager>::release(*this);
 }
 
@@ -103,7 +106,7 @@ void OrvSoundManager::PlayBtnClickSound() {
     }
 }
 
-void OrvSoundManager::PlaySound(std::string fileName) {
+void OrvSoundManager::PlaySound(std::string_view fileName) {
     takeSources();
     AudioSource* sfx = _audioSourceSFX.get();
     if (sfx == nullptr) {
@@ -121,7 +124,7 @@ void OrvSoundManager::PlaySound(std::string fileName) {
     }
 }
 
-void OrvSoundManager::PlayBGMusic(std::string fileName) {
+void OrvSoundManager::PlayBGMusic(std::string_view fileName) {
     takeSources();
     AudioSource* music = _audioSourceMusic.get();
     if (music == nullptr) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SoundService.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
 #include "platform/world/Handle.h"
@@ -13,9 +14,10 @@ namespace fl {
 class AudioSource;
 
 // The game's interface sounds and background music, by name, and the player's two switches for them.
-// One instance lives for the whole run; a copy made by a later scene removes its own object. The object
-// carries two audio sources: the first plays one effect at a time, the second the music.
-class OrvSoundManager : public Component {
+// One instance lives for the whole run and is the game's sound service; a copy made by a later scene
+// removes its own object. The object carries two audio sources: the first plays one effect at a time,
+// the second the music.
+class OrvSoundManager final : public Component, public SoundService {
   public:
     static constexpr const char* kTypeName = "OrvSoundManager";
     static void describe(TypeBuilder<OrvSoundManager>& t);
@@ -41,10 +43,10 @@ class OrvSoundManager : public Component {
     void onStarted() override;
     void onDestroyed() override;
 
-    void PlayBtnClickSound();
-    void PlaySound(std::string fileName);
-    void PlayBGMusic(std::string fileName);
-    void StopBgMusic();
+    void PlayBtnClickSound() override;
+    void PlaySound(std::string_view fileName) override;
+    void PlayBGMusic(std::string_view fileName) override;
+    void StopBgMusic() override;
 
     // Read at every play, with or without a manager: 1 is on, absent is on, anything else is off.
     static bool isSoundON();
@@ -53,6 +55,9 @@ class OrvSoundManager : public Component {
     static void setMusicValue(int value);
 
   private:
+    // For scene data, which passes names as whole strings.
+    void playSoundNamed(std::string fileName) { PlaySound(fileName); }
+    void playMusicNamed(std::string fileName) { PlayBGMusic(fileName); }
     // Takes the object's first two audio sources, once; false (logged) when it lacks them.
     bool takeSources();
     // The first of audioClips named exactly `name`, or nullptr.
