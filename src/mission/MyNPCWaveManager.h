@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameMode.h"
 #include "mission/EnvironmentLogic.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Image.h"
@@ -62,7 +63,6 @@ class MyNPCWaveManager : public Component {
     float min = 8.0f;
     float sec = 40.0f;
     int secd = 0;
-    bool useTime = false;
     int currentCash = 0;
 
     void onCreated() override;
@@ -76,14 +76,17 @@ class MyNPCWaveManager : public Component {
     int SetGameCompleteTexts();
     void GameFailrComplete();
     void AddMoreCoins(int amount);
-    void TimeCounterStart() { useTime = true; }
+    // The mission clock: started by the mission's opening, stopped when the mission is decided.
+    void TimeCounterStart() { useTime_ = true; }
+    void StopClock() { useTime_ = false; }
+    bool clockRunning() const { return useTime_; }
     void LevelComplete();
     bool check_IF_SpawnPointHasPlayer(int pointIndx) const;
 
     // The level's kill target, read from the environment table with the level index kept in range.
     int killTarget() const;
-    // Game mode read when the mission started: 0 missions, 1 versus.
-    int mode() const { return mode_; }
+    // Game mode read when the mission started.
+    GameMode mode() const { return mode_; }
     bool levelCoinsPaid() const { return levelCoinsPaid_; }
 
     Routine SpawnEnemies(int enemies_PerLevel_AtStart);
@@ -103,7 +106,8 @@ class MyNPCWaveManager : public Component {
     void creditLevelCoins(int coins);
     void setText(const Handle<Text>& text, const std::string& value) const;
 
-    int mode_ = 0;
+    bool useTime_ = false;
+    GameMode mode_ = GameMode::Missions;
     int levelKillTarget_ = 0;
     bool levelCoinsPaid_ = false;
     int lastTotalCash_ = 0;
