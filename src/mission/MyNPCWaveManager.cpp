@@ -8,6 +8,7 @@
 #include "core/AnalyticsService.h"
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
+#include "core/ServiceSlot.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameStat.h"
@@ -105,10 +106,13 @@ MyNPCWaveManager* MyNPCWaveManager::instance() {
 void MyNPCWaveManager::onCreated() {
     if (!SingleInstance<MyNPCWaveManager>::claim(*this)) {
         world().destroy(gameObject());
+        return;
     }
+    ServiceSlot<NPCDeathReceiver>::provide(*this, *this);
 }
 
 void MyNPCWaveManager::onDestroyed() {
+    ServiceSlot<NPCDeathReceiver>::withdraw(*this);
     SingleInstance<MyNPCWaveManager>::release(*this);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameMode.h"
+#include "core/NPCDeathReceiver.h"
 #include "mission/EnvironmentLogic.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Image.h"
@@ -20,7 +21,7 @@ class Transform;
 // Runs one environment mission: places the player, sends in enemies a few at a time and replaces the
 // fallen until the level's kill target is reached, spawns the squad (or in the versus mode a whole
 // friendly side), keeps the mission clock and settles the level coins.
-class MyNPCWaveManager : public Component {
+class MyNPCWaveManager : public Component, public NPCDeathReceiver {
   public:
     static constexpr const char* kTypeName = "MyNPCWaveManager";
     static void describe(TypeBuilder<MyNPCWaveManager>& t);
@@ -70,8 +71,8 @@ class MyNPCWaveManager : public Component {
     void update() override;
     void onDestroyed() override;
 
-    void OnAIDie(int factionNo);
-    void Check_If_All_Enemies_Dead();
+    void OnAIDie(int factionNo) override;
+    void Check_If_All_Enemies_Dead() override;
     void PlayerInitialization();
     int SetGameCompleteTexts();
     void GameFailrComplete();
