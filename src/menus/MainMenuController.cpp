@@ -87,7 +87,7 @@ void MainMenuController::onDestroyed() {
 
 void MainMenuController::showPanelsAtStart() {
     setActive(ItemSelectionPanel, false);
-    if (GameStat::DummyVar == 1) {
+    if (GameStat::opensLevelSelectionOnReturn()) {
         setActive(LevelSelectionPanel, true);
     } else {
         setActive(MainMenuPanel, true);
