@@ -468,6 +468,34 @@ def pause_settings(canvas):
     return canvas
 
 
+def gameplay_panel_switches(canvas):
+    """The sound and music switches of the complete and fail panels, top right of their cards. Their mission
+    buttons stay with the outcome controller."""
+    sizes = {"CompletePanel": (640, 420), "FailPanel": (560, 260)}
+    for name, size in sizes.items():
+        panel = next(c for c in canvas["children"] if c["name"] == name)
+        path = f"Canvas/{name}"
+
+        def switch(button_name, method, caption, x):
+            return {
+                "name": button_name,
+                "components": [
+                    in_card(size, 14, (64, 64), x),
+                    {"type": "Image", "picture": SWITCH_ON, "color": [1, 1, 1, 1]},
+                    {"type": "Button", "onClick": [{"target": path, "component": "GamePlayPanel", "method": method}]},
+                ],
+                "children": [text("Caption", 14, layout((0.5, 1), (90, 20), (0, 2), pivot=(0.5, 0)), bold=True,
+                                  words=caption)],
+            }
+
+        right = size[0] / 2 - 48
+        panel["children"] += [switch("SoundButton", "OnSoundBtnClick", "SOUND", right - 80),
+                              switch("MusicButton", "OnMusicBtnClick", "MUSIC", right)]
+        panel["components"].append({"type": "GamePlayPanel", "SoundBtn": f"{path}/SoundButton",
+                                    "MusicBtn": f"{path}/MusicButton", "On": SWITCH_ON, "Off": SWITCH_OFF})
+    return canvas
+
+
 def outcome():
     stat = {
         "type": "GameStat",
@@ -550,7 +578,7 @@ def scene():
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
                      "render": RENDER},
-        "objects": [level(), scenery(), sun(), player(), pause_settings(hud()), manager(), outcome()],
+        "objects": [level(), scenery(), sun(), player(), gameplay_panel_switches(pause_settings(hud())), manager(), outcome()],
         "templates": [
             soldier("FriendlySoldier", 1, True, 1.5),
             soldier("EnemySoldier", 2, False, 1.5),

@@ -136,6 +136,11 @@ TEST_F(SettingsDrawing, ThePauseSettingsTakePressesAndBackResumes) {
     playOn(kFrame);
     padBack();
     EXPECT_FALSE(shown(kPause)) << "a pad's B resumes too";
+
+    engine().world().findIncludingInactive("Canvas/FailPanel")->setActive(true);
+    playOn(kFrame);
+    tap("Canvas/FailPanel/MusicButton");
+    EXPECT_EQ(saved("isMusicON"), 0) << "the fail panel's music switch";
 }
 
 }  // namespace

@@ -209,6 +209,28 @@ TEST_F(SettingsPanels, ThePausePanelActsOnTheRunningMission) {
     EXPECT_FLOAT_EQ(game_->time().timeScale(), 1.0f);
 }
 
+TEST_F(SettingsPanels, TheOutcomePanelsCarryTheSoundAndMusicSwitches) {
+    boot(2);
+    game_->frame(kFrame);
+    for (const std::string panel : {"Canvas/FailPanel", "Canvas/CompletePanel"}) {
+        store().deleteAll();
+        GameObject* o = game_->world().findIncludingInactive(panel);
+        o->setActive(true);
+        EXPECT_EQ(picture(panel + "/SoundButton"), "switch_on.png") << panel;
+        ASSERT_TRUE(test::press(game_, panel + "/SoundButton")) << panel;
+        EXPECT_EQ(store().getInt("isSoundON", -1), 0) << panel;
+        EXPECT_EQ(picture(panel + "/SoundButton"), "switch_off.png") << panel;
+        ASSERT_TRUE(test::press(game_, panel + "/MusicButton")) << panel;
+        EXPECT_EQ(store().getInt("isMusicON", -1), 0) << panel;
+        o->setActive(false);
+        store().setInt("isSoundON", 1);
+        o->setActive(true);
+        EXPECT_EQ(picture(panel + "/SoundButton"), "switch_on.png") << panel << ": read again when shown";
+        EXPECT_EQ(picture(panel + "/MusicButton"), "switch_off.png") << panel;
+        o->setActive(false);
+    }
+}
+
 // The mission buttons of both in-mission panels, built in code so each case starts clean.
 TEST_F(SettingsPanels, MissionButtonsClickResumeAndLoadTheirScene) {
     struct Case {
