@@ -8,7 +8,9 @@
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
 #include "core/GameMode.h"
-#include "core/ServiceRequestLog.h"
+#include "core/NPCDeathReceiver.h"
+#include "core/ServiceSlot.h"
+#include "core/SoundService.h"
 #include "mission/MyNPCWaveManager.h"
 #include "npc/AI.h"
 #include "npc/RemoveBody.h"
@@ -36,10 +38,6 @@ constexpr float kPushCastRadius = 0.2f;
 constexpr float kPushCastLength = 750.0f;
 constexpr float kDeadBodyPush = 10.0f;
 constexpr float kBlastLift = 2.5f;
-
-bool soundOn() {
-    return GameConfiguration::GetIntegerKeyValue("isSoundON", 1) == 1;
-}
 
 // The shortest text that reads back as the same number: "70", "62.5", "-3.25".
 std::string numberText(float value) {
@@ -174,7 +172,7 @@ void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attac
     } else {
         RagDollDie(hitBody, bodyForce);
     }
-    if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
+    if (NPCDeathReceiver* manager = ServiceSlot<NPCDeathReceiver>::get()) {
         manager->Check_If_All_Enemies_Dead();
     }
 }
@@ -184,8 +182,7 @@ void CharacterDamage::updateSquadBar(float damage) const {
     MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     if (brain == nullptr || manager == nullptr ||
         brain->factionNum != static_cast<int>(Faction::PlayerSide) ||
-        GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MODE, 0) !=
-            static_cast<int>(GameMode::Missions)) {
+        GameConfiguration::GetGameMode() != GameMode::Missions) {
         return;
     }
     if (Image* bar = manager->companionHealthBar.get(); bar != nullptr && initialHitPoints > 0.0f) {
@@ -266,14 +263,15 @@ void CharacterDamage::reportDeath(bool isPlayer) {
 }
 
 void CharacterDamage::AiDie(int factionNo) {
-    if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
+    if (NPCDeathReceiver* manager = ServiceSlot<NPCDeathReceiver>::get()) {
         manager->OnAIDie(factionNo);
+        manager->Check_If_All_Enemies_Dead();
     }
 }
 
 void CharacterDamage::PlayDieSound(std::string clip) {
-    if (soundOn() && !clip.empty()) {
-        ServiceRequestLog::sound(engine().log(), clip);
+    if (!clip.empty()) {
+        SoundService::get().PlaySound(clip);
     }
 }
 

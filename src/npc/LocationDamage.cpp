@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/GameConfiguration.h"
-#include "core/ServiceRequestLog.h"
+#include "core/SoundService.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
 #include "npc/AI.h"
@@ -74,9 +74,7 @@ void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attack
 
 void LocationDamage::payHeadShot(const Vector3&) {
     Log& log = engine().log();
-    if (GameConfiguration::GetIntegerKeyValue("isSoundON", 1) == 1) {
-        ServiceRequestLog::sound(log, headShot);
-    }
+    SoundService::get().PlaySound(headShot);
     GameConfiguration::setTotalCash(GameConfiguration::getTotalCash() + kHeadShotCoins);
     MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     // The mission's kill counter sits beside the manager and logs the count with the balance.

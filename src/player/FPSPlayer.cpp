@@ -157,10 +157,6 @@ int FPSPlayer::kickAngle(int drawn) {
     return drawn;
 }
 
-int FPSPlayer::savedMode() const {
-    return GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MODE, 0);
-}
-
 void FPSPlayer::onCreated() {
     TurnAutoFire = GameConfiguration::GetAutoFirePref() == 1;
     if (Image* button = AutoFireBtn.get()) {
@@ -483,10 +479,10 @@ void FPSPlayer::checkDeath() {
     }
     crosshairEnabled = false;
     FailFlag = false;
-    if (savedMode() == static_cast<int>(GameMode::Missions)) {
+    if (GameConfiguration::GetGameMode() == GameMode::Missions) {
         // A won (or already lost) mission stays as it ended.
         GameStat* stat = GameStat::instance();
-        if (stat != nullptr && !stat->isGameComplete && !stat->isGameOver) {
+        if (stat != nullptr && !stat->missionOver()) {
             stat->FailFun("health");
         }
     } else if (!died_) {
@@ -499,7 +495,7 @@ void FPSPlayer::Die() {
     died_ = true;
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     if (manager != nullptr && (manager->min > 0.0f || manager->sec > 0.0f) &&
-        savedMode() == static_cast<int>(GameMode::Versus)) {
+        GameConfiguration::GetGameMode() == GameMode::Versus) {
         invoke("LoadingScreenActive", kRespawnDelay);
         return;
     }
@@ -535,10 +531,7 @@ void FPSPlayer::LoadingScreenActive() {
         manager->PlayerInitialization();
     }
     if (stat != nullptr) {
-        ++GameStat::oponentsPoints;
-        if (Text* kills = stat->oponentKills.get()) {
-            kills->text = " " + std::to_string(GameStat::oponentsPoints);
-        }
+        GameStat::addOpponentPoint();
     }
     body.inputX = 1.0f;
     body.inputY = 1.0f;

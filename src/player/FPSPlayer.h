@@ -226,7 +226,6 @@ class FPSPlayer : public Component, public PlayerDamageReceiver {
     void play(const Handle<AudioSource>& source, const std::string& clip, float volume = 1.0f) const;
     void stopBody();
     bool scopedWeapon() const;
-    int savedMode() const;
 
     bool died_ = false;  // Die has run for this life
     bool aimingReticleShown_ = true;

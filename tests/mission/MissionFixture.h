@@ -166,7 +166,7 @@ class Mission {
   public:
     explicit Mission(const MissionLayout& layout = {}, std::uint64_t seed = 1)
         : engine_({{2, missionScene(layout)}}, registerGameTypes, seed) {
-        GameStat::myPoints = GameStat::oponentsPoints = 0;
+        GameStat::resetPoints();
     }
 
     // Loads the scene; settings written before this are what the mission reads.
