@@ -19,6 +19,7 @@
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SmoothMouseLook.h"
+#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -43,6 +44,9 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<WaypointGroup>();
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>();
+
+    // Weapons: after the player's own components, so a weapon reads this frame's look and stance.
+    registry.add<WeaponBehavior>(20);
 }
 
 }  // namespace fl
