@@ -64,6 +64,22 @@ float GameConfiguration::GetFloatKeyValue(std::string_view key) {
     return s != nullptr ? s->getFloat(key, 0.0f) : 0.0f;
 }
 
+void GameConfiguration::SetGameMode(GameMode mode) {
+    SetIntegerKeyValue(KEY_MODE, static_cast<int>(mode));
+}
+
+GameMode GameConfiguration::GetGameMode() {
+    const int stored = GetIntegerKeyValue(KEY_MODE, 0);
+    if (const std::optional<GameMode> mode = gameModeFromInt(stored)) {
+        return *mode;
+    }
+    if (Engine* engine = Engine::current()) {
+        engine->log().warning("GameConfiguration: saved mode " + std::to_string(stored) +
+                              " is no game mode; the missions are played");
+    }
+    return GameMode::Missions;
+}
+
 void GameConfiguration::SetAutoFire(int val) {
     SetIntegerKeyValue(autoFirePref, val);
 }

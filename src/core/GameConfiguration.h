@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/GameMode.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
 
@@ -54,6 +55,10 @@ class GameConfiguration : public Component {
     static std::string GetStringKeyValue(std::string_view key);
     static void SetFloatKeyValue(std::string_view key, float val);
     static float GetFloatKeyValue(std::string_view key);
+
+    // The saved game mode; a stored number no mode has reads as the missions.
+    static void SetGameMode(GameMode mode);
+    static GameMode GetGameMode();
 
     static void SetAutoFire(int val);
     static int GetAutoFirePref();
