@@ -733,7 +733,7 @@ bool WeaponBehavior::fireGatesPass() {
         return false;
     }
     if (const GameStat* stat = GameStat::instance();
-        stat != nullptr && (stat->isGameComplete || stat->isGameOver)) {
+        stat != nullptr && (stat->isGameComplete() || stat->isGameOver())) {
         return false;
     }
     // A weapon that cannot be rate-limited fires at most once a frame, whoever calls.
