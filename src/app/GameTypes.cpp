@@ -27,6 +27,7 @@
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
 #include "player/ThirstText.h"
+#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -66,6 +67,9 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>();
     registerDamageTypes(registry);
+
+    // Weapons: after the player's own components, so a weapon reads this frame's look and stance.
+    registry.add<WeaponBehavior>(20);
 }
 
 }  // namespace fl
