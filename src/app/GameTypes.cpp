@@ -20,9 +20,18 @@
 #include "mission/NPCSpawnPoint.h"
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
+#include "npc/LocationDamage.h"
+#include "npc/RemoveBody.h"
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/FPSPlayer.h"
+#include "player/HealthText.h"
+#include "player/HungerText.h"
+#include "player/LevelLoadFade.h"
+#include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
+#include "player/ThirstText.h"
+#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -35,6 +44,18 @@ void registerSoundAndSettingsTypes(ComponentRegistry& registry) {
     registry.add<SettingsPanel>(-60);
     registry.add<PausePanell>();
     registry.add<GamePlayPanel>();
+}
+
+// Vitals, damage and death of the player and the soldiers.
+void registerDamageTypes(ComponentRegistry& registry) {
+    registry.add<FPSPlayer>();
+    registry.add<HealthText>();
+    registry.add<HungerText>();
+    registry.add<ThirstText>();
+    registry.add<PainFade>();
+    registry.add<LevelLoadFade>();
+    registry.add<LocationDamage>();
+    registry.add<RemoveBody>();
 }
 
 }  // namespace
@@ -61,6 +82,10 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>();
     registerSoundAndSettingsTypes(registry);
+    registerDamageTypes(registry);
+
+    // Weapons: after the player's own components, so a weapon reads this frame's look and stance.
+    registry.add<WeaponBehavior>(20);
 }
 
 }  // namespace fl

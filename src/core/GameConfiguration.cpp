@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/Engine.h"
 
@@ -9,7 +10,7 @@ namespace fl {
 
 namespace {
 
-// With no engine running there is no store: reads give their defaults and writes go nowhere.
+// With no engine running there is no store: reads give their defaults and a write is reported as lost.
 PreferenceStore* store() {
     Engine* engine = Engine::current();
     return engine != nullptr ? &engine->store() : nullptr;
@@ -19,6 +20,15 @@ void warn(const std::string& line) {
     if (Engine* engine = Engine::current()) {
         engine->log().warning(line);
     }
+}
+
+PreferenceStore* storeForWrite(std::string_view key) {
+    PreferenceStore* s = store();
+    if (s == nullptr) {
+        std::fprintf(stderr, "GameConfiguration: no store is open; \"%.*s\" is not saved\n",
+                     static_cast<int>(key.size()), key.data());
+    }
+    return s;
 }
 
 }  // namespace
@@ -39,9 +49,15 @@ std::string GameConfiguration::unlockedEnvironmentKey(int env) {
 std::string GameConfiguration::onceEnvironmentKey(int env) {
     return OnceEnvironmentKey + std::to_string(env);
 }
+std::string GameConfiguration::itemUnlockedKey(int item) {
+    return KEY_ITEM_UNLOCKED + std::to_string(item);
+}
+std::string GameConfiguration::itemLevelKey(int item) {
+    return itemUnlockedKey(item) + KEY_ITEM_LVL_NUMBER;
+}
 
 void GameConfiguration::SetIntegerKeyValue(std::string_view key, int val) {
-    if (PreferenceStore* s = store()) {
+    if (PreferenceStore* s = storeForWrite(key)) {
         s->setInt(key, val);
     }
 }
@@ -52,7 +68,7 @@ int GameConfiguration::GetIntegerKeyValue(std::string_view key, int val) {
 }
 
 void GameConfiguration::SetStringKeyValue(std::string_view key, std::string_view val) {
-    if (PreferenceStore* s = store()) {
+    if (PreferenceStore* s = storeForWrite(key)) {
         s->setString(key, val);
     }
 }
@@ -63,7 +79,7 @@ std::string GameConfiguration::GetStringKeyValue(std::string_view key) {
 }
 
 void GameConfiguration::SetFloatKeyValue(std::string_view key, float val) {
-    if (PreferenceStore* s = store()) {
+    if (PreferenceStore* s = storeForWrite(key)) {
         s->setFloat(key, val);
     }
 }
@@ -74,11 +90,19 @@ float GameConfiguration::GetFloatKeyValue(std::string_view key) {
 }
 
 void GameConfiguration::SetGameMode(GameMode mode) {
-    SetIntegerKeyValue(KEY_MODE, static_cast<int>(mode));
+    SetModeNumber(static_cast<int>(mode));
+}
+
+void GameConfiguration::SetModeNumber(int mode) {
+    SetIntegerKeyValue(KEY_MODE, mode);
+}
+
+int GameConfiguration::GetModeNumber() {
+    return GetIntegerKeyValue(KEY_MODE, 0);
 }
 
 GameMode GameConfiguration::GetGameMode() {
-    const int stored = GetIntegerKeyValue(KEY_MODE, 0);
+    const int stored = GetModeNumber();
     if (const std::optional<GameMode> mode = gameModeFromInt(stored)) {
         return *mode;
     }
@@ -87,6 +111,61 @@ GameMode GameConfiguration::GetGameMode() {
                               " is no game mode; the missions are played");
     }
     return GameMode::Missions;
+}
+
+bool GameConfiguration::isSoundON() {
+    return GetIntegerKeyValue(KEY_isSoundON, 1) == 1;
+}
+bool GameConfiguration::isMusicON() {
+    return GetIntegerKeyValue(KEY_isMusicON, 1) == 1;
+}
+void GameConfiguration::setSoundValue(int value) {
+    SetIntegerKeyValue(KEY_isSoundON, value);
+}
+void GameConfiguration::setMusicValue(int value) {
+    SetIntegerKeyValue(KEY_isMusicON, value);
+}
+
+void GameConfiguration::SetInfiniteMode(std::string_view value) {
+    SetStringKeyValue(InfiniteModeKey, value);
+}
+std::string GameConfiguration::GetInfiniteMode() {
+    const PreferenceStore* s = store();
+    return s != nullptr ? s->getString(InfiniteModeKey, "") : std::string();
+}
+int GameConfiguration::GetCombatValue() {
+    return GetIntegerKeyValue(CombatValueKey, 0);
+}
+bool GameConfiguration::IsRated() {
+    return GetIntegerKeyValue(RatedKey, 0) != 0;
+}
+bool GameConfiguration::IsPrivacyAccepted() {
+    return GetIntegerKeyValue(OnlyOnceKey, 0) == 1;
+}
+void GameConfiguration::SetPrivacyAccepted() {
+    SetIntegerKeyValue(OnlyOnceKey, 1);
+}
+int GameConfiguration::GetTeamMember() {
+    return GetIntegerKeyValue(KEY_TEAM_MEMBER, 0);
+}
+bool GameConfiguration::IsItemUnlocked(int item) {
+    return GetIntegerKeyValue(itemUnlockedKey(item), 0) == 1;
+}
+int GameConfiguration::GetItemLevel(int item) {
+    return GetIntegerKeyValue(itemLevelKey(item), 0);
+}
+
+void GameConfiguration::SetCompletedLevels(int count) {
+    SetIntegerKeyValue(CompletedLevelsKey, count);
+}
+int GameConfiguration::GetCompletedLevels() {
+    return GetIntegerKeyValue(CompletedLevelsKey, 0);
+}
+void GameConfiguration::SetBareLevel(int level) {
+    SetIntegerKeyValue(SelectedLevelKey, level);
+}
+int GameConfiguration::GetBareLevel() {
+    return GetIntegerKeyValue(SelectedLevelKey, 0);
 }
 
 void GameConfiguration::SetAutoFire(int val) {
@@ -133,9 +212,16 @@ void GameConfiguration::SetCompleteLevel(int Env, int lvl) {
 int GameConfiguration::GetCompleteLevel(int Env) {
     return GetIntegerKeyValue(completeLevelKey(Env), 0);
 }
+int GameConfiguration::GetOpenLevelButtons(int Env) {
+    return GetIntegerKeyValue(completeLevelKey(Env), 1);
+}
 
 void GameConfiguration::SetUnlockedEnvironment(int Env, int value) {
     SetIntegerKeyValue(unlockedEnvironmentKey(Env), value);
+}
+
+bool GameConfiguration::IsEnvironmentUnlocked(int Env) {
+    return GetIntegerKeyValue(unlockedEnvironmentKey(Env), 0) != 0;
 }
 
 void GameConfiguration::SetOnceEnvironment(int Env, int value) {

@@ -20,13 +20,8 @@ namespace fl {
 
 namespace {
 
-const std::string kCombatValueKey = "CombatValue";
-const std::string kRatedKey = "rated";
-const std::string kInfiniteModeKey = "InfiniteMode";
-const std::string kSoundOnKey = "isSoundON";
 // The coin talent is item 1 of the talent shop.
-const std::string kCoinTalentKey = GameConfiguration::KEY_ITEM_UNLOCKED + "1";
-const std::string kCoinTalentLevelKey = kCoinTalentKey + GameConfiguration::KEY_ITEM_LVL_NUMBER;
+constexpr int kCoinTalentItem = 1;
 
 constexpr int kCoinPercentPerLevel = 15;
 
@@ -61,11 +56,11 @@ void showTalent(const TalentTexts& texts, int level, const Handle<Text>& text,
 }
 
 bool soundOn() {
-    return GameConfiguration::GetIntegerKeyValue(kSoundOnKey, 1) == 1;
+    return GameConfiguration::isSoundON();
 }
 
 bool coinTalentOwned() {
-    return GameConfiguration::GetIntegerKeyValue(kCoinTalentKey, 0) == 1;
+    return GameConfiguration::IsItemUnlocked(kCoinTalentItem);
 }
 
 }  // namespace
@@ -155,7 +150,7 @@ void GameStat::onCreated() {
     }
     mode_ = GameConfiguration::GetGameMode();
     // Read once for the whole run: the mission counter rewrites the key when it starts.
-    infiniteMode_ = GameConfiguration::GetStringKeyValue(kInfiniteModeKey);
+    infiniteMode_ = GameConfiguration::GetInfiniteMode();
     const bool missions = mode_ == GameMode::Missions;
     setActive(LoadingPanel, !missions);
     const std::size_t message = missions ? 0 : 1;
@@ -178,7 +173,7 @@ void GameStat::onStarted() {
     failureReported_ = false;
     setTimeScale(1.0f);
     RotateFlag = true;
-    SelectedLevel = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedLevelKey, 0);
+    SelectedLevel = GameConfiguration::GetBareLevel();
     clearLevelSelectionOnReturn();
     setText(RewardText, std::to_string(levelReward(SelectedLevel)));
     SoundService::get().StopBgMusic();
@@ -265,7 +260,7 @@ void GameStat::CompleteFun() {
         AnalyticsService::get().LogEvent("Episode-" + std::to_string(e + 1) + "-level-" +
                                          std::to_string(l + 1) + "-complete");
     }
-    if (l % 2 == 0 && GameConfiguration::GetIntegerKeyValue(kRatedKey, 0) == 0) {
+    if (l % 2 == 0 && !GameConfiguration::IsRated()) {
         setActive(RateUsPanel, true);
     }
     AdvertService::get().hideBanner();
@@ -288,7 +283,7 @@ void GameStat::MoreCoins() {
     if (!coinTalentOwned()) {
         return;
     }
-    coinsLvl = GameConfiguration::GetIntegerKeyValue(kCoinTalentLevelKey, 0);
+    coinsLvl = GameConfiguration::GetItemLevel(kCoinTalentItem);
     engine().log().info("Ammo Lvl : " + std::to_string(coinsLvl));
     if (coinsLvl >= 1 && coinsLvl <= 4) {
         percentageCoins = kCoinPercentPerLevel * coinsLvl;
@@ -446,7 +441,7 @@ void GameStat::CheckAutoShoot() {
 }
 
 void GameStat::CheckTalents() {
-    if (GameConfiguration::GetIntegerKeyValue(kCombatValueKey, 0) < 1) {
+    if (GameConfiguration::GetCombatValue() < 1) {
         return;
     }
     setActive(talentsBar, true);

@@ -159,7 +159,7 @@ void MyNPCWaveManager::onStarted() {
     spawningRoutine_ = startRoutine(SpawnEnemies(logic->enemies_PerLevel_AtStart), "SpawnEnemies");
     PlayerInitialization();
     if (mode_ == GameMode::Missions) {
-        currentTeamMemmber = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_TEAM_MEMBER, 0);
+        currentTeamMemmber = GameConfiguration::GetTeamMember();
         Image* portrait = companionImage.get();
         if (const std::string* sprite = clampedEntry(teamMemberSprites, currentTeamMemmber);
             portrait && sprite) {

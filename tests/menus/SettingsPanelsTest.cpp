@@ -198,11 +198,14 @@ TEST_F(SettingsPanels, ThePausePanelActsOnTheRunningMission) {
     EXPECT_EQ(words(p + "/TargetButton/State"), "On");
 
     ASSERT_TRUE(test::press(game_, p + "/AutoFireButton"));
-    EXPECT_EQ(player->autoFireTaps, 1) << "the player flips its own switch";
+    EXPECT_EQ(player->autoFireTaps, 1) << "the player is told";
+    EXPECT_EQ(Config::GetAutoFirePref(), 0) << "and flips its own switch";
+    EXPECT_EQ(words(p + "/AutoFireButton/State"), "OFF");
     at<PausePanell>(kPause).player = {};  // no player to answer: the saved switch flips
     ASSERT_TRUE(test::press(game_, p + "/AutoFireButton"));
-    EXPECT_EQ(Config::GetAutoFirePref(), 0);
-    EXPECT_EQ(words(p + "/AutoFireButton/State"), "OFF");
+    EXPECT_EQ(player->autoFireTaps, 1);
+    EXPECT_EQ(Config::GetAutoFirePref(), 1);
+    EXPECT_EQ(words(p + "/AutoFireButton/State"), "ON");
 
     back();
     EXPECT_FALSE(game_->world().findIncludingInactive(kPause)->activeSelf());

@@ -12,11 +12,14 @@
 namespace fl {
 namespace {
 
-constexpr const char* kEffects[] = {
-    "gunshot",      "reload",         "footstep",      "explosion",     "click",           "victory",
-    "fail",         "typewriter-key", "InappSuccess",  "pickup_health", "terminal_hacked", "fire in the hole",
-    "hurt",         "LevelCOmplete",  "iSR-Well_Done", "Failed",        "iSR-Enemy_Down",  "iSR-Go_Go_Go",
-    "iSR-Good_Luck"};
+constexpr const char* kEffects[] = {"gunshot",       "reload",          "footstep",
+                                    "explosion",     "click",           "victory",
+                                    "fail",          "typewriter-key",  "InappSuccess",
+                                    "pickup_health", "terminal_hacked", "fire in the hole",
+                                    "hurt",          "LevelCOmplete",   "iSR-Well_Done",
+                                    "Failed",        "iSR-Enemy_Down",  "iSR-Go_Go_Go",
+                                    "iSR-Good_Luck", "pain_little",     "pain_big",
+                                    "die",           "hitmarker",       "headshot"};
 
 int peak(const AudioClip& clip) {
     int loudest = 0;
