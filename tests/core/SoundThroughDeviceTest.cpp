@@ -71,12 +71,13 @@ class SoundThroughDevice : public ::testing::Test {
         (*game_)->frame(1.0f / 60.0f);
     }
 
-    // Plays game frames in step with the device's clock until it has put out `seconds`, calling `each`
-    // every frame. Bounded, so a device that stalls fails the test instead of hanging it.
+    // Plays game frames in step with the device's clock until it has put out `seconds` more, calling
+    // `each` every frame. Bounded, so a device that stalls fails the test instead of hanging it.
     void playFor(double seconds, const std::function<void()>& each = {}) {
         Engine& engine = **game_;
         const double start = device_->clock() - engine.time().gameTime();
-        for (int i = 0; i < 200000 && device_->clock() < seconds; ++i) {
+        const double end = device_->clock() + seconds;
+        for (int i = 0; i < 200000 && device_->clock() < end; ++i) {
             if (engine.time().gameTime() + start < device_->clock()) {
                 engine.frame(1.0f / 60.0f);
                 if (each) {
@@ -86,7 +87,7 @@ class SoundThroughDevice : public ::testing::Test {
                 SDL_Delay(1);
             }
         }
-        ASSERT_GE(device_->clock(), seconds) << "the device stalled";
+        ASSERT_GE(device_->clock(), end) << "the device stalled";
     }
 
     // Closes the device (and its file) with the game and reads what was put out, left channel only.
@@ -139,7 +140,8 @@ TEST_F(SoundThroughDevice, EveryEffectOverTheMusicStaysBelowFullScale) {
 
 TEST_F(SoundThroughDevice, TheMusicLoopsWithoutAGapOrAJump) {
     open("disk");
-    OrvSoundManager::Instance()->PlayBGMusic("Music_MainMenu");
+    // The menu started its music when it loaded; asking again would restart it mid-measurement.
+    ASSERT_TRUE(OrvSoundManager::Instance()->_audioSourceMusic.get()->isPlaying());
     const AudioClip* track = (*game_)->system<AudioSystem>()->clips().find("Music_MainMenu");
     ASSERT_NE(track, nullptr);
     const double loop = track->length;
