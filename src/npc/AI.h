@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SoldierOrders.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
 #include "platform/world/Handle.h"
@@ -13,7 +14,7 @@ class WaypointGroup;
 
 // A soldier's brain, for now the part the mission manager drives: its faction, its idle behaviour and
 // its patrol route, walked on its navigation agent. Every 0.3 s it re-evaluates where to go.
-class AI : public Component {
+class AI : public Component, public SoldierOrders {
   public:
     static constexpr const char* kTypeName = "AI";
     static void describe(TypeBuilder<AI>& t);
@@ -49,6 +50,9 @@ class AI : public Component {
     int currentWaypoint() const { return waypoint_; }
 
     void onStarted() override;
+
+    void patrolRoute(const GameObject* route) override;
+    void setStandWatch(bool watch) override { standWatch = watch; }
 
   private:
     Routine think();
