@@ -18,6 +18,10 @@
 #include "npc/CharacterDamage.h"
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/CameraControl.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/Footsteps.h"
+#include "player/InputControl.h"
 #include "player/SmoothMouseLook.h"
 
 namespace fl {
@@ -42,7 +46,14 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<AI>();
     registry.add<WaypointGroup>();
     registry.add<CharacterDamage>();
-    registry.add<SmoothMouseLook>();
+    registry.add<SmoothMouseLook>(-30);
+
+    // The player's controls, look, camera and body. The snapshot is read first, the look turns, the
+    // camera's aim ray runs before the vitals and weapons, and the body follows them.
+    registry.add<InputControl>(-40);
+    registry.add<CameraControl>(-20);
+    registry.add<FPSRigidBodyWalker>(10);
+    registry.add<Footsteps>();
 }
 
 }  // namespace fl
