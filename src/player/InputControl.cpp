@@ -132,8 +132,9 @@ Vector2 InputControl::applyDeadZone(Vector2 stick, float deadZone) {
 
 void InputControl::update() {
     const InputSnapshot& input = engine().input().snapshot();
+    // A body without vitals still reads its controls; only a restart freezes them.
     PlayerStatus* status = player();
-    if (status == nullptr || status->isRestarting()) {
+    if (status != nullptr && status->isRestarting()) {
         // Held flags freeze; one-frame presses must not repeat every frame until the reload.
         fireHold = false;
         clearPresses();

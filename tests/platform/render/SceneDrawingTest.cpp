@@ -35,7 +35,7 @@ TEST_F(SceneDrawing, SplashMenuAndMissionAreDrawnAndLookDifferent) {
 // Seen from above the south wall, looking over the whole arena with its soldiers.
 TEST_F(SceneDrawing, AMissionFrameStaysWithinTheDrawCallBudget) {
     play(2, 6.0);  // soldiers have spawned by now
-    engine().world().find("Player/Camera")->getComponent<Camera>()->setEnabled(false);
+    engine().world().find("CameraRig/MainCamera")->getComponent<Camera>()->setEnabled(false);
     GameObject& overview = engine().world().createObject("Overview");
     overview.transform().setPosition({0.0f, 30.0f, -48.0f});
     overview.transform().setRotation(Quaternion::fromEuler({32.0f, 0.0f, 0.0f}));
@@ -52,7 +52,7 @@ TEST_F(SceneDrawing, AMissionFrameStaysWithinTheDrawCallBudget) {
 // A soldier of each side placed in front of the player's camera shows its side's colour on the body.
 TEST_F(SceneDrawing, SoldiersWearTheirSidesColours) {
     play(2, 0.2);
-    GameObject* cameraObject = engine().world().find("Player/Camera");
+    GameObject* cameraObject = engine().world().find("CameraRig/MainCamera");
     ASSERT_NE(cameraObject, nullptr);
     const Camera* camera = cameraObject->getComponent<Camera>();
     ASSERT_NE(camera, nullptr);
@@ -104,7 +104,7 @@ class InFrontOfTheCamera : public test::DrawingTest {
         }
         play(2, 0.2);
         engine().world().find("Canvas")->setActive(false);
-        eye_ = &engine().world().find("Player/Camera")->transform();
+        eye_ = &engine().world().find("CameraRig/MainCamera")->transform();
     }
 
     // An unlit green renderer three metres ahead.
@@ -165,7 +165,7 @@ TEST_F(InFrontOfTheCamera, ClipPlanesBoundWhatIsDrawn) {
 // A transparent surface blends over what is behind it instead of hiding it.
 TEST_F(SceneDrawing, TransparentSurfacesBlendOverTheScene) {
     play(2, 0.2);
-    const Transform& eye = engine().world().find("Player/Camera")->transform();
+    const Transform& eye = engine().world().find("CameraRig/MainCamera")->transform();
     GameObject& glass = engine().world().createObject("Glass");
     glass.transform().setPosition(eye.position() + eye.forward() * 2.0f + eye.up() * 0.4f);
     glass.transform().setRotation(eye.rotation());
