@@ -898,8 +898,10 @@ void FPSRigidBodyWalker::onCollisionStay(const Collision& collision) {
         if (inWater) {
             continue;
         }
-        // A steep surface touching the low part of the capsule holds it back; level ground frees it.
-        capsuleTooSteep = angleToUp(contact.normal) > static_cast<float>(slopeLimit);
+        // A steep surface touching the low part of the capsule holds it back until the body leaves it.
+        if (angleToUp(contact.normal) > static_cast<float>(slopeLimit)) {
+            capsuleTooSteep = true;
+        }
     }
 }
 
