@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/PreferenceStore.h"
 #include "platform/ui/Gui.h"
 #include "platform/world/GameObject.h"
 #include "player/CameraControl.h"
@@ -56,6 +57,10 @@ void SmoothMouseLook::SetTouchSmoothing(float Sensitivity) {
 }
 
 void SmoothMouseLook::onStarted() {
+    // The sensitivity chosen in the settings holds from the mission's first frame.
+    if (const PreferenceStore& store = engine().store(); store.hasKey(kSensitivityKey)) {
+        SetTouchSmoothing(store.getFloat(kSensitivityKey, 0.6f));
+    }
     sensitivityAmt = sensitivity;
     playerMovedTime = static_cast<float>(engine().time().gameTime());
 }

@@ -19,6 +19,7 @@ class SmoothMouseLook : public Component {
     static void describe(TypeBuilder<SmoothMouseLook>& t);
 
     static constexpr float kSnapSeconds = 0.1f;
+    static constexpr const char* kSensitivityKey = "touchsmooths";
 
     float sensitivity = 4.0f;
     float sensitivityAmt = 4.0f;
