@@ -236,6 +236,12 @@ def soldier_look(friend):
     ], body
 
 
+def soldier_damage(name, faction):
+    """Hit points, and the death reported with the soldier's faction through its own AiDie."""
+    die = {"target": "@" + name, "component": "CharacterDamage", "method": "AiDie", "arg": faction}
+    return {"type": "CharacterDamage", "hitPoints": 100, "onDie": [die]}
+
+
 def soldier(name, faction, friend, speed):
     """A soldier: a body on the navigation mesh with body-part colliders that weapons hit."""
     part = {"layer": CHARACTER_LAYER, "tag": "Flesh"}
@@ -245,7 +251,7 @@ def soldier(name, faction, friend, speed):
         "components": [
             {"type": "AI", "factionNum": faction, "IsFriend": friend, "walkSpeed": speed, "runSpeed": speed * 3},
             {"type": "NavMeshAgent", "speed": speed, "radius": 0.4, "height": 1.8, "stoppingDistance": 0.5},
-            {"type": "CharacterDamage", "hitPoints": 100},
+            soldier_damage(name, faction),
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 70},
         ],
         "children": [

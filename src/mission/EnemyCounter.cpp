@@ -41,8 +41,8 @@ int EnemyCounter::levelEnemies(int level) const {
 }
 
 void EnemyCounter::onStarted() {
-    GameConfiguration::SetStringKeyValue("InfiniteMode", "No");
-    SelectedLevel = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedLevelKey, 0);
+    GameConfiguration::SetInfiniteMode("No");
+    SelectedLevel = GameConfiguration::GetBareLevel();
     RemainingEnemies = totalEnemies = levelEnemies(SelectedLevel);
 }
 

@@ -1,7 +1,7 @@
 #include "npc/CharacterDamage.h"
 
-#include "mission/MyNPCWaveManager.h"
-#include "npc/AI.h"
+#include "core/NPCDeathReceiver.h"
+#include "core/ServiceSlot.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 
@@ -10,7 +10,9 @@ namespace fl {
 void CharacterDamage::describe(TypeBuilder<CharacterDamage>& t) {
     t.field("hitPoints", &CharacterDamage::hitPoints)
         .method("ApplyDamage", &CharacterDamage::ApplyDamage)
-        .method("Die", &CharacterDamage::Die);
+        .field("onDie", &CharacterDamage::onDie)
+        .method("Die", &CharacterDamage::Die)
+        .method("AiDie", &CharacterDamage::AiDie);
 }
 
 void CharacterDamage::ApplyDamage(float damage) {
@@ -29,12 +31,15 @@ void CharacterDamage::Die() {
     }
     dead_ = true;
     hitPoints = 0.0f;
-    if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        const AI* brain = gameObject().getComponent<AI>();
-        manager->OnAIDie(brain != nullptr ? brain->factionNum : 2);
+    onDie.invoke();
+    world().destroy(gameObject());
+}
+
+void CharacterDamage::AiDie(int factionNo) {
+    if (NPCDeathReceiver* manager = ServiceSlot<NPCDeathReceiver>::get()) {
+        manager->OnAIDie(factionNo);
         manager->Check_If_All_Enemies_Dead();
     }
-    world().destroy(gameObject());
 }
 
 }  // namespace fl
