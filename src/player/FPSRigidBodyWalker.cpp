@@ -55,7 +55,7 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 
 bool soundOn() {
-    return GameConfiguration::GetIntegerKeyValue("isSoundON", 1) == 1;
+    return GameConfiguration::isSoundON();
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ void Footsteps::playRandom(const std::vector<std::string>& clips, float volume) 
 
 void Footsteps::playClip(std::string_view clip, float volume) {
     AudioSource* source = source_.get();
-    if (source == nullptr || clip.empty() || GameConfiguration::GetIntegerKeyValue("isSoundON", 1) != 1) {
+    if (source == nullptr || clip.empty() || !GameConfiguration::isSoundON()) {
         return;
     }
     source->playOneShot(clip, volume);
