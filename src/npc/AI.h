@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AimTarget.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
 #include "platform/world/Handle.h"
@@ -11,7 +12,7 @@ class WaypointGroup;
 
 // A soldier's brain, for now the part the mission manager drives: its faction, its idle behaviour and
 // its patrol route, walked on its navigation agent. Every 0.3 s it re-evaluates where to go.
-class AI : public Component {
+class AI : public Component, public AimTarget {
   public:
     static constexpr const char* kTypeName = "AI";
     static void describe(TypeBuilder<AI>& t);
@@ -32,6 +33,8 @@ class AI : public Component {
 
     // Index into the route's points of the one being walked to.
     int currentWaypoint() const { return waypoint_; }
+
+    bool isFriendOfPlayer() const override { return IsFriend; }
 
     void onStarted() override;
 
