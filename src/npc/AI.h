@@ -7,6 +7,8 @@
 
 namespace fl {
 
+class AudioSource;
+class CharacterDamage;
 class NavMeshAgent;
 class WaypointGroup;
 
@@ -30,6 +32,19 @@ class AI : public Component, public AimTarget {
     Handle<WaypointGroup> waypointGroup;
     int firstWaypoint = 1;
     Handle<NavMeshAgent> agent;
+
+    // What the soldier's damage reads and writes when it is hurt.
+    Handle<CharacterDamage> CharacterDamageComponent;
+    Handle<AudioSource> vocalFx;
+    float eyeHeight = 1.6f;
+    bool ignoreFriendlyFire = false;
+    bool playerIsBehind = false;
+    bool damaged = false;
+    bool playerAttacked = false;
+    double attackedTime = 0.0;
+    Handle<GameObject> target;
+    Handle<AI> TargetAIComponent;
+    float targetEyeHeight = 0.0f;
 
     // Index into the route's points of the one being walked to.
     int currentWaypoint() const { return waypoint_; }

@@ -407,6 +407,7 @@ void FPSRigidBodyWalker::fixedUpdate() {
     probes_ = 0;
     const float dt = engine().time().fixedDeltaTime();
     velocity = b->velocity();
+    exchangeWithVitals();
     if (alive()) {
         readInputs(*in, dt);
     }
@@ -428,6 +429,20 @@ void FPSRigidBodyWalker::fixedUpdate() {
     if (v.y > verticalSpeedLimit) {
         v.y = verticalSpeedLimit;
         b->setVelocity(v);
+    }
+}
+
+void FPSRigidBodyWalker::exchangeWithVitals() {
+    PlayerStatus* s = status();
+    if (s == nullptr) {
+        return;
+    }
+    PlayerStatus::BodyState state{holdingBreath, drowning, proneMove, hideWeapon, moveSpeedMult, false};
+    s->exchangeBody(state);
+    moveSpeedMult = state.moveSpeedMult;
+    if (state.cancelSprint) {
+        sprintActive = false;
+        cancelSprint = true;
     }
 }
 

@@ -149,6 +149,7 @@ class FPSRigidBodyWalker : public Component {
     void updateLandingAndJump(const InputControl& in);
     void startJump();
 
+    void exchangeWithVitals();
     void readInputs(const InputControl& in, float dt);
     void updateWeaponLowering();
     void trackAir();

@@ -142,6 +142,9 @@ void InputControl::update() {
         readControls(input);
     }
     updateRunning(input);
+    if (status != nullptr) {
+        status->takeControls(zoomHold, useHold, bulletTimePress);
+    }
 }
 
 void InputControl::readControls(const InputSnapshot& input) {

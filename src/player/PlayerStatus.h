@@ -26,6 +26,16 @@ class PlayerStatus {
     virtual WeaponControl* currentWeapon() = 0;
     virtual void playSound(Sound sound) = 0;
 
+    // The controls the vitals act on themselves: zoom, use and slow motion.
+    virtual void takeControls(bool zoomHold, bool useHold, bool bulletTimePress) = 0;
+    // What the body reports, and the speed factor and run cancel the vitals set (slow motion, death).
+    struct BodyState {
+        bool holdingBreath = false, drowning = false, proneMove = false, hideWeapon = false;
+        float moveSpeedMult = 1.0f;
+        bool cancelSprint = false;
+    };
+    virtual void exchangeBody(BodyState& state) = 0;
+
   protected:
     ~PlayerStatus() = default;
 };

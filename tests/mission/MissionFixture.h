@@ -182,7 +182,8 @@ class Mission {
         std::vector<GameObject*> found;
         for (const auto& object : engine_->world().objects()) {
             const AI* brain = object->getComponent<AI>();
-            if (brain && brain->factionNum == faction && !object->isTemplate() &&
+            // A dead soldier's brain is switched off, whether or not its body stays.
+            if (brain && brain->enabled() && brain->factionNum == faction && !object->isTemplate() &&
                 !object->isPendingDestroy()) {
                 found.push_back(object.get());
             }

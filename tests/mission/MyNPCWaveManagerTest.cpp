@@ -145,7 +145,8 @@ TEST(WaveManager, AFallenSquadMemberIsReplacedAboutThreeSecondsLaterAndTheTarget
     EXPECT_FLOAT_EQ(manager.companionHealthBar->fillAmount, 1.0f);
     EXPECT_EQ(mission.soldiers(1).front()->getComponent<AI>()->waypointGroup->gameObject().name(), "Route1");
 
-    mission.soldiers(1).front()->getComponent<CharacterDamage>()->Die();
+    CharacterDamage* squadMate = mission.soldiers(1).front()->getComponent<CharacterDamage>();
+    squadMate->ApplyDamage(squadMate->hitPoints, {}, {}, nullptr, false, false);
     mission.run(2.9);
     EXPECT_TRUE(mission.soldiers(1).empty());
     mission.run(0.2);

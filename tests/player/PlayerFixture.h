@@ -65,11 +65,20 @@ class RecordingVitals : public Component, public PlayerStatus, public PlayerDama
     void showEnemyReticle(bool e) override { enemyReticle = e; }
     WeaponControl* currentWeapon() override { return weapon; }
     void playSound(Sound s) override { sounds.push_back(s); }
+    void takeControls(bool, bool, bool) override {}
+    float moveSpeedMult = 1.0f;
+    bool cancelSprint = false;
+    void exchangeBody(BodyState& state) override {
+        state.moveSpeedMult = moveSpeedMult;
+        state.cancelSprint = cancelSprint;
+    }
     void ApplyDamage(float d, const GameObject*, bool) override {
         damage.push_back(d);
         hitPoints -= d;
     }
     void UpdateHitTime() override {}
+    void ActivateBulletTime(float) override {}
+    bool meleeWeaponHeld() const override { return false; }
 };
 
 // A body part's owner that says which side it is on.

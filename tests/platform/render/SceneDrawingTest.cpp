@@ -11,6 +11,13 @@
 namespace fl {
 namespace {
 
+// The mission opens behind a fade from black; pictures of the scene itself are taken without it.
+void hideStartFade(Engine& engine) {
+    if (GameObject* fade = engine.world().find("Canvas/LevelLoadFade")) {
+        fade->setActive(false);
+    }
+}
+
 using SceneDrawing = test::DrawingTest;
 
 TEST_F(SceneDrawing, SplashMenuAndMissionAreDrawnAndLookDifferent) {
@@ -52,6 +59,7 @@ TEST_F(SceneDrawing, AMissionFrameStaysWithinTheDrawCallBudget) {
 // A soldier of each side placed in front of the player's camera shows its side's colour on the body.
 TEST_F(SceneDrawing, SoldiersWearTheirSidesColours) {
     play(2, 0.2);
+    hideStartFade(engine());
     GameObject* cameraObject = engine().world().find("CameraRig/MainCamera");
     ASSERT_NE(cameraObject, nullptr);
     const Camera* camera = cameraObject->getComponent<Camera>();
@@ -165,6 +173,7 @@ TEST_F(InFrontOfTheCamera, ClipPlanesBoundWhatIsDrawn) {
 // A transparent surface blends over what is behind it instead of hiding it.
 TEST_F(SceneDrawing, TransparentSurfacesBlendOverTheScene) {
     play(2, 0.2);
+    hideStartFade(engine());
     const Transform& eye = engine().world().find("CameraRig/MainCamera")->transform();
     GameObject& glass = engine().world().createObject("Glass");
     glass.transform().setPosition(eye.position() + eye.forward() * 2.0f + eye.up() * 0.4f);
@@ -203,6 +212,8 @@ TEST_F(SceneDrawing, TheShadersBuildForOpenGlEs) {
         RenderSystem* render = nullptr;
         ASSERT_NO_THROW(render = &game.addSystem(std::make_unique<RenderSystem>(game, *window)));
         ASSERT_FALSE(game.loadSceneNow(2));
+        game.frame(1.0f / 60.0f);
+        hideStartFade(game);
         render->captureNextFrame();
         game.frame(1.0f / 60.0f);
         shot = render->takeCapture();
