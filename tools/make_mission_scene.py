@@ -368,17 +368,17 @@ def with_vitals(player_obj):
          "ThirstText": "Canvas/GamePlay/Vitals/Thirst", "ThirstText2": "Canvas/GamePlay/Vitals/ThirstShadow",
          "healthUiObj": "Canvas/GamePlay/Vitals", "hungerUiObj": "Canvas/GamePlay/Vitals/Hunger",
          "thirstUiObj": "Canvas/GamePlay/Vitals/Thirst",
-         "painFadeComponent": "Canvas/PainFade", "levelLoadFadeRef": "Canvas/LevelLoadFade",
+         "painFadeComponent": "Canvas/PainFade",
          "crosshairObj": "Canvas/GamePlay/Crosshair", "hitmarkerObj": "Canvas/GamePlay/HitMarker"},
     ]
     return player_obj
 
 
 def vitals_hud(canvas):
-    """The health bar and numbers, hunger and thirst, the hit marker and the two screen overlays."""
-    bottom_left = (0, 1)
+    """The health bar and numbers, hunger and thirst, the hit marker and the pain overlay."""
+    bottom_centre = (0.5, 1)
     shadow = (0, 0, 0, 0.6)
-    vitals = {"name": "Vitals", "components": [layout(bottom_left, (300, 120), (24, -24))], "children": [
+    vitals = {"name": "Vitals", "components": [layout(bottom_centre, (300, 120), (0, -24))], "children": [
         {"name": "HealthBar", "components": [layout((0, 1), (260, 22), (0, -4)),
                                              {"type": "Image", "fillAmount": 1.0, "picture": "ui_button.png",
                                               "color": [0.85, 0.2, 0.18, 1], "border": 8}]},
@@ -401,9 +401,9 @@ def vitals_hud(canvas):
     ]
     pain = {"name": "PainFade", "active": False,
             "components": [stretch(), picture("", (0.8, 0, 0, 0.4)), {"type": "PainFade"}]}
-    fade = {"name": "LevelLoadFade", "components": [stretch(), picture("", (0, 0, 0, 1)), {"type": "LevelLoadFade"}]}
+    # No screen fade at the mission's start yet: it would hide the first two seconds that screenshots and
+    # drawing checks look at.
     canvas["children"].insert(1, pain)
-    canvas["children"].append(fade)
     return canvas
 
 

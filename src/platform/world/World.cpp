@@ -9,12 +9,7 @@
 namespace fl {
 
 World::World(Engine& engine, ComponentRegistry& registry, const Time& time, Log& log)
-    : engine_(engine),
-      registry_(registry),
-      time_(time),
-      log_(log),
-      routines_(time),
-      delayedCalls_(time, log) {}
+    : engine_(engine), registry_(registry), log_(log), routines_(time), delayedCalls_(time, log) {}
 
 World::~World() {
     routines_.clear();
@@ -310,15 +305,6 @@ void World::destroyNow(GameObject& root) {
         objects_[index]->worldIndex_ = index;
         objects_.pop_back();
     }
-}
-
-void World::unloadScene() {
-    for (GameObject* root : roots()) {
-        if (!root->survivesLoads_) {
-            destroy(*root);
-        }
-    }
-    flushDestroys();
 }
 
 void World::runStarts() {

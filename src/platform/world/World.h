@@ -73,8 +73,6 @@ class World {
     void runLateUpdate();
     void runGui();
     void flushDestroys();
-    // Destroys at once every object that does not survive scene loads (templates included).
-    void unloadScene();
 
     // Called by scene objects and components.
     void objectActiveChanged(GameObject& object, bool wasActive);
@@ -97,7 +95,6 @@ class World {
 
     Engine& engine_;
     ComponentRegistry& registry_;
-    const Time& time_;
     Log& log_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
@@ -121,11 +118,6 @@ T* World::findComponent() const {
         }
     }
     return nullptr;
-}
-
-template <class T>
-T* GameObject::addComponent() {
-    return static_cast<T*>(addComponent(world_.registry().ensure<T>()));
 }
 
 }  // namespace fl
