@@ -175,6 +175,52 @@ RENDER = {
 }
 
 
+# Layers a shot can hit: the default layer, props, characters and water; never the player (11).
+WATER_LAYER = 18
+BULLET_MASK = (1 << 0) | (1 << 1) | (1 << CHARACTER_LAYER) | (1 << WATER_LAYER)
+
+
+def weapon(name, number, active, **settings):
+    """One weapon of the player: its settings are what make it a pistol, a rifle, a shotgun or a knife."""
+    base = {"type": "WeaponBehavior", "weaponNumber": number, "haveWeapon": True, "bulletMask": BULLET_MASK,
+            "fireSnd": "gunshot.wav", "reloadSnd": "reload.wav", "reloadLastSnd": "reload.wav",
+            "noammoSnd": "click.wav"}
+    base.update(settings)
+    return {"name": name, "active": active, "components": [base]}
+
+
+def knife():
+    return weapon("Knife", 0, False, meleeSwingDelay=0.25, tpMeleeSwingDelay=0.4, damage=50, force=80, range=2.2,
+                  fireRate=0.6, bulletsPerClip=1, doReload=False, ammo=1, maxAmmo=1, nonReloadWeapon=True,
+                  semiAuto=True, fireSnd="", meleeSnd="footstep.wav", kickUp=1, kickSide=0.5, kickRoll=6)
+
+
+def pistol():
+    return weapon("Pistol", 1, False, semiAuto=True, fireRate=0.3, damage=25, bulletsPerClip=12, bulletsLeft=12,
+                  bulletsToReload=12, ammo=60, maxAmmo=120, reloadTime=1.4, shotSpread=0.006, kickUp=5, kickSide=1.5,
+                  PistolSprintAnim=True, offhandMeleeAttack=True)
+
+
+def rifle():
+    return weapon("Rifle", 5, True, fireRate=0.097, damage=10, bulletsPerClip=30, bulletsLeft=30, bulletsToReload=30,
+                  ammo=150, maxAmmo=999, reloadTime=1.75, shotSpread=0.012, fireModeSelectable=True,
+                  useRecoilIncrease=True, shotsBeforeRecoil=4, useViewClimb=True, offhandMeleeAttack=True)
+
+
+def shotgun():
+    return weapon("Shotgun", 4, False, semiAuto=True, fireRate=0.8, damage=12, projectileCount=8, bulletsPerClip=8,
+                  bulletsLeft=8, bulletsToReload=1, reloadTime=0.5, reloadLastTime=1.2, ammo=40, maxAmmo=80,
+                  shotSpread=0.06, range=40, force=300, kickUp=9, kickSide=3)
+
+
+def weapons():
+    """The weapon holder under the camera: the three sound sources every weapon plays on, then the weapons,
+    the rifle in hand."""
+    sources = [{"type": "AudioSource", "playOnAwake": False, "volume": 1.0} for _ in range(3)]
+    return {"name": "Weapons", "position": [0.2, -0.22, 0.45], "components": sources,
+            "children": [pistol(), rifle(), shotgun(), knife()]}
+
+
 def player():
     """The player's body: a capsule on a physics body, its feet at the object's origin."""
     return {
@@ -216,7 +262,7 @@ def camera_rig():
         "children": [{"name": "MainCamera", "tag": "MainCamera", "components": [
             {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.1, "farClipPlane": 400},
             {"type": "CameraControl", "playerObj": "Player"},
-        ]}],
+        ], "children": [weapons()]}],
     }
 
 

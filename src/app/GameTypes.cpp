@@ -31,6 +31,7 @@
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
 #include "player/ThirstText.h"
+#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -77,6 +78,9 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<FPSRigidBodyWalker>(10);
     registry.add<Footsteps>();
     registerDamageTypes(registry);
+
+    // Weapons: after the player's own components, so a weapon reads this frame's look and stance.
+    registry.add<WeaponBehavior>(20);
 }
 
 }  // namespace fl

@@ -42,6 +42,12 @@ void AI::onStarted() {
     startRoutine(think(), "think");
 }
 
+void AI::patrolRoute(const GameObject* route) {
+    huntPlayer = false;
+    walkOnPatrol = true;
+    waypointGroup = Handle<WaypointGroup>(route ? route->getComponent<WaypointGroup>() : nullptr);
+}
+
 Routine AI::think() {
     while (true) {
         if (NavMeshAgent* navigation = agent.get();

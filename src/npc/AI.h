@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AimTarget.h"
+#include "core/SoldierOrders.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
 #include "platform/world/Handle.h"
@@ -14,7 +15,7 @@ class WaypointGroup;
 
 // A soldier's brain, for now the part the mission manager drives: its faction, its idle behaviour and
 // its patrol route, walked on its navigation agent. Every 0.3 s it re-evaluates where to go.
-class AI : public Component, public AimTarget {
+class AI : public Component, public SoldierOrders, public AimTarget {
   public:
     static constexpr const char* kTypeName = "AI";
     static void describe(TypeBuilder<AI>& t);
@@ -52,6 +53,9 @@ class AI : public Component, public AimTarget {
     bool isFriendOfPlayer() const override { return IsFriend; }
 
     void onStarted() override;
+
+    void patrolRoute(const GameObject* route) override;
+    void setStandWatch(bool watch) override { standWatch = watch; }
 
   private:
     Routine think();

@@ -56,6 +56,11 @@ void SmoothMouseLook::SetTouchSmoothing(float Sensitivity) {
     sensitivityAmt = sensitivity;
 }
 
+void SmoothMouseLook::setOriginalRotation(const Quaternion& rotation) {
+    originalRotation = rotation;
+    playerMovedTime = static_cast<float>(engine().time().gameTime());
+}
+
 void SmoothMouseLook::onStarted() {
     // The sensitivity chosen in the settings holds from the mission's first frame.
     if (const PreferenceStore& store = engine().store(); store.hasKey(kSensitivityKey)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PlayerLook.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
@@ -13,7 +14,7 @@ class InputControl;
 // weapons' recoil on top, turned from the base heading the spawn sets and eased by `smoothSpeed`. While
 // it turns the view it keeps the mouse locked; the game standing still (pause, outcome panels) or Escape
 // frees it, and a left click in the window takes it back.
-class SmoothMouseLook : public Component {
+class SmoothMouseLook : public Component, public PlayerLook {
   public:
     static constexpr const char* kTypeName = "SmoothMouseLook";
     static void describe(TypeBuilder<SmoothMouseLook>& t);
@@ -41,6 +42,8 @@ class SmoothMouseLook : public Component {
 
     // From the settings' sensitivity: three times the value, taken up at once.
     void SetTouchSmoothing(float Sensitivity);
+    // A spawn or respawn: the view snaps to the new heading instead of gliding across the map.
+    void setOriginalRotation(const Quaternion& rotation) override;
 
     void onStarted() override;
     void update() override;

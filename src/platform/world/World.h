@@ -82,7 +82,8 @@ class World {
 
   private:
     std::vector<GameObject*> subtree(GameObject& root) const;
-    void runActivation(const std::vector<GameObject*>& objects);
+    // A batch (a loaded scene, a spawned copy) also creates the inactive components whose type asks for it.
+    void runActivation(const std::vector<GameObject*>& objects, bool batch = false);
     void goLive(Component& c);
     void goDormant(Component& c, bool callHook);
     void deactivateTree(GameObject& root);
@@ -92,6 +93,7 @@ class World {
     GameObject& copyTree(const GameObject& source, Transform* parent,
                          std::vector<std::pair<Object*, Object*>>& map, std::vector<GameObject*>& made);
     static bool canRun(const Component& c);
+    static bool createsWhileInactive(const Component& c);
 
     Engine& engine_;
     ComponentRegistry& registry_;
