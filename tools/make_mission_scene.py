@@ -415,7 +415,8 @@ def with_vitals(player_obj):
          "healthUiObj": "Canvas/GamePlay/Vitals", "hungerUiObj": "Canvas/GamePlay/Vitals/Hunger",
          "thirstUiObj": "Canvas/GamePlay/Vitals/Thirst",
          "painFadeComponent": "Canvas/PainFade",
-         "crosshairObj": "Canvas/GamePlay/Crosshair", "hitmarkerObj": "Canvas/GamePlay/HitMarker"},
+         "crosshairObj": "Canvas/GamePlay/Crosshair", "hitmarkerObj": "Canvas/GamePlay/HitMarker",
+         "weaponObj": "CameraRig/MainCamera/Weapons"},
     ]
     return player_obj
 

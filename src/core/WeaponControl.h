@@ -10,11 +10,12 @@ class WeaponControl {
     virtual void Fire() = 0;
     // True when a reload could start now (not full, has spare rounds, not busy).
     virtual bool canReloadNow() const = 0;
-    virtual void CheckForReload() = 0;
+    // Starts a reload when one can start; true when it did.
+    virtual bool CheckForReload() = 0;
     virtual bool canZoom() const = 0;
     virtual bool canJumpZoom() const = 0;
     virtual bool canZoomWhileRunning() const = 0;
-    virtual bool meleeActive() const = 0;
+    virtual bool isMeleeActive() const = 0;
     // Lowers the weapon (swimming, climbing, carrying): a pull or throw under way is cancelled.
     virtual void CancelWeaponPull(bool lowering) = 0;
 

@@ -7,6 +7,7 @@
 
 #include "core/GameConfiguration.h"
 #include "core/GameMode.h"
+#include "core/WeaponControl.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
@@ -242,6 +243,11 @@ void FPSPlayer::findRig() {
             mouseLook = Handle<SmoothMouseLook>(rig->gameObject().getComponent<SmoothMouseLook>());
         }
     }
+}
+
+WeaponControl* FPSPlayer::currentWeapon() {
+    const GameObject* holder = weaponObj.get();
+    return holder ? holder->getComponentInChildren<WeaponControl>() : nullptr;
 }
 
 void FPSPlayer::playSound(Sound sound) {

@@ -208,7 +208,8 @@ class FPSPlayer : public Component, public PlayerDamageReceiver, public PlayerSt
     void setCrosshairEnabled(bool enabled) override { crosshairEnabled = enabled; }
     void setCrosshairFlag(bool flag) override { CrosshairFlag = flag; }
     void showEnemyReticle(bool enemy) override { UpdateReticle(!enemy); }
-    WeaponControl* currentWeapon() override { return nullptr; }
+    // The weapon in hand: the active one under the weapon holder.
+    WeaponControl* currentWeapon() override;
     void playSound(Sound sound) override;
     void takeControls(bool zoomHold, bool useHold, bool bulletTimePress) override;
     void exchangeBody(BodyState& state) override;

@@ -618,7 +618,7 @@ void FPSRigidBodyWalker::updateRunning(const InputControl& in, float dt) {
     }
     if (sprintActive) {
         const bool sidewaysOnly = std::fabs(in.moveX) > in.deadzone && !forward;
-        const bool melee = w != nullptr && w->meleeActive();
+        const bool melee = w != nullptr && w->isMeleeActive();
         const bool zoomCancels = in.zoomHold && (w == nullptr || w->canZoom());
         if (in.fireHold || zoomCancels || (in.fireHold && zoomed()) ||
             (forwardSprintOnly && (sidewaysOnly || !forward || in.moveY < 0.0f)) || swimming || climbing ||

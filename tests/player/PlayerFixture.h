@@ -30,11 +30,14 @@ struct CountingWeapon : WeaponControl {
     bool zoomable = true;
     void Fire() override { ++shots; }
     bool canReloadNow() const override { return reloadable; }
-    void CheckForReload() override { ++reloads; }
+    bool CheckForReload() override {
+        ++reloads;
+        return true;
+    }
     bool canZoom() const override { return zoomable; }
     bool canJumpZoom() const override { return true; }
     bool canZoomWhileRunning() const override { return false; }
-    bool meleeActive() const override { return false; }
+    bool isMeleeActive() const override { return false; }
     void CancelWeaponPull(bool) override {}
 };
 
