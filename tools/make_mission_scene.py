@@ -53,7 +53,7 @@ def facade(color):
 
 
 def level():
-    ground = box("Ground", [0, -0.5, 0], [80, 1, 80], SAND)
+    ground = box("Ground", [0, -0.5, 0], [80, 1, 80], SAND, tag="Sand")
     walls = [
         box("WallNorth", [0, 1.5, 40.5], [82, 3, 1], CONCRETE),
         box("WallSouth", [0, 1.5, -40.5], [82, 3, 1], CONCRETE),
@@ -222,19 +222,46 @@ def weapons():
 
 
 def player():
+    """The player's body: a capsule on a physics body, its feet at the object's origin."""
     return {
         "name": "Player",
         "tag": "Player",
         "layer": PLAYER_LAYER,
         "position": [0, 0, 20],
         "components": [
-            {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 80},
-            {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
+            {"type": "Rigidbody", "mass": 80, "angularDrag": 0},
+            {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.5, "height": 2},
+            *player_controls(),
             {"type": "OnScreenControls"},
         ],
-        "children": [{"name": "Camera", "position": [0, 1.6, 0], "components": [
-            {"type": "SmoothMouseLook"},
+    }
+
+
+def player_controls():
+    """What turns the player's input into movement."""
+    return [
+        {"type": "InputControl", "deadzone": 0.2},
+        {"type": "FPSRigidBodyWalker"},
+    ]
+
+
+STEP_SOUNDS = ["footstep"]
+
+
+def camera_rig():
+    """The look and footsteps on a rig of its own (not under the body, whose yaw follows it), with the main
+    camera under it that places the rig at the player's eye and casts the aim ray."""
+    return {
+        "name": "CameraRig",
+        "position": [0, 1.89, 20],
+        "components": [
+            {"type": "SmoothMouseLook", "inputControl": "Player"},
+            {"type": "Footsteps", "defaultSteps": STEP_SOUNDS, "dirtSteps": STEP_SOUNDS, "sandSteps": STEP_SOUNDS,
+             "stoneSteps": STEP_SOUNDS, "dirtStepVol": 0.6, "dirtLand": "footstep", "stoneLand": "footstep"},
+        ],
+        "children": [{"name": "MainCamera", "tag": "MainCamera", "components": [
             {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.1, "farClipPlane": 400},
+            {"type": "CameraControl", "playerObj": "Player"},
         ], "children": [weapons()]}],
     }
 
@@ -388,7 +415,8 @@ def with_vitals(player_obj):
          "healthUiObj": "Canvas/GamePlay/Vitals", "hungerUiObj": "Canvas/GamePlay/Vitals/Hunger",
          "thirstUiObj": "Canvas/GamePlay/Vitals/Thirst",
          "painFadeComponent": "Canvas/PainFade",
-         "crosshairObj": "Canvas/GamePlay/Crosshair", "hitmarkerObj": "Canvas/GamePlay/HitMarker"},
+         "crosshairObj": "Canvas/GamePlay/Crosshair", "hitmarkerObj": "Canvas/GamePlay/HitMarker",
+         "weaponObj": "CameraRig/MainCamera/Weapons"},
     ]
     return player_obj
 
@@ -648,7 +676,7 @@ def pause_settings(canvas):
         "AutoFireBtn": f"{path}/AutoFireButton/Icon", "AutoFireTxt": f"{path}/AutoFireButton/State",
         "SmoothMouseSlider": f"{path}/Sensitivity",
         "On": SWITCH_ON, "Off": SWITCH_OFF,
-        "smoothMouseLook": "Player/Camera",
+        "smoothMouseLook": "CameraRig",
         "player": "Player",
         "loadingPanel": "Canvas/LoadingScreen",
     })
@@ -730,7 +758,7 @@ def manager():
         "type": "MyNPCWaveManager",
         "environment": "Level",
         "fps_Player": "Player",
-        "playerCameraSmoothMouseLook": "Player/Camera",
+        "playerCameraSmoothMouseLook": "CameraRig",
         "env_Enem_Player_SP_Array": [{
             "level_Name": "Desert Outpost",
             "total_Levels": len(KILL_TARGETS),
@@ -765,7 +793,7 @@ def scene():
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
                      "render": RENDER},
-        "objects": [level(), scenery(), sun(), with_vitals(player()),
+        "objects": [level(), scenery(), sun(), with_vitals(player()), camera_rig(),
                     gameplay_panel_switches(pause_settings(vitals_hud(hud()))), manager(), outcome()],
         "templates": [
             with_damage(soldier("FriendlySoldier", 1, True, 1.5), 1, True, "FriendlySoldierDead"),

@@ -63,7 +63,9 @@ bool parseSeconds(const std::string& text, double& out) {
 std::string usage() {
     return "usage: fireline [--headless | --window] [--scene N] [--seconds S | --frames N] [--fps 60]\n"
            "                [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--autokill S]\n"
-           "                [--press PATH@SECONDS]... [--size WxH] [--screenshot FILE.png]\n"
+           "                [--press PATH@SECONDS]... [--hold NAME@FROM-TO]... [--axis "
+           "NAME=VALUE@FROM-TO]...\n"
+           "                [--size WxH] [--screenshot FILE.png]\n"
            "                [--spectator X,Y,Z,PITCH,YAW]\n";
 }
 
@@ -90,7 +92,8 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
             o.help = true;
         } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
                    a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill" ||
-                   a == "--press" || a == "--screenshot" || a == "--size" || a == "--spectator") {
+                   a == "--press" || a == "--hold" || a == "--axis" || a == "--screenshot" || a == "--size" ||
+                   a == "--spectator") {
             if (auto missing = needValue()) {
                 return *missing;
             }
@@ -114,6 +117,12 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
                 double s = 0.0;
                 ok = at != std::string::npos && at > 0 && parseSeconds(value.substr(at + 1), s);
                 o.presses.push_back({value.substr(0, ok ? at : 0), s});
+            } else if (a == "--hold" || a == "--axis") {
+                ScriptedControl control;
+                if (const auto fault = parseScriptedControl(value, a == "--axis", control)) {
+                    return "bad value for " + a + ": " + value + " (" + *fault + ")";
+                }
+                o.controls.push_back(control);
             } else if (a == "--autokill") {
                 double s = 0.0;
                 ok = parseSeconds(value, s) && s > 0.0;

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include <vector>
+#include "app/ScriptedInput.h"
 #include "app/ScriptedPresses.h"
 
 namespace fl {
@@ -26,6 +27,8 @@ struct RunOptions {
     std::optional<double> autokill;
     // Buttons pressed by object path at moments of the run: --press PATH@SECONDS, repeatable.
     std::vector<ScriptedPress> presses;
+    // Named buttons held and axes set over spans of the run: --hold NAME@FROM-TO, --axis NAME=V@FROM-TO.
+    std::vector<ScriptedControl> controls;
     // Windowed: a PNG of the run's last frame (--frames N: frame N), and the window's size.
     std::optional<std::filesystem::path> screenshot;
     int windowWidth = 1280;

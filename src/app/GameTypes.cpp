@@ -24,9 +24,13 @@
 #include "npc/RemoveBody.h"
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/Footsteps.h"
 #include "player/HealthText.h"
 #include "player/HungerText.h"
+#include "player/InputControl.h"
 #include "player/LevelLoadFade.h"
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
@@ -80,8 +84,15 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<AI>();
     registry.add<WaypointGroup>();
     registry.add<CharacterDamage>();
-    registry.add<SmoothMouseLook>();
+    registry.add<SmoothMouseLook>(-30);
     registerSoundAndSettingsTypes(registry);
+
+    // The player's controls, look, camera and body. The snapshot is read first, the look turns, the
+    // camera's aim ray runs before the vitals and weapons, and the body follows them.
+    registry.add<InputControl>(-40);
+    registry.add<CameraControl>(-20);
+    registry.add<FPSRigidBodyWalker>(10);
+    registry.add<Footsteps>();
     registerDamageTypes(registry);
 
     // Weapons: after the player's own components, so a weapon reads this frame's look and stance.

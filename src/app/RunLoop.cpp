@@ -43,6 +43,7 @@ RunLoop::RunLoop(Engine& engine, const RunOptions& options, std::FILE* err)
       options_(options),
       err_(err),
       presses_(options.presses),
+      controls_(options.controls),
       step_(1.0f / static_cast<float>(options.fps)),
       budget_(frameBudget(options)) {
     if (options.autokill) {
@@ -61,6 +62,12 @@ RunLoop::~RunLoop() {
 }
 
 bool RunLoop::start() {
+    if (const auto unknown = controls_.unknownNames(engine_); !unknown.empty()) {
+        for (const std::string& name : unknown) {
+            std::fprintf(err_, "fireline: no control named \"%s\" in the bindings\n", name.c_str());
+        }
+        return false;
+    }
     if (const auto error = engine_.loadSceneNow(options_.scene)) {
         std::fprintf(err_, "fireline: %s\n", error->c_str());
         return false;
@@ -72,6 +79,7 @@ RunLoop::Step RunLoop::frame() {
     if (budget_ >= 0 && framesRun_ >= budget_) {
         return Step::Done;
     }
+    controls_.frame(engine_, static_cast<double>(framesRun_) * step_);
     engine_.frame(step_);
     ++framesRun_;
     presses_.frame(engine_, static_cast<double>(framesRun_) * step_);

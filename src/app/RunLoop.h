@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/ScriptedInput.h"
 #include "app/ScriptedPresses.h"
 
 namespace fl {
@@ -38,6 +39,7 @@ class RunLoop {
     std::FILE* err_;
     std::unique_ptr<AutoKill> autoKill_;
     ScriptedPresses presses_;
+    ScriptedInput controls_;
     float step_;
     long long budget_;
     long long framesRun_ = 0;

@@ -24,6 +24,16 @@ class TouchControlDrawing : public test::DrawingTest {
         static const TouchControlState none;
         return c != nullptr ? *c : none;
     }
+    // A mission holds the mouse for the look; Escape lets it go, and then it presses on-screen controls.
+    void freeTheCursor() {
+        pushKeyByName(true, "Escape");
+        pumpEvents();
+        playOn(1.0 / 60.0);
+        pushKeyByName(false, "Escape");
+        pumpEvents();
+        playOn(1.0 / 60.0);
+        ASSERT_FALSE(engine().input().cursorLocked());
+    }
     static int brightness(const test::Rgb& c) { return c.r + c.g + c.b; }
     int brightnessAt(const Picture& p, float x, float y) {
         return brightness(test::pixelAt(p, static_cast<int>(x), static_cast<int>(y)));
@@ -51,6 +61,7 @@ TEST_F(TouchControlDrawing, TheMissionShowsItsControlsAndTheMenuHasNone) {
 
 TEST_F(TouchControlDrawing, AMousePressOnFireHoldsFireAndLightsTheButton) {
     play(kMission, 0.2);
+    freeTheCursor();
     const Rect fire = control("Fire").rect;
     const float x = fire.x + fire.width / 2;
     // Between the label and the rim, so only the button's own fill changes.
@@ -69,6 +80,7 @@ TEST_F(TouchControlDrawing, AMousePressOnFireHoldsFireAndLightsTheButton) {
 
 TEST_F(TouchControlDrawing, DraggingTheStickMovesItsKnobAndTheMoveAxes) {
     play(kMission, 0.2);
+    freeTheCursor();
     const Rect stick = control("Move").rect;
     const float cx = stick.x + stick.width / 2;
     const float cy = stick.y + stick.height / 2;

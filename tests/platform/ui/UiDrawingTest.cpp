@@ -120,6 +120,12 @@ TEST_F(UiDrawing, AButtonThatCannotBePressedLooksGrey) {
 // The companion's health bar in the mission HUD fills from the left.
 TEST_F(UiDrawing, AnImageShowsOnlyItsFilledPart) {
     play(2, 0.2);
+    // The mission opens behind a fade from black, and the player's vitals panel overlaps the bar.
+    for (const char* over : {"Canvas/LevelLoadFade", "Canvas/GamePlay/Vitals"}) {
+        if (GameObject* o = engine().world().find(over)) {
+            o->setActive(false);
+        }
+    }
     GameObject* bar = engine().world().find("Canvas/GamePlay/CompanionHealth");
     ASSERT_NE(bar, nullptr);
     Rect r;
