@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "mission/GameStat.h"
 #include "platform/input/OnScreenControls.h"
@@ -104,6 +105,20 @@ TEST_F(MissionPanels, ANoticeBlocksTheMenuUnderItUntilItIsClosed) {
     EXPECT_FALSE(shown("Canvas/PrivacyPolicyPanel"));
     click("Canvas/MainMenuPanel/StartButton");
     EXPECT_TRUE(shown("Canvas/ModePanel"));
+}
+
+// Each environment is drawn, and none looks like another.
+TEST_F(MissionPanels, EachEnvironmentIsDrawnAndLooksItsOwn) {
+    std::vector<Picture> shots;
+    for (const int scene : {2, 3, 4, 5}) {
+        shots.push_back(play(scene, 0.3));
+        EXPECT_GT(test::colourCount(shots.back()), 40u) << scene;
+    }
+    for (std::size_t a = 0; a < shots.size(); ++a) {
+        for (std::size_t b = a + 1; b < shots.size(); ++b) {
+            EXPECT_GT(test::pictureDifference(shots[a], shots[b]), 8.0) << a + 2 << " and " << b + 2;
+        }
+    }
 }
 
 }  // namespace
