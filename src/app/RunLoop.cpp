@@ -89,9 +89,18 @@ RunLoop::Step RunLoop::frame() {
             return Step::Done;
         }
     }
+    // A scene that cannot be loaded leaves the one that runs as it was: the player goes on there. The
+    // error is told once; only with no scene at all is there nothing to go on with.
     if (const auto& error = engine_.sceneError()) {
-        std::fprintf(err_, "fireline: %s\n", error->c_str());
-        return Step::Fault;
+        if (*error != lastSceneError_) {
+            lastSceneError_ = *error;
+            std::fprintf(err_, "fireline: %s\n", error->c_str());
+        }
+        if (engine_.activeSceneIndex() < 0) {
+            return Step::Fault;
+        }
+    } else {
+        lastSceneError_.clear();
     }
     return Step::Continue;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/ScriptedInput.h"
@@ -44,6 +45,7 @@ class RunLoop {
     long long budget_;
     long long framesRun_ = 0;
     double wonAt_ = -1.0;
+    std::string lastSceneError_;
 };
 
 }  // namespace fl
