@@ -33,6 +33,8 @@ class RunLoop {
     void finish();
 
   private:
+    void warnIfEndless();
+
     Engine& engine_;
     const RunOptions& options_;
     std::FILE* err_;
@@ -42,6 +44,7 @@ class RunLoop {
     long long budget_;
     long long framesRun_ = 0;
     double wonAt_ = -1.0;
+    int warnedScene_ = -1;
 };
 
 }  // namespace fl

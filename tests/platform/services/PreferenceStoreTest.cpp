@@ -1,5 +1,8 @@
 #include "platform/services/PreferenceStore.h"
 
+#include "platform/Engine.h"
+#include "support/TestEngine.h"
+
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sqlite3.h>
@@ -738,6 +741,48 @@ TEST_F(PreferenceStoreTest, AcknowledgedWritesSurviveTheProcessBeingKilled) {
         }
         EXPECT_EQ(lost, 0) << "of " << lastAck + 1 << " acknowledged writes";
     }
+}
+
+}  // namespace
+}  // namespace fl
+
+namespace fl {
+namespace {
+
+bool noticeShown(Engine& engine) {
+    for (const GuiLabel& label : engine.gui().labels()) {
+        if (label.text == Engine::kStoreNotice) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(PreferenceStoreInTheGame, EveryScreenSaysWhileProgressCannotBeSavedAndASceneLoadTriesAgain) {
+    test::TestEngine engine({{0, R"({"objects": [{"name": "Menu"}]})"}});
+    engine->frame(1.0f / 60.0f);
+    EXPECT_FALSE(noticeShown(*engine));
+
+    // A folder where the store's file should be: it can be neither read nor written.
+    const fs::path file = engine.dataDir() / "preferences.sqlite";
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(file.string() + suffix);
+    }
+    fs::create_directories(file);
+    engine.relaunch();
+    EXPECT_FALSE(engine->store().setInt("Cash", 40));
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    engine->frame(1.0f / 60.0f);
+    EXPECT_TRUE(noticeShown(*engine));
+    EXPECT_EQ(engine->log().count("progress cannot be saved"), 1u);
+
+    fs::remove(file);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    engine->frame(1.0f / 60.0f);
+    EXPECT_FALSE(noticeShown(*engine));
+    EXPECT_FALSE(engine->store().hasPendingWrites());
+    engine.relaunch();
+    EXPECT_EQ(engine->store().getInt("Cash", 0), 40);
 }
 
 }  // namespace
