@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CrossPromotionService.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
 #include "platform/world/Handle.h"
@@ -20,8 +21,6 @@ class MainMenuController : public Component {
     static void describe(TypeBuilder<MainMenuController>& t);
 
     static constexpr float kLoadingSeconds = 2.0f;
-    static constexpr const char* kSoundOnKey = "isSoundON";
-    static constexpr const char* kMusicOnKey = "isMusicON";
 
     static MainMenuController* instance();
 
@@ -37,7 +36,7 @@ class MainMenuController : public Component {
     void OnButtonClickSound();
     void PlayMenuMusic();
     void HideIcon();
-    void ShowIcons(std::string_view screen);
+    void ShowIcons(ScreeName screen);
 
     void OnStartBtnClick();
     void ModeSelection(int index);

@@ -19,13 +19,13 @@ void showPanel(Handle<GameObject> MainMenuController::*panel) {
 }  // namespace
 
 void ModeSelection::ShowLevelSelection() {
-    GameConfiguration::SetStringKeyValue(kInfiniteModeKey, "No");
+    GameConfiguration::SetInfiniteMode("No");
     gameObject().setActive(false);
     showPanel(&MainMenuController::LevelSelectionPanel);
 }
 
 void ModeSelection::ShowGunSelection() {
-    GameConfiguration::SetStringKeyValue(kInfiniteModeKey, "Yes");
+    GameConfiguration::SetInfiniteMode("Yes");
     gameObject().setActive(false);
     showPanel(&MainMenuController::ItemSelectionPanel);
 }
@@ -33,7 +33,7 @@ void ModeSelection::ShowGunSelection() {
 void ModeSelection::GoToMenu() {
     MainMenuController* menu = MainMenuController::instance();
     if (menu != nullptr) {
-        menu->ShowIcons("MainMenu");
+        menu->ShowIcons(ScreeName::MainMenu);
     }
     showPanel(&MainMenuController::MainMenuPanel);
     gameObject().setActive(false);

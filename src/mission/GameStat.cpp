@@ -4,8 +4,11 @@
 #include <array>
 #include <string>
 
+#include "core/AdvertService.h"
+#include "core/AnalyticsService.h"
+#include "core/CrossPromotionService.h"
 #include "core/GameConfiguration.h"
-#include "core/ServiceRequestLog.h"
+#include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
@@ -17,15 +20,9 @@ namespace fl {
 
 namespace {
 
-const std::string kCombatValueKey = "CombatValue";
-const std::string kRatedKey = "rated";
-const std::string kInfiniteModeKey = "InfiniteMode";
-const std::string kSoundOnKey = "isSoundON";
 // The coin talent is item 1 of the talent shop.
-const std::string kCoinTalentKey = GameConfiguration::KEY_ITEM_UNLOCKED + "1";
-const std::string kCoinTalentLevelKey = kCoinTalentKey + GameConfiguration::KEY_ITEM_LVL_NUMBER;
+constexpr int kCoinTalentItem = 1;
 
-constexpr int kVersusMode = 1;
 constexpr int kCoinPercentPerLevel = 15;
 
 using TalentTexts = std::array<const char*, 4>;
@@ -59,11 +56,11 @@ void showTalent(const TalentTexts& texts, int level, const Handle<Text>& text,
 }
 
 bool soundOn() {
-    return GameConfiguration::GetIntegerKeyValue(kSoundOnKey, 1) == 1;
+    return GameConfiguration::isSoundON();
 }
 
 bool coinTalentOwned() {
-    return GameConfiguration::GetIntegerKeyValue(kCoinTalentKey, 0) == 1;
+    return GameConfiguration::IsItemUnlocked(kCoinTalentItem);
 }
 
 }  // namespace
@@ -151,10 +148,10 @@ void GameStat::onCreated() {
         world().destroy(gameObject());
         return;
     }
-    mode_ = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MODE, 0);
+    mode_ = GameConfiguration::GetGameMode();
     // Read once for the whole run: the mission counter rewrites the key when it starts.
-    infiniteMode_ = GameConfiguration::GetStringKeyValue(kInfiniteModeKey);
-    const bool missions = mode_ == 0;
+    infiniteMode_ = GameConfiguration::GetInfiniteMode();
+    const bool missions = mode_ == GameMode::Missions;
     setActive(LoadingPanel, !missions);
     const std::size_t message = missions ? 0 : 1;
     if (message < objectiveMsg.size()) {
@@ -171,19 +168,38 @@ void GameStat::onCreated() {
 }
 
 void GameStat::onStarted() {
-    isGameComplete = false;
-    isGameOver = false;
+    isGameComplete_ = false;
+    isGameOver_ = false;
     failureReported_ = false;
     setTimeScale(1.0f);
     RotateFlag = true;
-    SelectedLevel = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedLevelKey, 0);
-    DummyVar = 0;
+    SelectedLevel = GameConfiguration::GetBareLevel();
+    clearLevelSelectionOnReturn();
     setText(RewardText, std::to_string(levelReward(SelectedLevel)));
-    ServiceRequestLog::sound(engine().log(), "stop music");
+    SoundService::get().StopBgMusic();
 }
 
 void GameStat::onDestroyed() {
     SingleInstance<GameStat>::release(*this);
+}
+
+void GameStat::addMyPoint() {
+    ++myPoints_;
+    if (GameStat* stat = instance()) {
+        setText(stat->myKills, " " + std::to_string(myPoints_));
+    }
+}
+
+void GameStat::addOpponentPoint() {
+    ++oponentsPoints_;
+    if (GameStat* stat = instance()) {
+        setText(stat->oponentKills, " " + std::to_string(oponentsPoints_));
+    }
+}
+
+void GameStat::resetPoints() {
+    myPoints_ = 0;
+    oponentsPoints_ = 0;
 }
 
 int GameStat::levelReward(int level) const {
@@ -194,8 +210,8 @@ int GameStat::levelReward(int level) const {
         std::clamp(level, 0, static_cast<int>(RewardOfLevels.size()) - 1))];
 }
 
-int GameStat::playerHealthFor(int mode) {
-    return mode == 0 ? kMissionHealth : kVersusHealth;
+int GameStat::playerHealthFor(GameMode mode) {
+    return mode == GameMode::Missions ? kMissionHealth : kVersusHealth;
 }
 
 int GameStat::nextVersusScene(int sceneIndex) {
@@ -212,14 +228,13 @@ int GameStat::nextVersusScene(int sceneIndex) {
 }
 
 void GameStat::CompleteFun() {
-    Log& log = engine().log();
-    ServiceRequestLog::sound(log, "stop music");
+    SoundService::get().StopBgMusic();
     if (soundOn()) {
-        ServiceRequestLog::sound(log, "iSR-Well_Done");
-        ServiceRequestLog::sound(log, "LevelCOmplete");
+        SoundService::get().PlaySound("iSR-Well_Done");
+        SoundService::get().PlaySound("LevelCOmplete");
     }
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        manager->useTime = false;
+        manager->StopClock();
     }
     hideCrossPromotionIcons();
     const EnemyCounter* counter = gameObject().getComponent<EnemyCounter>();
@@ -238,17 +253,17 @@ void GameStat::CompleteFun() {
         GameConfiguration::SetCompleteLevel(e, open + 1);
     }
     GameConfiguration::SetSelectedLevel(e, l + 1);
-    if (mode_ == kVersusMode) {
-        ServiceRequestLog::analyticsEvent(log, "Multiplayer_Episode-" + std::to_string(e + 1) + "-complete");
+    if (mode_ == GameMode::Versus) {
+        AnalyticsService::get().LogEvent("Multiplayer_Episode-" + std::to_string(e + 1) + "-complete");
         GameConfiguration::SetSelectedEnvironment(e < 3 ? e + 1 : 0);
     } else {
-        ServiceRequestLog::analyticsEvent(
-            log, "Episode-" + std::to_string(e + 1) + "-level-" + std::to_string(l + 1) + "-complete");
+        AnalyticsService::get().LogEvent("Episode-" + std::to_string(e + 1) + "-level-" +
+                                         std::to_string(l + 1) + "-complete");
     }
-    if (l % 2 == 0 && GameConfiguration::GetIntegerKeyValue(kRatedKey, 0) == 0) {
+    if (l % 2 == 0 && !GameConfiguration::IsRated()) {
         setActive(RateUsPanel, true);
     }
-    ServiceRequestLog::advert(log, "hide banner");
+    AdvertService::get().hideBanner();
     invoke("Complete1", 0.0f);
     RotateFlag = false;
 }
@@ -268,7 +283,7 @@ void GameStat::MoreCoins() {
     if (!coinTalentOwned()) {
         return;
     }
-    coinsLvl = GameConfiguration::GetIntegerKeyValue(kCoinTalentLevelKey, 0);
+    coinsLvl = GameConfiguration::GetItemLevel(kCoinTalentItem);
     engine().log().info("Ammo Lvl : " + std::to_string(coinsLvl));
     if (coinsLvl >= 1 && coinsLvl <= 4) {
         percentageCoins = kCoinPercentPerLevel * coinsLvl;
@@ -287,7 +302,7 @@ Routine GameStat::showStatsPanel() {
 
 void GameStat::FailFun(std::string Failtype) {
     // A won mission stays won: a death or time-out after the kill target changes nothing.
-    if (mode_ == 0 && isGameComplete) {
+    if (mode_ == GameMode::Missions && isGameComplete_) {
         return;
     }
     hideCrossPromotionIcons();
@@ -295,7 +310,7 @@ void GameStat::FailFun(std::string Failtype) {
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
         manager->GameFailrComplete();
     }
-    ServiceRequestLog::advert(engine().log(), "hide banner");
+    AdvertService::get().hideBanner();
     Fail1();
     RotateFlag = false;
 }
@@ -305,10 +320,9 @@ void GameStat::FailFunCall() {
 }
 
 void GameStat::Fail1() {
-    Log& log = engine().log();
-    ServiceRequestLog::sound(log, "stop music");
+    SoundService::get().StopBgMusic();
     if (soundOn()) {
-        ServiceRequestLog::sound(log, "Failed");
+        SoundService::get().PlaySound("Failed");
     }
     if (infiniteMode_ == "No") {
         setActive(FailPanel, true);
@@ -319,14 +333,14 @@ void GameStat::Fail1() {
             const int e = GameConfiguration::GetSelectedEnvironment();
             const int l = GameConfiguration::GetSelectedLevel(e);
             const std::string episode = std::to_string(e + 1);
-            ServiceRequestLog::analyticsEvent(
-                log, mode_ == 0
-                         ? "Episode-" + episode + "-level-" + std::to_string(l + 1) + "-Failed-" + FailDueTo
-                         : "Multiplayer_Episode-" + episode + "-Failed-" + FailDueTo);
+            AnalyticsService::get().LogEvent(mode_ == GameMode::Missions
+                                                 ? "Episode-" + episode + "-level-" + std::to_string(l + 1) +
+                                                       "-Failed-" + FailDueTo
+                                                 : "Multiplayer_Episode-" + episode + "-Failed-" + FailDueTo);
         }
     } else if (infiniteMode_ == "Yes") {
         setActive(FailPanelInifiniteMode, true);
-        log.info("Infinite Mode Level Fail!!!");
+        engine().log().info("Infinite Mode Level Fail!!!");
     }
     setTimeScale(0.0f);
 }
@@ -335,14 +349,14 @@ void GameStat::MultiplayerVictory(std::string statement) {
     setTimeScale(0.0f);
     setActive(VictoryPanel, true);
     setText(VictoryDefeatText, statement);
-    setText(playerScore, std::to_string(myPoints));
-    setText(oponentScore, std::to_string(oponentsPoints));
+    setText(playerScore, std::to_string(myPoints_));
+    setText(oponentScore, std::to_string(oponentsPoints_));
 }
 
 void GameStat::NextButtonClicked() {
     setActive(VictoryPanel, false);
     setTimeScale(1.0f);
-    if (myPoints <= oponentsPoints) {
+    if (myPoints_ <= oponentsPoints_) {
         FailFunCall();
     } else {
         CompleteFun();
@@ -350,13 +364,12 @@ void GameStat::NextButtonClicked() {
 }
 
 void GameStat::PauseFun() {
-    Log& log = engine().log();
     if (soundOn()) {
-        ServiceRequestLog::sound(log, "button click");
+        SoundService::get().PlayBtnClickSound();
     }
     hideCrossPromotionIcons();
-    ServiceRequestLog::advert(log, "interstitial PauseBtn");
-    ServiceRequestLog::advert(log, "hide banner");
+    AdvertService::get().ShowInterstitial(PlaceholderName::PauseBtn);
+    AdvertService::get().hideBanner();
     setTimeScale(0.0f);
 }
 
@@ -367,27 +380,25 @@ void GameStat::SetTimeScaleToZero() {
 }
 
 void GameStat::ResumeFun() {
-    Log& log = engine().log();
     if (soundOn()) {
-        ServiceRequestLog::sound(log, "button click");
+        SoundService::get().PlayBtnClickSound();
     }
     hideCrossPromotionIcons();
-    showCrossPromotionIcons("GamePlay");
-    ServiceRequestLog::advert(log, "show banner");
+    showCrossPromotionIcons(ScreeName::GamePlay);
+    AdvertService::get().showBanner();
     setTimeScale(1.0f);
 }
 
 void GameStat::Next() {
     if (soundOn()) {
-        ServiceRequestLog::sound(engine().log(), "button click");
+        SoundService::get().PlayBtnClickSound();
     }
     showLoadingPanel();
     hideCrossPromotionIcons();
-    DummyVar = 1;
-    ServiceRequestLog::advert(engine().log(), "interstitial GamePlayComplete");
-    myPoints = 0;
-    oponentsPoints = 0;
-    if (mode_ != kVersusMode) {
+    openLevelSelectionOnReturn();
+    AdvertService::get().ShowInterstitial(PlaceholderName::GamePlayComplete);
+    resetPoints();
+    if (mode_ != GameMode::Versus) {
         engine().loadScene(engine().activeSceneIndex());
         return;
     }
@@ -402,28 +413,27 @@ void GameStat::Next() {
 
 void GameStat::Restart() {
     leaveMission(engine().activeSceneIndex());
-    ServiceRequestLog::advert(engine().log(), "interstitial RetryBtn");
+    AdvertService::get().ShowInterstitial(PlaceholderName::RetryBtn);
 }
 
 void GameStat::Home() {
     leaveMission(kMainMenuScene);
-    ServiceRequestLog::advert(engine().log(), "interstitial HomeBtn");
+    AdvertService::get().ShowInterstitial(PlaceholderName::HomeBtn);
 }
 
 void GameStat::leaveMission(int sceneIndex) {
     if (soundOn()) {
-        ServiceRequestLog::sound(engine().log(), "button click");
+        SoundService::get().PlayBtnClickSound();
     }
     showLoadingPanel();
     hideCrossPromotionIcons();
-    showCrossPromotionIcons("Loading");
-    myPoints = 0;
-    oponentsPoints = 0;
+    showCrossPromotionIcons(ScreeName::Loading);
+    resetPoints();
     engine().loadScene(sceneIndex);
 }
 
 void GameStat::showLoadingPanel() {
-    setActive(mode_ == kVersusMode ? LoadingPanel : loadingScreen, true);
+    setActive(mode_ == GameMode::Versus ? LoadingPanel : loadingScreen, true);
 }
 
 void GameStat::CheckAutoShoot() {
@@ -431,7 +441,7 @@ void GameStat::CheckAutoShoot() {
 }
 
 void GameStat::CheckTalents() {
-    if (GameConfiguration::GetIntegerKeyValue(kCombatValueKey, 0) < 1) {
+    if (GameConfiguration::GetCombatValue() < 1) {
         return;
     }
     setActive(talentsBar, true);
@@ -488,11 +498,11 @@ void GameStat::FireBtnDisable(bool state) {
 }
 
 void GameStat::hideCrossPromotionIcons() {
-    engine().log().info("Cross promotion: hide icons");
+    CrossPromotionService::get().HideIcons();
 }
 
-void GameStat::showCrossPromotionIcons(const char* screen) {
-    engine().log().info(std::string("Cross promotion: show icons ") + screen);
+void GameStat::showCrossPromotionIcons(ScreeName screen) {
+    CrossPromotionService::get().ShowIcons(screen);
 }
 
 void GameStat::setTimeScale(float scale) {

@@ -5,18 +5,20 @@
 #include <cstdio>
 #include <string>
 
+#include "core/AnalyticsService.h"
+#include "core/Faction.h"
 #include "core/GameConfiguration.h"
-#include "core/ServiceRequestLog.h"
+#include "core/PlayerLook.h"
+#include "core/ServiceSlot.h"
+#include "core/SoldierOrders.h"
+#include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameStat.h"
 #include "mission/NPCSpawnPoint.h"
-#include "npc/AI.h"
-#include "npc/WaypointGroup.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
 #include "platform/world/World.h"
-#include "player/SmoothMouseLook.h"
 
 namespace fl {
 
@@ -86,7 +88,7 @@ void MyNPCWaveManager::describe(TypeBuilder<MyNPCWaveManager>& t) {
         .field("time_BTW_NPC_Spawn", &M::time_BTW_NPC_Spawn)
         .field("min", &M::min)
         .field("sec", &M::sec)
-        .field("useTime", &M::useTime)
+        .field("useTime", &M::useTime_)
         .method("OnAIDie", &M::OnAIDie)
         .method("Check_If_All_Enemies_Dead", &M::Check_If_All_Enemies_Dead)
         .method("PlayerInitialization", &M::PlayerInitialization)
@@ -103,10 +105,13 @@ MyNPCWaveManager* MyNPCWaveManager::instance() {
 void MyNPCWaveManager::onCreated() {
     if (!SingleInstance<MyNPCWaveManager>::claim(*this)) {
         world().destroy(gameObject());
+        return;
     }
+    ServiceSlot<NPCDeathReceiver>::provide(*this, *this);
 }
 
 void MyNPCWaveManager::onDestroyed() {
+    ServiceSlot<NPCDeathReceiver>::withdraw(*this);
     SingleInstance<MyNPCWaveManager>::release(*this);
 }
 
@@ -135,26 +140,25 @@ void MyNPCWaveManager::onStarted() {
         setEnabled(false);
         return;
     }
-    mode_ = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MODE, 0);
+    mode_ = GameConfiguration::GetGameMode();
     current_Environment_Number = _testenv ? _envno : GameConfiguration::GetSelectedEnvironment();
     current_Level_Number =
         _testlvl ? _levlno : GameConfiguration::GetSelectedLevel(current_Environment_Number);
     if (GameObject* portrait = companionImageObject.get()) {
-        portrait->setActive(mode_ == 0);
+        portrait->setActive(mode_ == GameMode::Missions);
     }
     if (GameObject* level = environment.get()) {
         level->setActive(true);
     }
     levelKillTarget_ = *clampedEntry(logic->enemies_ToBe_Killed_PerLevel, current_Level_Number);
     totalEnemies_To_Be_Killed = levelKillTarget_;
-    ServiceRequestLog::analyticsEvent(
-        engine().log(), "Episode-" + std::to_string(current_Environment_Number + 1) + "-level-" +
-                            std::to_string(current_Level_Number + 1) + "-play");
+    AnalyticsService::get().LogEvent("Episode-" + std::to_string(current_Environment_Number + 1) + "-level-" +
+                                     std::to_string(current_Level_Number + 1) + "-play");
 
     spawningRoutine_ = startRoutine(SpawnEnemies(logic->enemies_PerLevel_AtStart), "SpawnEnemies");
     PlayerInitialization();
-    if (mode_ == 0) {
-        currentTeamMemmber = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_TEAM_MEMBER, 0);
+    if (mode_ == GameMode::Missions) {
+        currentTeamMemmber = GameConfiguration::GetTeamMember();
         Image* portrait = companionImage.get();
         if (const std::string* sprite = clampedEntry(teamMemberSprites, currentTeamMemmber);
             portrait && sprite) {
@@ -214,9 +218,10 @@ void MyNPCWaveManager::PlayerInitialization() {
     player_SpawnPoint_Number = engine().random().range(0, static_cast<int>(points.size()));
     const Transform& point = points[player_SpawnPoint_Number]->transform();
     player->transform().setPosition(point.position());
-    if (SmoothMouseLook* look = playerCameraSmoothMouseLook.get()) {
+    const GameObject* camera = playerCameraSmoothMouseLook.get();
+    if (PlayerLook* look = camera ? camera->getComponent<PlayerLook>() : nullptr) {
         const Vector3 euler = point.rotation().toEuler();
-        look->originalRotation = Quaternion::fromEuler({euler.x, euler.y, 0.0f});
+        look->setOriginalRotation(Quaternion::fromEuler({euler.x, euler.y, 0.0f}));
     }
 }
 
@@ -246,13 +251,9 @@ Routine MyNPCWaveManager::SpawnEnemies(int enemies_PerLevel_AtStart) {
         }
         NPCSpawnPoint* point = free[engine().random().range(0, static_cast<int>(free.size()))];
         GameObject* enemy = world().spawn(*enemyTemplate, point->transform().position(), Quaternion());
-        if (AI* brain = enemy ? enemy->getComponent<AI>() : nullptr) {
-            const GameObject* route = randomPatrolRoute();
-            brain->waypointGroup =
-                Handle<WaypointGroup>(route ? route->getComponent<WaypointGroup>() : nullptr);
-            brain->standWatch = false;
-            brain->walkOnPatrol = true;
-            brain->huntPlayer = false;
+        if (SoldierOrders* orders = enemy ? enemy->getComponent<SoldierOrders>() : nullptr) {
+            orders->patrolRoute(randomPatrolRoute());
+            orders->setStandWatch(false);
         }
         ++totalEnemies_Spawned;
         engine().log().info("Total Enemy Spwaned : " + std::to_string(totalEnemies_Spawned));
@@ -264,8 +265,9 @@ Routine MyNPCWaveManager::SpwanTeamMember(int numberOfCompanion) {
     co_await waitSeconds(kFirstSpawnDelay);
     for (int i = 0; i < numberOfCompanion; ++i) {
         const std::vector<NPCSpawnPoint*> points = spawnPoints();
-        const Handle<GameObject>* entry =
-            mode_ == 0 ? clampedEntry(teamMembers, currentTeamMemmber) : clampedEntry(typesOfNPC, 0);
+        const Handle<GameObject>* entry = mode_ == GameMode::Missions
+                                              ? clampedEntry(teamMembers, currentTeamMemmber)
+                                              : clampedEntry(typesOfNPC, 0);
         const GameObject* memberTemplate = entry ? entry->get() : nullptr;
         if (memberTemplate == nullptr || points.empty()) {
             engine().log().warning(
@@ -277,12 +279,8 @@ Routine MyNPCWaveManager::SpwanTeamMember(int numberOfCompanion) {
         if (Image* bar = companionHealthBar.get()) {
             bar->fillAmount = 1.0f;
         }
-        if (AI* brain = member ? member->getComponent<AI>() : nullptr) {
-            const GameObject* route = patrolRoute(1);
-            brain->huntPlayer = false;
-            brain->walkOnPatrol = true;
-            brain->waypointGroup =
-                Handle<WaypointGroup>(route ? route->getComponent<WaypointGroup>() : nullptr);
+        if (SoldierOrders* orders = member ? member->getComponent<SoldierOrders>() : nullptr) {
+            orders->patrolRoute(patrolRoute(1));
         }
         co_await waitSeconds(time_BTW_NPC_Spawn);
     }
@@ -290,11 +288,11 @@ Routine MyNPCWaveManager::SpwanTeamMember(int numberOfCompanion) {
 
 Routine MyNPCWaveManager::EnemyDownSoundCR() {
     co_await waitSeconds(2.0);
-    ServiceRequestLog::sound(engine().log(), "iSR-Enemy_Down");
+    SoundService::get().PlaySound("iSR-Enemy_Down");
 }
 
 void MyNPCWaveManager::OnAIDie(int factionNo) {
-    if (mode_ == 1) {
+    if (mode_ == GameMode::Versus) {
         versusDeath(factionNo);
     } else {
         missionDeath(factionNo);
@@ -304,36 +302,30 @@ void MyNPCWaveManager::OnAIDie(int factionNo) {
 void MyNPCWaveManager::versusDeath(int factionNo) {
     GameStat* stat = GameStat::instance();
     if (min > 0.0f || sec > 0.0f) {
-        if (factionNo == 1) {
-            ++GameStat::oponentsPoints;
-            if (stat) {
-                setText(stat->oponentKills, " " + std::to_string(GameStat::oponentsPoints));
-            }
+        if (factionFromInt(factionNo) == Faction::PlayerSide) {
+            GameStat::addOpponentPoint();
             startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
         } else {
             startRoutine(EnemyDownSoundCR(), "EnemyDownSoundCR");
-            ++GameStat::myPoints;
-            if (stat) {
-                setText(stat->myKills, " " + std::to_string(GameStat::myPoints));
-            }
+            GameStat::addMyPoint();
             startRoutine(SpawnEnemies(1), "SpawnEnemies");
         }
     }
-    if (GameStat::oponentsPoints >= kVersusWinningPoints) {
+    if (GameStat::oponentsPoints() >= kVersusWinningPoints) {
         if (stat) {
             stat->MultiplayerVictory("Defeat");
-            stat->isGameOver = true;
+            stat->missionLost();
         }
-    } else if (GameStat::myPoints >= kVersusWinningPoints) {
+    } else if (GameStat::myPoints() >= kVersusWinningPoints) {
         if (stat) {
             stat->MultiplayerVictory("Victory");
-            stat->isGameComplete = true;
+            stat->missionWon();
         }
     }
 }
 
 void MyNPCWaveManager::missionDeath(int factionNo) {
-    if (factionNo == 1) {
+    if (factionFromInt(factionNo) == Faction::PlayerSide) {
         startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
         return;
     }
@@ -347,15 +339,15 @@ void MyNPCWaveManager::missionDeath(int factionNo) {
 
 void MyNPCWaveManager::Check_If_All_Enemies_Dead() {
     // The kill target never falls in the versus mode; a zero target there must not win the match.
-    if (mode_ != 0 || totalEnemies_To_Be_Killed != 0 || isFlagCaptured) {
+    if (mode_ != GameMode::Missions || totalEnemies_To_Be_Killed != 0 || isFlagCaptured) {
         return;
     }
     if (GameStat* stat = GameStat::instance()) {
-        stat->isGameComplete = true;
+        stat->missionWon();
     }
     startRoutine(VictoryDance(), "VictoryDance");
     isFlagCaptured = true;
-    useTime = false;  // the time bonus is what was left at the last kill
+    StopClock();  // the time bonus is what was left at the last kill
     engine().log().info("Mission won: kill target " + std::to_string(killTarget()) + " reached");
     creditLevelCoins(SetGameCompleteTexts());
 }
@@ -386,7 +378,8 @@ int MyNPCWaveManager::SetGameCompleteTexts() {
     setText(NoofCollectcoinpack, std::to_string(CoinsCollected));
 
     // The manager's own count, so the kill that wins is counted in the same call.
-    const int kills = mode_ == 1 ? GameStat::myPoints : killTarget() - totalEnemies_To_Be_Killed;
+    const int kills =
+        mode_ == GameMode::Versus ? GameStat::myPoints() : killTarget() - totalEnemies_To_Be_Killed;
     setText(totalEnemykilled, std::to_string(kills));
     setText(Coinenemykilled, std::to_string(kills * kCoinsPerKill));
 
@@ -440,14 +433,14 @@ Routine MyNPCWaveManager::VictoryDance() {
         show(stat->miniMapCanvas, true);
         show(stat->GamePlayUI, true);
         show(stat->victoryDancePanel, false);
-        if (mode_ == 0) {
+        if (mode_ == GameMode::Missions) {
             stat->CompleteFun();
         }
     }
 }
 
 void MyNPCWaveManager::update() {
-    if (useTime) {
+    if (useTime_) {
         runClock();
     }
 }
@@ -465,22 +458,22 @@ void MyNPCWaveManager::runClock() {
 }
 
 void MyNPCWaveManager::timeUp() {
-    useTime = false;
+    StopClock();
     GameStat* stat = GameStat::instance();
     if (stat == nullptr) {
         return;
     }
-    if (GameStat::oponentsPoints < GameStat::myPoints) {
+    if (GameStat::oponentsPoints() < GameStat::myPoints()) {
         stat->MultiplayerVictory("Victory");
-        stat->isGameComplete = true;
+        stat->missionWon();
         return;
     }
     // A timed mission that runs out is a plain failure; only the versus mode shows its result panel.
-    if (mode_ == 1) {
+    if (mode_ == GameMode::Versus) {
         stat->MultiplayerVictory("Defeat");
     }
     stat->FailFun("Time");
-    stat->isGameOver = true;
+    stat->missionLost();
 }
 
 }  // namespace fl

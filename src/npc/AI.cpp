@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "npc/CharacterDamage.h"
 #include "npc/WaypointGroup.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
@@ -20,7 +22,11 @@ void AI::describe(TypeBuilder<AI>& t) {
         .field("walkOnPatrol", &AI::walkOnPatrol)
         .field("waypointGroup", &AI::waypointGroup)
         .field("firstWaypoint", &AI::firstWaypoint)
-        .field("agent", &AI::agent);
+        .field("agent", &AI::agent)
+        .field("CharacterDamageComponent", &AI::CharacterDamageComponent)
+        .field("vocalFx", &AI::vocalFx)
+        .field("eyeHeight", &AI::eyeHeight)
+        .field("ignoreFriendlyFire", &AI::ignoreFriendlyFire);
 }
 
 void AI::onStarted() {
@@ -30,7 +36,16 @@ void AI::onStarted() {
     if (!agent) {
         agent = Handle<NavMeshAgent>(gameObject().getComponent<NavMeshAgent>());
     }
+    if (!CharacterDamageComponent) {
+        CharacterDamageComponent = Handle<CharacterDamage>(gameObject().getComponent<CharacterDamage>());
+    }
     startRoutine(think(), "think");
+}
+
+void AI::patrolRoute(const GameObject* route) {
+    huntPlayer = false;
+    walkOnPatrol = true;
+    waypointGroup = Handle<WaypointGroup>(route ? route->getComponent<WaypointGroup>() : nullptr);
 }
 
 Routine AI::think() {

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "core/SoldierOrders.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
 #include "platform/world/Handle.h"
 
 namespace fl {
 
+class AudioSource;
+class CharacterDamage;
 class NavMeshAgent;
 class WaypointGroup;
 
 // A soldier's brain, for now the part the mission manager drives: its faction, its idle behaviour and
 // its patrol route, walked on its navigation agent. Every 0.3 s it re-evaluates where to go.
-class AI : public Component {
+class AI : public Component, public SoldierOrders {
   public:
     static constexpr const char* kTypeName = "AI";
     static void describe(TypeBuilder<AI>& t);
@@ -30,10 +33,26 @@ class AI : public Component {
     int firstWaypoint = 1;
     Handle<NavMeshAgent> agent;
 
+    // What the soldier's damage reads and writes when it is hurt.
+    Handle<CharacterDamage> CharacterDamageComponent;
+    Handle<AudioSource> vocalFx;
+    float eyeHeight = 1.6f;
+    bool ignoreFriendlyFire = false;
+    bool playerIsBehind = false;
+    bool damaged = false;
+    bool playerAttacked = false;
+    double attackedTime = 0.0;
+    Handle<GameObject> target;
+    Handle<AI> TargetAIComponent;
+    float targetEyeHeight = 0.0f;
+
     // Index into the route's points of the one being walked to.
     int currentWaypoint() const { return waypoint_; }
 
     void onStarted() override;
+
+    void patrolRoute(const GameObject* route) override;
+    void setStandWatch(bool watch) override { standWatch = watch; }
 
   private:
     Routine think();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/MethodArg.h"
 #include "platform/world/Component.h"
@@ -62,12 +63,17 @@ class GameObject : public Object {
     T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Calls the named method on every component of this object that has one.
+    // Calls the named method on every component of this object that has one; a message nobody answers
+    // is logged.
     bool sendMessage(std::string_view method, const MethodArg& arg = {});
     // The same on this object, then on each parent in turn.
     bool sendMessageUpwards(std::string_view method, const MethodArg& arg = {});
 
   private:
+    ComponentRegistry& registry() const;
+    bool deliver(std::string_view method, const MethodArg& arg);
+    void reportUnanswered(std::string_view method) const;
+
     friend class World;
 
     template <class T>
@@ -128,6 +134,11 @@ void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, b
             return;
         }
     }
+}
+
+template <class T>
+T* GameObject::addComponent() {
+    return static_cast<T*>(addComponent(registry().ensure<T>()));
 }
 
 template <class T>
