@@ -38,6 +38,9 @@ struct RunOptions {
     bool help = false;
 };
 
+// The longest run: its frame count stays far from where a count or the fixed-step clock loses its way.
+constexpr long long kMaxRunFrames = 2147483647;
+
 // Parses the game's options; the text is what to tell the user when they are wrong.
 std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args);
 std::string usage();

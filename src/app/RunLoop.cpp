@@ -72,7 +72,24 @@ bool RunLoop::start() {
         std::fprintf(err_, "fireline: %s\n", error->c_str());
         return false;
     }
+    if (budget_ < 0 && options_.headless && !autoKill_) {
+        engine_.log().warning(
+            "this headless run has no --seconds or --frames and nothing in it ends by itself: it runs until "
+            "stopped");
+    }
     return true;
+}
+
+// An auto-kill run without a bound ends once a mission is won; a scene with no mission never gets there.
+void RunLoop::warnIfEndless() {
+    if (!autoKill_ || budget_ >= 0 || warnedScene_ == engine_.activeSceneIndex() || !presses_.done() ||
+        MyNPCWaveManager::instance() != nullptr) {
+        return;
+    }
+    warnedScene_ = engine_.activeSceneIndex();
+    engine_.log().warning("--autokill finds no mission in scene " + std::to_string(warnedScene_) + " \"" +
+                          engine_.activeSceneName() +
+                          "\" and the run has no --seconds or --frames: it runs until stopped");
 }
 
 RunLoop::Step RunLoop::frame() {
@@ -85,6 +102,7 @@ RunLoop::Step RunLoop::frame() {
     presses_.frame(engine_, static_cast<double>(framesRun_) * step_);
     if (autoKill_) {
         autoKill_->frame(engine_);
+        warnIfEndless();
         if (budget_ < 0 && presses_.done() && missionPlayedOut(engine_, wonAt_)) {
             return Step::Done;
         }

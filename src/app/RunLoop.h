@@ -35,6 +35,8 @@ class RunLoop {
     void finish();
 
   private:
+    void warnIfEndless();
+
     Engine& engine_;
     const RunOptions& options_;
     std::FILE* err_;
@@ -46,6 +48,7 @@ class RunLoop {
     long long framesRun_ = 0;
     double wonAt_ = -1.0;
     std::string lastSceneError_;
+    int warnedScene_ = -1;
 };
 
 }  // namespace fl
