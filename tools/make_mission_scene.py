@@ -203,10 +203,26 @@ def soldier_look(friend):
     return [
         {"name": "Legs", "position": [0, 0.38, 0], "components": [renderer("box", [0.46, 0.76, 0.28], color=dark)]},
         {"name": "Rifle", "position": [0.22, 1.05, 0.32],
-         "components": [renderer("box", [0.07, 0.1, 0.75], color=(0.12, 0.12, 0.12))]},
+         "components": [renderer("box", [0.07, 0.1, 0.75], color=(0.12, 0.12, 0.12))],
+         "children": [{"name": "Flash", "position": [0, 0, 0.42],
+                       "components": [renderer("sphere", [0.12, 0.12, 0.18], color=(1, 0.85, 0.4))]}]},
         {"name": "Helmet", "position": [0, 1.71, 0],
          "components": [renderer("sphere", [0.34, 0.2, 0.36], color=dark)]},
     ], body
+
+
+def soldier_brain(faction, friend, speed):
+    """The brain's data: side, speeds, ranges and how it perceives. Eyes level with the player's aim point."""
+    return {"type": "AI", "factionNum": faction, "IsFriend": friend, "followOnUse": friend,
+            "walkSpeed": speed, "runSpeed": speed * 3, "shootRange": 15, "attackRange": 30, "listenRange": 30,
+            "sneakRangeMod": 0.4, "shootAngle": 3, "delayShootTime": 0.35, "shotDuration": 0.5, "eyeHeight": 1.4,
+            "pickNextDestDist": 2.5, "footSteps": ["footstep"], "walkStepTime": 0.6, "runStepTime": 0.35}
+
+
+def soldier_weapon(name, friend):
+    """The rifle: short bursts, a spread of half a metre, enemy rounds a little weaker than the squad's."""
+    return {"type": "NPCAttack", "inaccuracy": 0.5, "fireRate": 0.12, "burstShots": 3, "randomShots": 2,
+            "force": 20, "damage": 4 if not friend else 6, "muzzleFlash": f"@{name}/Rifle/Flash", "firesnd": "gunshot"}
 
 
 def soldier(name, faction, friend, speed):
@@ -216,8 +232,10 @@ def soldier(name, faction, friend, speed):
     return {
         "name": name,
         "components": [
-            {"type": "AI", "factionNum": faction, "IsFriend": friend, "walkSpeed": speed, "runSpeed": speed * 3},
+            soldier_brain(faction, friend, speed),
             {"type": "NavMeshAgent", "speed": speed, "radius": 0.4, "height": 1.8, "stoppingDistance": 0.5},
+            soldier_weapon(name, friend),
+            {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0, "volume": 0.8},
             {"type": "CharacterDamage", "hitPoints": 100},
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 70},
         ],
@@ -231,6 +249,11 @@ def soldier(name, faction, friend, speed):
             *extras,
         ],
     }
+
+
+def npc_manager():
+    """The object every soldier's brain registers with."""
+    return {"name": "NPC Manager", "components": [{"type": "NPCRegistry"}]}
 
 
 RESULT_TEXTS = ["TotalCash", "HeadShot", "Timeremain", "totalEnemykilled", "NoofCollectcoinpack", "Coincollected",
@@ -492,7 +515,7 @@ def scene():
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
                      "render": RENDER},
-        "objects": [level(), scenery(), sun(), player(), hud(), manager(), outcome()],
+        "objects": [level(), scenery(), sun(), player(), hud(), manager(), outcome(), npc_manager()],
         "templates": [
             soldier("FriendlySoldier", 1, True, 1.5),
             soldier("EnemySoldier", 2, False, 1.5),

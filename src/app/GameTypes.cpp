@@ -16,6 +16,8 @@
 #include "mission/NPCSpawnPoint.h"
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
+#include "npc/NPCAttack.h"
+#include "npc/NPCRegistry.h"
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SmoothMouseLook.h"
@@ -43,6 +45,10 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<WaypointGroup>();
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>();
+
+    // Soldiers: the registry answers brains' queries; the weapon fires when its brain asks.
+    registry.add<NPCRegistry>();
+    registry.add<NPCAttack>();
 }
 
 }  // namespace fl
