@@ -2,20 +2,65 @@
 
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/services/Log.h"
 
 namespace fl {
 
-void ServiceRequestLog::analyticsEvent(Log& log, std::string_view event) {
-    log.info("Analytics event: " + std::string(event));
+ServiceRequestLog& ServiceRequestLog::instance() {
+    static ServiceRequestLog recorder;
+    return recorder;
 }
 
-void ServiceRequestLog::sound(Log& log, std::string_view clip) {
-    log.info("Sound: " + std::string(clip));
+// With no engine running there is no log and the request goes nowhere.
+void ServiceRequestLog::record(std::string_view service, std::string_view request) {
+    if (Engine* engine = Engine::current()) {
+        engine->log().info(std::string(service) + ": " + std::string(request));
+    }
 }
 
-void ServiceRequestLog::advert(Log& log, std::string_view request) {
-    log.info("Advert: " + std::string(request));
+void ServiceRequestLog::PlaySound(std::string_view fileName) {
+    record("Sound", fileName);
+}
+
+void ServiceRequestLog::PlayBtnClickSound() {
+    record("Sound", "button click");
+}
+
+void ServiceRequestLog::PlayBGMusic(std::string_view fileName) {
+    record("Sound", "music " + std::string(fileName));
+}
+
+void ServiceRequestLog::StopBgMusic() {
+    record("Sound", "stop music");
+}
+
+void ServiceRequestLog::ShowInterstitial(PlaceholderName placeholderName) {
+    record("Advert", "interstitial " + std::string(placeholderNameText(placeholderName)));
+}
+
+void ServiceRequestLog::ShowRewardedVideo(PlaceholderName placeholderName, RewardedCallback) {
+    record("Advert", "rewarded video " + std::string(placeholderNameText(placeholderName)));
+}
+
+void ServiceRequestLog::showBanner() {
+    record("Advert", "show banner");
+}
+
+void ServiceRequestLog::hideBanner() {
+    record("Advert", "hide banner");
+}
+
+void ServiceRequestLog::LogEvent(std::string_view text) {
+    record("Analytics event", text);
+}
+
+void ServiceRequestLog::ShowIcons(ScreeName screen) {
+    record("Cross promotion", "show icons " + std::string(screeNameText(screen)));
+}
+
+void ServiceRequestLog::HideIcons() {
+    record("Cross promotion", "hide icons");
 }
 
 }  // namespace fl

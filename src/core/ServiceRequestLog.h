@@ -2,17 +2,41 @@
 
 #include <string_view>
 
+#include "core/AdvertService.h"
+#include "core/AnalyticsService.h"
+#include "core/CrossPromotionService.h"
+#include "core/SoundService.h"
+
 namespace fl {
 
-class Log;
-
-// What the game asked of a service (analytics, sound, adverts) that the running scenes don't have. The
-// request is logged, so a headless run shows what would have happened and tests can read it.
-class ServiceRequestLog {
+// The headless stand-in for every service the running scenes don't have: each request is logged, so a
+// run shows what would have happened. A rewarded video is never watched here, so its callback is never
+// called.
+class ServiceRequestLog final : public SoundService,
+                                public AdvertService,
+                                public AnalyticsService,
+                                public CrossPromotionService {
   public:
-    static void analyticsEvent(Log& log, std::string_view event);
-    static void sound(Log& log, std::string_view clip);
-    static void advert(Log& log, std::string_view request);
+    static ServiceRequestLog& instance();
+
+    void PlaySound(std::string_view fileName) override;
+    void PlayBtnClickSound() override;
+    void PlayBGMusic(std::string_view fileName) override;
+    void StopBgMusic() override;
+
+    void ShowInterstitial(PlaceholderName placeholderName) override;
+    void ShowRewardedVideo(PlaceholderName placeholderName, RewardedCallback rewardedcallback) override;
+    void showBanner() override;
+    void hideBanner() override;
+
+    void LogEvent(std::string_view text) override;
+
+    void ShowIcons(ScreeName screen) override;
+    void HideIcons() override;
+
+  private:
+    ServiceRequestLog() = default;
+    static void record(std::string_view service, std::string_view request);
 };
 
 }  // namespace fl

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/AdvertService.h"
 #include "core/GameConfiguration.h"
-#include "core/ServiceRequestLog.h"
 #include "menus/MainMenuController.h"
 #include "platform/Engine.h"
 #include "platform/ui/Image.h"
@@ -139,7 +139,13 @@ void LevelManager::UnlockNextLevel() {
     if (MainMenuController::instance() == nullptr) {
         return;
     }
-    ServiceRequestLog::advert(engine().log(), "rewarded video RewardedLocation1");
+    AdvertService::get().ShowRewardedVideo(
+        PlaceholderName::RewardedLocation1,
+        [self = Handle<LevelManager>(this)](std::string_view result, std::string_view) {
+            if (LevelManager* list = self.get()) {
+                list->OnRewardedVideoResult(std::string(result));
+            }
+        });
     rewardPending_ = true;
 }
 

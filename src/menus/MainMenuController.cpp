@@ -3,8 +3,10 @@
 #include <array>
 #include <string>
 
+#include "core/AdvertService.h"
+#include "core/AnalyticsService.h"
 #include "core/GameConfiguration.h"
-#include "core/ServiceRequestLog.h"
+#include "core/SoundService.h"
 #include "mission/GameStat.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -61,7 +63,7 @@ void MainMenuController::onCreated() {
     // A mission left while paused must not leave the menu's delayed steps frozen.
     engine().time().setTimeScale(1.0f);
     HideIcon();
-    ShowIcons("MainMenu");
+    ShowIcons(ScreeName::MainMenu);
     showPanelsAtStart();
     PlayMenuMusic();
 }
@@ -81,30 +83,30 @@ void MainMenuController::showPanelsAtStart() {
 
 void MainMenuController::OnButtonClickSound() {
     if (GameConfiguration::GetIntegerKeyValue(kSoundOnKey, 1) == 1) {
-        ServiceRequestLog::sound(engine().log(), "button click");
+        SoundService::get().PlayBtnClickSound();
     }
 }
 
 void MainMenuController::PlayMenuMusic() {
     if (GameConfiguration::GetIntegerKeyValue(kMusicOnKey, 1) == 1) {
-        ServiceRequestLog::sound(engine().log(), "music Music_MainMenu");
+        SoundService::get().PlayBGMusic("Music_MainMenu");
     }
 }
 
 void MainMenuController::HideIcon() {
-    engine().log().info("Cross promotion: hide icons");
+    CrossPromotionService::get().HideIcons();
 }
 
-void MainMenuController::ShowIcons(std::string_view screen) {
-    engine().log().info("Cross promotion: show icons " + std::string(screen));
+void MainMenuController::ShowIcons(ScreeName screen) {
+    CrossPromotionService::get().ShowIcons(screen);
 }
 
 void MainMenuController::OnStartBtnClick() {
     OnButtonClickSound();
     HideIcon();
     setActive(modeSelectionPanel, true);
-    ServiceRequestLog::advert(engine().log(), "interstitial MainMenuPlay");
-    ServiceRequestLog::analyticsEvent(engine().log(), "PlayBtn");
+    AdvertService::get().ShowInterstitial(PlaceholderName::MainMenuPlay);
+    AnalyticsService::get().LogEvent("PlayBtn");
 }
 
 void MainMenuController::ModeSelection(int index) {
@@ -116,7 +118,7 @@ void MainMenuController::ModeSelection(int index) {
 void MainMenuController::GoToMenu() {
     setActive(MainMenuPanel, true);
     HideIcon();
-    ShowIcons("MainMenu");
+    ShowIcons(ScreeName::MainMenu);
     setActive(modeSelectionPanel, false);
     OnButtonClickSound();
 }
@@ -127,13 +129,13 @@ void MainMenuController::ShowLevelSelection(bool val) {
 
 void MainMenuController::ShowItemSelectionPanel(bool val) {
     setActive(ItemSelectionPanel, val);
-    ServiceRequestLog::analyticsEvent(engine().log(), "WeaponSelect");
+    AnalyticsService::get().LogEvent("WeaponSelect");
 }
 
 void MainMenuController::ShowLoadingScreen() {
     engine().log().info("loading");
     HideIcon();
-    ShowIcons("Loading");
+    ShowIcons(ScreeName::Loading);
     setActive(LoadingScreenObj, true);
     invoke("LoadScene", kLoadingSeconds);
 }

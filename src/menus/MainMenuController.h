@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CrossPromotionService.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
 #include "platform/world/Handle.h"
@@ -37,7 +38,7 @@ class MainMenuController : public Component {
     void OnButtonClickSound();
     void PlayMenuMusic();
     void HideIcon();
-    void ShowIcons(std::string_view screen);
+    void ShowIcons(ScreeName screen);
 
     void OnStartBtnClick();
     void ModeSelection(int index);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/AdvertService.h"
 #include "core/GameConfiguration.h"
-#include "core/ServiceRequestLog.h"
 #include "menus/MainMenuController.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
@@ -103,7 +103,7 @@ void NewLevelSelection::SetInitailValues() {
     fillEntries(missions);
     if (MainMenuController* menu = MainMenuController::instance()) {
         menu->HideIcon();
-        menu->ShowIcons("ItemSelection");
+        menu->ShowIcons(ScreeName::ItemSelection);
     }
     for (const auto& highlight : envirnSelectedImage) {
         setActive(highlight, false);
@@ -226,7 +226,7 @@ void NewLevelSelection::LevelClicked(int Num) {
 }
 
 void NewLevelSelection::GoToGunSelection() {
-    ServiceRequestLog::advert(engine().log(), "interstitial LvlSelectNext");
+    AdvertService::get().ShowInterstitial(PlaceholderName::LvlSelectNext);
     setActive(GunSelection, true);
     clickSound();
 }
@@ -236,7 +236,7 @@ void NewLevelSelection::GoToMenu() {
     if (menu != nullptr) {
         setActive(menu->MainMenuPanel, true);
         menu->HideIcon();
-        menu->ShowIcons("MainMenu");
+        menu->ShowIcons(ScreeName::MainMenu);
     }
     gameObject().setActive(false);
     clickSound();
@@ -251,7 +251,13 @@ void NewLevelSelection::GoToModeSelection() {
 }
 
 void NewLevelSelection::OnWatchVideoBtnClickLevelUnlock() {
-    ServiceRequestLog::advert(engine().log(), "rewarded video LvlSelectionRewarded");
+    AdvertService::get().ShowRewardedVideo(
+        PlaceholderName::LvlSelectionRewarded,
+        [self = Handle<NewLevelSelection>(this)](std::string_view result, std::string_view) {
+            if (NewLevelSelection* panel = self.get()) {
+                panel->OnRewardedVideoResult(std::string(result));
+            }
+        });
     rewardPending_ = true;
 }
 

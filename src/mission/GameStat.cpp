@@ -4,8 +4,11 @@
 #include <array>
 #include <string>
 
+#include "core/AdvertService.h"
+#include "core/AnalyticsService.h"
+#include "core/CrossPromotionService.h"
 #include "core/GameConfiguration.h"
-#include "core/ServiceRequestLog.h"
+#include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
@@ -179,7 +182,7 @@ void GameStat::onStarted() {
     SelectedLevel = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedLevelKey, 0);
     DummyVar = 0;
     setText(RewardText, std::to_string(levelReward(SelectedLevel)));
-    ServiceRequestLog::sound(engine().log(), "stop music");
+    SoundService::get().StopBgMusic();
 }
 
 void GameStat::onDestroyed() {
@@ -212,11 +215,10 @@ int GameStat::nextVersusScene(int sceneIndex) {
 }
 
 void GameStat::CompleteFun() {
-    Log& log = engine().log();
-    ServiceRequestLog::sound(log, "stop music");
+    SoundService::get().StopBgMusic();
     if (soundOn()) {
-        ServiceRequestLog::sound(log, "iSR-Well_Done");
-        ServiceRequestLog::sound(log, "LevelCOmplete");
+        SoundService::get().PlaySound("iSR-Well_Done");
+        SoundService::get().PlaySound("LevelCOmplete");
     }
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
         manager->useTime = false;
@@ -239,16 +241,16 @@ void GameStat::CompleteFun() {
     }
     GameConfiguration::SetSelectedLevel(e, l + 1);
     if (mode_ == kVersusMode) {
-        ServiceRequestLog::analyticsEvent(log, "Multiplayer_Episode-" + std::to_string(e + 1) + "-complete");
+        AnalyticsService::get().LogEvent("Multiplayer_Episode-" + std::to_string(e + 1) + "-complete");
         GameConfiguration::SetSelectedEnvironment(e < 3 ? e + 1 : 0);
     } else {
-        ServiceRequestLog::analyticsEvent(
-            log, "Episode-" + std::to_string(e + 1) + "-level-" + std::to_string(l + 1) + "-complete");
+        AnalyticsService::get().LogEvent("Episode-" + std::to_string(e + 1) + "-level-" +
+                                         std::to_string(l + 1) + "-complete");
     }
     if (l % 2 == 0 && GameConfiguration::GetIntegerKeyValue(kRatedKey, 0) == 0) {
         setActive(RateUsPanel, true);
     }
-    ServiceRequestLog::advert(log, "hide banner");
+    AdvertService::get().hideBanner();
     invoke("Complete1", 0.0f);
     RotateFlag = false;
 }
@@ -295,7 +297,7 @@ void GameStat::FailFun(std::string Failtype) {
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
         manager->GameFailrComplete();
     }
-    ServiceRequestLog::advert(engine().log(), "hide banner");
+    AdvertService::get().hideBanner();
     Fail1();
     RotateFlag = false;
 }
@@ -305,10 +307,9 @@ void GameStat::FailFunCall() {
 }
 
 void GameStat::Fail1() {
-    Log& log = engine().log();
-    ServiceRequestLog::sound(log, "stop music");
+    SoundService::get().StopBgMusic();
     if (soundOn()) {
-        ServiceRequestLog::sound(log, "Failed");
+        SoundService::get().PlaySound("Failed");
     }
     if (infiniteMode_ == "No") {
         setActive(FailPanel, true);
@@ -319,14 +320,13 @@ void GameStat::Fail1() {
             const int e = GameConfiguration::GetSelectedEnvironment();
             const int l = GameConfiguration::GetSelectedLevel(e);
             const std::string episode = std::to_string(e + 1);
-            ServiceRequestLog::analyticsEvent(
-                log, mode_ == 0
-                         ? "Episode-" + episode + "-level-" + std::to_string(l + 1) + "-Failed-" + FailDueTo
-                         : "Multiplayer_Episode-" + episode + "-Failed-" + FailDueTo);
+            AnalyticsService::get().LogEvent(
+                mode_ == 0 ? "Episode-" + episode + "-level-" + std::to_string(l + 1) + "-Failed-" + FailDueTo
+                           : "Multiplayer_Episode-" + episode + "-Failed-" + FailDueTo);
         }
     } else if (infiniteMode_ == "Yes") {
         setActive(FailPanelInifiniteMode, true);
-        log.info("Infinite Mode Level Fail!!!");
+        engine().log().info("Infinite Mode Level Fail!!!");
     }
     setTimeScale(0.0f);
 }
@@ -350,13 +350,12 @@ void GameStat::NextButtonClicked() {
 }
 
 void GameStat::PauseFun() {
-    Log& log = engine().log();
     if (soundOn()) {
-        ServiceRequestLog::sound(log, "button click");
+        SoundService::get().PlayBtnClickSound();
     }
     hideCrossPromotionIcons();
-    ServiceRequestLog::advert(log, "interstitial PauseBtn");
-    ServiceRequestLog::advert(log, "hide banner");
+    AdvertService::get().ShowInterstitial(PlaceholderName::PauseBtn);
+    AdvertService::get().hideBanner();
     setTimeScale(0.0f);
 }
 
@@ -367,24 +366,23 @@ void GameStat::SetTimeScaleToZero() {
 }
 
 void GameStat::ResumeFun() {
-    Log& log = engine().log();
     if (soundOn()) {
-        ServiceRequestLog::sound(log, "button click");
+        SoundService::get().PlayBtnClickSound();
     }
     hideCrossPromotionIcons();
-    showCrossPromotionIcons("GamePlay");
-    ServiceRequestLog::advert(log, "show banner");
+    showCrossPromotionIcons(ScreeName::GamePlay);
+    AdvertService::get().showBanner();
     setTimeScale(1.0f);
 }
 
 void GameStat::Next() {
     if (soundOn()) {
-        ServiceRequestLog::sound(engine().log(), "button click");
+        SoundService::get().PlayBtnClickSound();
     }
     showLoadingPanel();
     hideCrossPromotionIcons();
     DummyVar = 1;
-    ServiceRequestLog::advert(engine().log(), "interstitial GamePlayComplete");
+    AdvertService::get().ShowInterstitial(PlaceholderName::GamePlayComplete);
     myPoints = 0;
     oponentsPoints = 0;
     if (mode_ != kVersusMode) {
@@ -402,21 +400,21 @@ void GameStat::Next() {
 
 void GameStat::Restart() {
     leaveMission(engine().activeSceneIndex());
-    ServiceRequestLog::advert(engine().log(), "interstitial RetryBtn");
+    AdvertService::get().ShowInterstitial(PlaceholderName::RetryBtn);
 }
 
 void GameStat::Home() {
     leaveMission(kMainMenuScene);
-    ServiceRequestLog::advert(engine().log(), "interstitial HomeBtn");
+    AdvertService::get().ShowInterstitial(PlaceholderName::HomeBtn);
 }
 
 void GameStat::leaveMission(int sceneIndex) {
     if (soundOn()) {
-        ServiceRequestLog::sound(engine().log(), "button click");
+        SoundService::get().PlayBtnClickSound();
     }
     showLoadingPanel();
     hideCrossPromotionIcons();
-    showCrossPromotionIcons("Loading");
+    showCrossPromotionIcons(ScreeName::Loading);
     myPoints = 0;
     oponentsPoints = 0;
     engine().loadScene(sceneIndex);
@@ -488,11 +486,11 @@ void GameStat::FireBtnDisable(bool state) {
 }
 
 void GameStat::hideCrossPromotionIcons() {
-    engine().log().info("Cross promotion: hide icons");
+    CrossPromotionService::get().HideIcons();
 }
 
-void GameStat::showCrossPromotionIcons(const char* screen) {
-    engine().log().info(std::string("Cross promotion: show icons ") + screen);
+void GameStat::showCrossPromotionIcons(ScreeName screen) {
+    CrossPromotionService::get().ShowIcons(screen);
 }
 
 void GameStat::setTimeScale(float scale) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CrossPromotionService.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Image.h"
@@ -129,7 +130,7 @@ class GameStat : public Component {
     void showLoadingPanel();
     void leaveMission(int sceneIndex);
     void hideCrossPromotionIcons();
-    void showCrossPromotionIcons(const char* screen);
+    void showCrossPromotionIcons(ScreeName screen);
     void setTimeScale(float scale);
 
     int mode_ = 0;

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/AnalyticsService.h"
 #include "core/GameConfiguration.h"
-#include "core/ServiceRequestLog.h"
+#include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameStat.h"
 #include "mission/NPCSpawnPoint.h"
@@ -147,9 +148,8 @@ void MyNPCWaveManager::onStarted() {
     }
     levelKillTarget_ = *clampedEntry(logic->enemies_ToBe_Killed_PerLevel, current_Level_Number);
     totalEnemies_To_Be_Killed = levelKillTarget_;
-    ServiceRequestLog::analyticsEvent(
-        engine().log(), "Episode-" + std::to_string(current_Environment_Number + 1) + "-level-" +
-                            std::to_string(current_Level_Number + 1) + "-play");
+    AnalyticsService::get().LogEvent("Episode-" + std::to_string(current_Environment_Number + 1) + "-level-" +
+                                     std::to_string(current_Level_Number + 1) + "-play");
 
     spawningRoutine_ = startRoutine(SpawnEnemies(logic->enemies_PerLevel_AtStart), "SpawnEnemies");
     PlayerInitialization();
@@ -290,7 +290,7 @@ Routine MyNPCWaveManager::SpwanTeamMember(int numberOfCompanion) {
 
 Routine MyNPCWaveManager::EnemyDownSoundCR() {
     co_await waitSeconds(2.0);
-    ServiceRequestLog::sound(engine().log(), "iSR-Enemy_Down");
+    SoundService::get().PlaySound("iSR-Enemy_Down");
 }
 
 void MyNPCWaveManager::OnAIDie(int factionNo) {
