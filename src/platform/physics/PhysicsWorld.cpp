@@ -432,8 +432,9 @@ void PhysicsWorld::bodyGone(Rigidbody& rb) {
     eraseBody(b);
 }
 
-void PhysicsWorld::step(float seconds) {
-    syncColliders();
+void PhysicsWorld::step(float seconds, std::uint64_t layerEpoch) {
+    syncColliders(layerEpoch != layerEpoch_);
+    layerEpoch_ = layerEpoch;
     syncBodies(seconds);
     world_->stepSimulation(seconds, 0, seconds);
     writeBodies();
@@ -442,17 +443,21 @@ void PhysicsWorld::step(float seconds) {
 
 // Only colliders whose transform changed since the last look are read; resting ones cost a comparison
 // of two counters. Setters rebuild a collider at once, so its shape needs no look here.
-void PhysicsWorld::syncColliders() {
+void PhysicsWorld::syncColliders(bool layersMayHaveChanged) {
     std::vector<ColliderEntry*> rebuild;
     for (ColliderEntry* e : colliderOrder_) {
         if (!e->inWorld) {
             continue;
         }
-        if (e->layer != e->object->layer()) {
+        if (layersMayHaveChanged && e->layer != e->object->layer()) {
             refilter(*e);
         }
+        // A body's parts move with the body.
+        if (!e->own) {
+            continue;
+        }
         const Transform& t = e->object->transform();
-        if (!e->own || t.poseVersion() == e->poseVersion) {
+        if (t.poseVersion() == e->poseVersion) {
             continue;
         }
         const ObjectPose pose = poseOf(*e->object);
@@ -486,7 +491,14 @@ void PhysicsWorld::syncBodies(float seconds) {
             const Quaternion rotation = t.rotation();
             b->poseVersion = t.poseVersion();
             if (b->kinematic) {
-                r.setWorldTransform(toBullet(position, rotation));
+                // Walking soldiers mostly move without turning: the basis is rebuilt only on a turn.
+                btTransform pose = r.getWorldTransform();
+                pose.setOrigin(toBullet(position));
+                if (rotation != b->kinematicRotation) {
+                    pose.setRotation(toBullet(rotation));
+                    b->kinematicRotation = rotation;
+                }
+                r.setWorldTransform(pose);
             } else if (position != b->writtenPosition || rotation != b->writtenRotation) {
                 // Moved by hand: the body goes there.
                 r.setWorldTransform(toBullet(position, rotation));
@@ -524,11 +536,6 @@ void PhysicsWorld::writeBodies() {
             b->writtenPosition = t.position();
             b->writtenRotation = t.rotation();
             b->poseVersion = t.poseVersion();
-        }
-        for (ColliderEntry* part : b->parts) {
-            const btTransform pose = r.getWorldTransform() * part->local;
-            part->shape.position = fromBullet(pose.getOrigin());
-            part->shape.rotation = fromBullet(pose.getRotation());
         }
     }
 }
