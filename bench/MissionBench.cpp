@@ -43,7 +43,7 @@ void BM_MissionFrameWithEightSoldiers(benchmark::State& state) {
         return;
     }
     fl::MyNPCWaveManager& manager = *fl::MyNPCWaveManager::instance();
-    manager.useTime = false;  // nothing ends the mission while it is measured
+    manager.StopClock();  // nothing ends the mission while it is measured
     runFor(engine, 1.0);
     manager.startRoutine(manager.SpawnEnemies(5));  // three come at the start: eight in all
     runFor(engine, 16.0);

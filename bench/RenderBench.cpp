@@ -48,7 +48,7 @@ class DrawnMission {
             return;
         }
         fl::MyNPCWaveManager& manager = *fl::MyNPCWaveManager::instance();
-        manager.useTime = false;  // nothing ends the mission while it is measured
+        manager.StopClock();  // nothing ends the mission while it is measured
         run(1.0);
         manager.startRoutine(manager.SpawnEnemies(5));
         run(16.0);

@@ -225,6 +225,12 @@ def soldier_weapon(name, friend):
             "force": 20, "damage": 4 if not friend else 6, "muzzleFlash": f"@{name}/Rifle/Flash", "firesnd": "gunshot"}
 
 
+def soldier_damage(name, faction):
+    """Hit points, and the death reported with the soldier's faction through its own AiDie."""
+    die = {"target": "@" + name, "component": "CharacterDamage", "method": "AiDie", "arg": faction}
+    return {"type": "CharacterDamage", "hitPoints": 100, "onDie": [die]}
+
+
 def soldier(name, faction, friend, speed):
     """A soldier: a body on the navigation mesh with body-part colliders that weapons hit."""
     part = {"layer": CHARACTER_LAYER, "tag": "Flesh"}
@@ -236,7 +242,7 @@ def soldier(name, faction, friend, speed):
             {"type": "NavMeshAgent", "speed": speed, "radius": 0.4, "height": 1.8, "stoppingDistance": 0.5},
             soldier_weapon(name, friend),
             {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0, "volume": 0.8},
-            {"type": "CharacterDamage", "hitPoints": 100},
+            soldier_damage(name, faction),
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 70},
         ],
         "children": [
@@ -254,6 +260,147 @@ def soldier(name, faction, friend, speed):
 def npc_manager():
     """The object every soldier's brain registers with."""
     return {"name": "NPC Manager", "components": [{"type": "NPCRegistry"}]}
+
+
+# Soldiers' damage and death: body parts that weapons hit, the ragdoll, the dead body, the drops.
+
+# (name, collider, centre, mass, multiplier, look size, renderer mesh)
+BODY_PARTS = [
+    ("Head", {"type": "SphereCollider", "radius": 0.14}, [0, 1.72, 0], 5, 3.0, [0.28, 0.28, 0.28], "sphere"),
+    ("Chest", {"type": "CapsuleCollider", "radius": 0.22, "height": 0.7}, [0, 1.2, 0], 30, 1.0, [0.5, 0.7, 0.36],
+     "capsule"),
+    ("ArmL", {"type": "CapsuleCollider", "radius": 0.07, "height": 0.6}, [-0.33, 1.2, 0], 4, 0.75,
+     [0.14, 0.6, 0.14], "capsule"),
+    ("ArmR", {"type": "CapsuleCollider", "radius": 0.07, "height": 0.6}, [0.33, 1.2, 0], 4, 0.75,
+     [0.14, 0.6, 0.14], "capsule"),
+    ("LegL", {"type": "CapsuleCollider", "radius": 0.09, "height": 0.8}, [-0.12, 0.42, 0], 10, 0.75,
+     [0.18, 0.8, 0.18], "capsule"),
+    ("LegR", {"type": "CapsuleCollider", "radius": 0.09, "height": 0.8}, [0.12, 0.42, 0], 10, 0.75,
+     [0.18, 0.8, 0.18], "capsule"),
+]
+REWARD_ITEMS = [("CoinsReward", "pickupcoins", (1.0, 0.82, 0.2)), ("AmmoReward", "pickupbullets", (0.35, 0.45, 0.25)),
+                ("HealthReward", "pickuphealthkit", (0.9, 0.9, 0.9))]
+
+
+def part_look(name, size, mesh, friend):
+    body, dark = SIDE_COLOURS[friend]
+    colour = SKIN if name == "Head" else (dark if name.startswith("Leg") else body)
+    return renderer(mesh, size, color=colour)
+
+
+def body_part(owner, friend, part):
+    """A live body part: a kinematic body the soldier carries, turned dynamic when it dies as a ragdoll."""
+    name, collider, centre, mass, multiplier, size, mesh = part
+    damage = {"type": "LocationDamage", "AIComponent": f"@{owner}", "damageMultiplier": multiplier}
+    if name == "Head":
+        damage["headShot"] = "headshot"
+    obj = {"name": name, "layer": CHARACTER_LAYER, "tag": "Flesh", "position": centre,
+           "components": [{"type": "Rigidbody", "isKinematic": True, "mass": mass}, dict(collider), damage,
+                          part_look(name, size, mesh, friend)]}
+    if name == "Head":
+        obj["children"] = [{"name": "Helmet", "position": [0, 0.06, 0],
+                            "components": [renderer("sphere", [0.34, 0.2, 0.36], color=SIDE_COLOURS[friend][1])]}]
+    return obj
+
+
+def dead_body(name, friend):
+    """A dead replacement: the same parts by name, as loose bodies that fall where the soldier stood."""
+    parts = []
+    for part_name, collider, centre, mass, _, size, mesh in BODY_PARTS:
+        parts.append({"name": part_name, "position": centre,
+                      "components": [{"type": "Rigidbody", "mass": mass, "drag": 0.1, "angularDrag": 0.5},
+                                     dict(collider), part_look(part_name, size, mesh, friend)]})
+    return {"name": name, "components": [{"type": "RemoveBody", "bodyStayTime": 15}], "children": parts}
+
+
+def gun_pickup():
+    return {"name": "RiflePickup", "tag": "Usable",
+            "components": [{"type": "Rigidbody", "mass": 3}, {"type": "BoxCollider", "size": [0.07, 0.1, 0.75]},
+                           renderer("box", [0.07, 0.1, 0.75], color=(0.12, 0.12, 0.12))]}
+
+
+def reward_item(name, tag, colour):
+    return {"name": name, "tag": tag,
+            "components": [{"type": "Rigidbody", "mass": 1}, {"type": "BoxCollider", "size": [0.3, 0.2, 0.3]},
+                           renderer("box", [0.3, 0.2, 0.3], color=colour)]}
+
+
+def with_damage(soldier_obj, faction, friend, dead_template=None):
+    """Gives a soldier its hit points, death report, body parts and what it leaves when it dies: a dead
+    replacement when one is named, otherwise its own parts as a ragdoll dropping its gun and a reward."""
+    name = soldier_obj["name"]
+    comps = [c for c in soldier_obj["components"] if c["type"] not in ("CharacterDamage", "Rigidbody")]
+    damage = {"type": "CharacterDamage", "hitPoints": 100, "removeBody": True, "bodyStayTime": 15,
+              "onDie": [{"target": f"@{name}", "component": "CharacterDamage", "method": "AiDie", "arg": faction}],
+              "gunObj": f"@{name}/Rifle", "gunItem": "@RiflePickup",
+              "RewardItems": [f"@{item}" for item, _, _ in REWARD_ITEMS]}
+    if dead_template:
+        damage["deadReplacement"] = f"@{dead_template}"
+    comps.append(damage)
+    comps.append({"type": "RemoveBody", "bodyStayTime": 15})
+    kept = [c for c in soldier_obj["children"] if c["name"] not in ("Body", "Head", "Legs", "Helmet")]
+    soldier_obj["components"] = comps
+    soldier_obj["children"] = [body_part(name, friend, part) for part in BODY_PARTS] + kept
+    return soldier_obj
+
+
+def damage_templates():
+    return [dead_body("FriendlySoldierDead", True), gun_pickup(),
+            *[reward_item(*item) for item in REWARD_ITEMS]]
+
+
+# The player's vitals and the interface that shows them.
+
+def with_vitals(player_obj):
+    player_obj["components"] += [
+        {"type": "AudioSource", "spatialBlend": 0},
+        {"type": "AudioSource", "spatialBlend": 0},
+        {"type": "FPSPlayer", "hitPoints": 200, "maximumHitPoints": 200, "rayMask": 1,
+         "painLittle": "pain_little", "painBig": "pain_big", "die": "die", "hitMarker": "hitmarker",
+         "newHealthBarFillImage": "Canvas/GamePlay/Vitals/HealthBar",
+         "HealthText": "Canvas/GamePlay/Vitals/HealthNumber",
+         "HealthText2": "Canvas/GamePlay/Vitals/HealthNumberShadow",
+         "HungerText": "Canvas/GamePlay/Vitals/Hunger", "HungerText2": "Canvas/GamePlay/Vitals/HungerShadow",
+         "ThirstText": "Canvas/GamePlay/Vitals/Thirst", "ThirstText2": "Canvas/GamePlay/Vitals/ThirstShadow",
+         "healthUiObj": "Canvas/GamePlay/Vitals", "hungerUiObj": "Canvas/GamePlay/Vitals/Hunger",
+         "thirstUiObj": "Canvas/GamePlay/Vitals/Thirst",
+         "painFadeComponent": "Canvas/PainFade", "levelLoadFadeRef": "Canvas/LevelLoadFade",
+         "crosshairObj": "Canvas/GamePlay/Crosshair", "hitmarkerObj": "Canvas/GamePlay/HitMarker"},
+    ]
+    return player_obj
+
+
+def vitals_hud(canvas):
+    """The health bar and numbers, hunger and thirst, the hit marker and the two screen overlays."""
+    bottom_left = (0, 1)
+    shadow = (0, 0, 0, 0.6)
+    vitals = {"name": "Vitals", "components": [layout(bottom_left, (300, 120), (24, -24))], "children": [
+        {"name": "HealthBar", "components": [layout((0, 1), (260, 22), (0, -4)),
+                                             {"type": "Image", "fillAmount": 1.0, "picture": "ui_button.png",
+                                              "color": [0.85, 0.2, 0.18, 1], "border": 8}]},
+        text("HealthNumberShadow", 30, layout((0, 1), (120, 44), (2, -32)), align=0, bold=True, color=shadow),
+        text("HealthNumber", 30, layout((0, 1), (120, 44), (0, -34)), align=0, bold=True),
+        text("HungerShadow", 20, layout((0, 1), (200, 30), (2, -80)), align=0, color=shadow),
+        text("Hunger", 20, layout((0, 1), (200, 30), (0, -82)), align=0),
+        text("ThirstShadow", 20, layout((0, 1), (200, 30), (2, -104)), align=0, color=shadow),
+        text("Thirst", 20, layout((0, 1), (200, 30), (0, -106)), align=0),
+    ]}
+    for child in vitals["children"][1:]:
+        kind = "HealthText" if "Health" in child["name"] else (
+            "HungerText" if "Hunger" in child["name"] else "ThirstText")
+        child["components"].append({"type": kind})
+    gameplay = next(c for c in canvas["children"] if c["name"] == "GamePlay")
+    gameplay["children"] += [
+        vitals,
+        {"name": "HitMarker", "active": False,
+         "components": [layout(size=(40, 40)), picture("crosshair.png", (1, 0.3, 0.2, 0.9))]},
+    ]
+    pain = {"name": "PainFade", "active": False,
+            "components": [stretch(), picture("", (0.8, 0, 0, 0.4)), {"type": "PainFade"}]}
+    fade = {"name": "LevelLoadFade", "components": [stretch(), picture("", (0, 0, 0, 1)), {"type": "LevelLoadFade"}]}
+    canvas["children"].insert(1, pain)
+    canvas["children"].append(fade)
+    return canvas
 
 
 RESULT_TEXTS = ["TotalCash", "HeadShot", "Timeremain", "totalEnemykilled", "NoofCollectcoinpack", "Coincollected",
@@ -515,13 +662,15 @@ def scene():
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
                      "render": RENDER},
-        "objects": [level(), scenery(), sun(), player(), hud(), manager(), outcome(), npc_manager()],
+        "objects": [level(), scenery(), sun(), with_vitals(player()), vitals_hud(hud()), manager(), outcome(),
+                    npc_manager()],
         "templates": [
-            soldier("FriendlySoldier", 1, True, 1.5),
-            soldier("EnemySoldier", 2, False, 1.5),
-            soldier("SquadMember0", 1, True, 2.0),
-            soldier("SquadMember1", 1, True, 2.0),
-            soldier("SquadMember2", 1, True, 2.0),
+            with_damage(soldier("FriendlySoldier", 1, True, 1.5), 1, True, "FriendlySoldierDead"),
+            with_damage(soldier("EnemySoldier", 2, False, 1.5), 2, False),
+            with_damage(soldier("SquadMember0", 1, True, 2.0), 1, True, "FriendlySoldierDead"),
+            with_damage(soldier("SquadMember1", 1, True, 2.0), 1, True, "FriendlySoldierDead"),
+            with_damage(soldier("SquadMember2", 1, True, 2.0), 1, True, "FriendlySoldierDead"),
+            *damage_templates(),
         ],
     }
 

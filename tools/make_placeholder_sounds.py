@@ -113,9 +113,37 @@ SOUNDS = {
 }
 
 
+def grunt(seconds, freq):
+    def make(rng):
+        count = length(seconds)
+        return mix(envelope(tone(freq, count, 6.0, phase_bend=-0.4), 0.01, seconds),
+                   envelope(noise(rng, count, 0.9), 0.005, seconds * 0.5))
+    return make
+
+
+def tick(_rng):
+    return envelope(tone(2200.0, length(0.05), 60.0), 0.001, 0.05)
+
+
+def ding(_rng):
+    return melody([1318.5, 1760.0], 0.08, 0.3)
+
+
+# Player and soldier sounds; their own seeds keep the older sounds unchanged.
+VITALS_SOUNDS = {
+    "pain_little": grunt(0.2, 220.0),
+    "pain_big": grunt(0.35, 160.0),
+    "die": grunt(0.8, 120.0),
+    "hitmarker": tick,
+    "headshot": ding,
+}
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for seed, (name, make) in enumerate(sorted(SOUNDS.items())):
+        write(name, make(random.Random(seed)))
+    for seed, (name, make) in enumerate(sorted(VITALS_SOUNDS.items()), start=100):
         write(name, make(random.Random(seed)))
 
 

@@ -41,7 +41,8 @@ bool AutoKill::killNearestEnemy(Engine& engine) const {
         const AI* brain = object->getComponent<AI>();
         CharacterDamage* damage = object->getComponent<CharacterDamage>();
         if (brain == nullptr || damage == nullptr || brain->factionNum == 1 || damage->isDead() ||
-            object->isPendingDestroy() || object->isTemplate() || !object->activeInHierarchy()) {
+            !damage->receivesHits() || object->isPendingDestroy() || object->isTemplate() ||
+            !object->activeInHierarchy()) {
             continue;
         }
         const float distance = (object->transform().position() - from).length();
@@ -57,7 +58,8 @@ bool AutoKill::killNearestEnemy(Engine& engine) const {
     char where[64];
     std::snprintf(where, sizeof where, "(%.1f, %.1f)", at.x, at.z);
     engine.log().info("Auto-kill: " + nearest->gameObject().name() + " at " + where);
-    nearest->Die();
+    // A shot of the soldier's full health from where the player stands, so the whole death runs.
+    nearest->ApplyDamage(nearest->hitPoints, (at - from).normalized(), from, player, true, false);
     return true;
 }
 

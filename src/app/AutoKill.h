@@ -5,7 +5,7 @@ namespace fl {
 class Engine;
 
 // Plays a mission without a player weapon: every `interval` seconds of game time the enemy nearest the
-// player dies through its own death report, as if shot.
+// player is shot for its whole health through its own damage, so it dies as a shot soldier does.
 class AutoKill {
   public:
     explicit AutoKill(double interval) : interval_(interval) {}

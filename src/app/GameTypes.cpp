@@ -16,13 +16,35 @@
 #include "mission/NPCSpawnPoint.h"
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
+#include "npc/LocationDamage.h"
 #include "npc/NPCAttack.h"
 #include "npc/NPCRegistry.h"
+#include "npc/RemoveBody.h"
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/FPSPlayer.h"
+#include "player/HealthText.h"
+#include "player/HungerText.h"
+#include "player/LevelLoadFade.h"
+#include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
+#include "player/ThirstText.h"
 
 namespace fl {
+
+namespace {
+// Vitals, damage and death of the player and the soldiers.
+void registerDamageTypes(ComponentRegistry& registry) {
+    registry.add<FPSPlayer>();
+    registry.add<HealthText>();
+    registry.add<HungerText>();
+    registry.add<ThirstText>();
+    registry.add<PainFade>();
+    registry.add<LevelLoadFade>();
+    registry.add<LocationDamage>();
+    registry.add<RemoveBody>();
+}
+}  // namespace
 
 // Execution order: lower runs first within a phase; equal priorities run in scene-file order.
 // Saved state comes first so every other component reads it initialised.
@@ -45,6 +67,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<WaypointGroup>();
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>();
+    registerDamageTypes(registry);
 
     // Soldiers: the registry answers brains' queries; the weapon fires when its brain asks.
     registry.add<NPCRegistry>();

@@ -41,6 +41,8 @@ class BodyPartDamageReceiver {
   public:
     virtual void ApplyDamage(const SoldierHit& hit) = 0;
     virtual bool receivesHits() const = 0;
+    // The soldier is alive and its back is turned to the player: a melee weapon aimed here can backstab.
+    virtual bool backstabPossible() const = 0;
 
   protected:
     ~BodyPartDamageReceiver() = default;
@@ -51,6 +53,11 @@ class PlayerDamageReceiver {
   public:
     virtual void ApplyDamage(float damage, const GameObject* attacker, bool isMeleeAttack) = 0;
     virtual void UpdateHitTime() = 0;
+    // Slow motion for `duration` game seconds (a backstab or a lucky kill); nothing while it is already on.
+    virtual void ActivateBulletTime(float duration) = 0;
+    // The weapon in hand is a melee weapon, swinging or able to: soldiers hit from behind by it are
+    // backstabbed.
+    virtual bool meleeWeaponHeld() const = 0;
 
   protected:
     ~PlayerDamageReceiver() = default;

@@ -1,15 +1,26 @@
 #include "core/GameConfiguration.h"
 
+#include <cstdio>
+
 #include "platform/Engine.h"
 
 namespace fl {
 
 namespace {
 
-// With no engine running there is no store: reads give their defaults and writes go nowhere.
+// With no engine running there is no store: reads give their defaults and a write is reported as lost.
 PreferenceStore* store() {
     Engine* engine = Engine::current();
     return engine != nullptr ? &engine->store() : nullptr;
+}
+
+PreferenceStore* storeForWrite(std::string_view key) {
+    PreferenceStore* s = store();
+    if (s == nullptr) {
+        std::fprintf(stderr, "GameConfiguration: no store is open; \"%.*s\" is not saved\n",
+                     static_cast<int>(key.size()), key.data());
+    }
+    return s;
 }
 
 }  // namespace
@@ -30,9 +41,15 @@ std::string GameConfiguration::unlockedEnvironmentKey(int env) {
 std::string GameConfiguration::onceEnvironmentKey(int env) {
     return OnceEnvironmentKey + std::to_string(env);
 }
+std::string GameConfiguration::itemUnlockedKey(int item) {
+    return KEY_ITEM_UNLOCKED + std::to_string(item);
+}
+std::string GameConfiguration::itemLevelKey(int item) {
+    return itemUnlockedKey(item) + KEY_ITEM_LVL_NUMBER;
+}
 
 void GameConfiguration::SetIntegerKeyValue(std::string_view key, int val) {
-    if (PreferenceStore* s = store()) {
+    if (PreferenceStore* s = storeForWrite(key)) {
         s->setInt(key, val);
     }
 }
@@ -43,7 +60,7 @@ int GameConfiguration::GetIntegerKeyValue(std::string_view key, int val) {
 }
 
 void GameConfiguration::SetStringKeyValue(std::string_view key, std::string_view val) {
-    if (PreferenceStore* s = store()) {
+    if (PreferenceStore* s = storeForWrite(key)) {
         s->setString(key, val);
     }
 }
@@ -54,7 +71,7 @@ std::string GameConfiguration::GetStringKeyValue(std::string_view key) {
 }
 
 void GameConfiguration::SetFloatKeyValue(std::string_view key, float val) {
-    if (PreferenceStore* s = store()) {
+    if (PreferenceStore* s = storeForWrite(key)) {
         s->setFloat(key, val);
     }
 }
@@ -62,6 +79,85 @@ void GameConfiguration::SetFloatKeyValue(std::string_view key, float val) {
 float GameConfiguration::GetFloatKeyValue(std::string_view key) {
     const PreferenceStore* s = store();
     return s != nullptr ? s->getFloat(key, 0.0f) : 0.0f;
+}
+
+void GameConfiguration::SetGameMode(GameMode mode) {
+    SetModeNumber(static_cast<int>(mode));
+}
+
+void GameConfiguration::SetModeNumber(int mode) {
+    SetIntegerKeyValue(KEY_MODE, mode);
+}
+
+int GameConfiguration::GetModeNumber() {
+    return GetIntegerKeyValue(KEY_MODE, 0);
+}
+
+GameMode GameConfiguration::GetGameMode() {
+    const int stored = GetModeNumber();
+    if (const std::optional<GameMode> mode = gameModeFromInt(stored)) {
+        return *mode;
+    }
+    if (Engine* engine = Engine::current()) {
+        engine->log().warning("GameConfiguration: saved mode " + std::to_string(stored) +
+                              " is no game mode; the missions are played");
+    }
+    return GameMode::Missions;
+}
+
+bool GameConfiguration::isSoundON() {
+    return GetIntegerKeyValue(KEY_isSoundON, 1) == 1;
+}
+bool GameConfiguration::isMusicON() {
+    return GetIntegerKeyValue(KEY_isMusicON, 1) == 1;
+}
+void GameConfiguration::setSoundValue(int value) {
+    SetIntegerKeyValue(KEY_isSoundON, value);
+}
+void GameConfiguration::setMusicValue(int value) {
+    SetIntegerKeyValue(KEY_isMusicON, value);
+}
+
+void GameConfiguration::SetInfiniteMode(std::string_view value) {
+    SetStringKeyValue(InfiniteModeKey, value);
+}
+std::string GameConfiguration::GetInfiniteMode() {
+    const PreferenceStore* s = store();
+    return s != nullptr ? s->getString(InfiniteModeKey, "") : std::string();
+}
+int GameConfiguration::GetCombatValue() {
+    return GetIntegerKeyValue(CombatValueKey, 0);
+}
+bool GameConfiguration::IsRated() {
+    return GetIntegerKeyValue(RatedKey, 0) != 0;
+}
+bool GameConfiguration::IsPrivacyAccepted() {
+    return GetIntegerKeyValue(OnlyOnceKey, 0) == 1;
+}
+void GameConfiguration::SetPrivacyAccepted() {
+    SetIntegerKeyValue(OnlyOnceKey, 1);
+}
+int GameConfiguration::GetTeamMember() {
+    return GetIntegerKeyValue(KEY_TEAM_MEMBER, 0);
+}
+bool GameConfiguration::IsItemUnlocked(int item) {
+    return GetIntegerKeyValue(itemUnlockedKey(item), 0) == 1;
+}
+int GameConfiguration::GetItemLevel(int item) {
+    return GetIntegerKeyValue(itemLevelKey(item), 0);
+}
+
+void GameConfiguration::SetCompletedLevels(int count) {
+    SetIntegerKeyValue(CompletedLevelsKey, count);
+}
+int GameConfiguration::GetCompletedLevels() {
+    return GetIntegerKeyValue(CompletedLevelsKey, 0);
+}
+void GameConfiguration::SetBareLevel(int level) {
+    SetIntegerKeyValue(SelectedLevelKey, level);
+}
+int GameConfiguration::GetBareLevel() {
+    return GetIntegerKeyValue(SelectedLevelKey, 0);
 }
 
 void GameConfiguration::SetAutoFire(int val) {
@@ -108,9 +204,16 @@ void GameConfiguration::SetCompleteLevel(int Env, int lvl) {
 int GameConfiguration::GetCompleteLevel(int Env) {
     return GetIntegerKeyValue(completeLevelKey(Env), 0);
 }
+int GameConfiguration::GetOpenLevelButtons(int Env) {
+    return GetIntegerKeyValue(completeLevelKey(Env), 1);
+}
 
 void GameConfiguration::SetUnlockedEnvironment(int Env, int value) {
     SetIntegerKeyValue(unlockedEnvironmentKey(Env), value);
+}
+
+bool GameConfiguration::IsEnvironmentUnlocked(int Env) {
+    return GetIntegerKeyValue(unlockedEnvironmentKey(Env), 0) != 0;
 }
 
 void GameConfiguration::SetOnceEnvironment(int Env, int value) {

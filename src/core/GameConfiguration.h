@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/GameMode.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
 
@@ -39,6 +40,13 @@ class GameConfiguration : public Component {
     static inline const std::string KEY_ITEM_LVL_NUMBER = "_LvlNumber_";
     static inline const std::string KEY_TEAM_MEMBER = "TeamMember";
     static inline const std::string autoFirePref = "AutoFire";
+    // Keys the game's screens keep beside the registry's own.
+    static inline const std::string KEY_isSoundON = "isSoundON";
+    static inline const std::string KEY_isMusicON = "isMusicON";
+    static inline const std::string InfiniteModeKey = "InfiniteMode";
+    static inline const std::string CombatValueKey = "CombatValue";
+    static inline const std::string RatedKey = "rated";
+    static inline const std::string OnlyOnceKey = "OnlyOnce";
 
     void onCreated() override;
 
@@ -47,6 +55,9 @@ class GameConfiguration : public Component {
     static std::string completeLevelKey(int env);
     static std::string unlockedEnvironmentKey(int env);
     static std::string onceEnvironmentKey(int env);
+    // Per-item keys of the talent and weapon shops: "ItemUnlocked_" + item, and that + "_LvlNumber_".
+    static std::string itemUnlockedKey(int item);
+    static std::string itemLevelKey(int item);
 
     static void SetIntegerKeyValue(std::string_view key, int val);
     static int GetIntegerKeyValue(std::string_view key, int val);
@@ -54,6 +65,36 @@ class GameConfiguration : public Component {
     static std::string GetStringKeyValue(std::string_view key);
     static void SetFloatKeyValue(std::string_view key, float val);
     static float GetFloatKeyValue(std::string_view key);
+
+    // The saved game mode; a stored number no mode has reads as the missions.
+    static void SetGameMode(GameMode mode);
+    static GameMode GetGameMode();
+    // The stored mode number as the menus keep it (any value but 0 lists the second mode's levels).
+    static void SetModeNumber(int mode);
+    static int GetModeNumber();
+
+    // The sound-effect and music switches: 1 on, anything else off, absent on.
+    static bool isSoundON();
+    static bool isMusicON();
+    static void setSoundValue(int value);
+    static void setMusicValue(int value);
+
+    // "Yes" for the endless mode, "No" for a mission, empty before the mode panel was first used.
+    static void SetInfiniteMode(std::string_view value);
+    static std::string GetInfiniteMode();
+    static int GetCombatValue();
+    static bool IsRated();
+    static bool IsPrivacyAccepted();
+    static void SetPrivacyAccepted();
+    static int GetTeamMember();
+    static bool IsItemUnlocked(int item);
+    static int GetItemLevel(int item);
+
+    // The single-list level flow: its completed count and its bare "Level_Num" level.
+    static void SetCompletedLevels(int count);
+    static int GetCompletedLevels();
+    static void SetBareLevel(int level);
+    static int GetBareLevel();
 
     static void SetAutoFire(int val);
     static int GetAutoFirePref();
@@ -69,7 +110,10 @@ class GameConfiguration : public Component {
     static int GetCompleteLevel();
     static void SetCompleteLevel(int Env, int lvl);
     static int GetCompleteLevel(int Env);
+    // The open level count as the level buttons read it: an absent count opens the first level.
+    static int GetOpenLevelButtons(int Env);
     static void SetUnlockedEnvironment(int Env, int value);
+    static bool IsEnvironmentUnlocked(int Env);
     static void SetOnceEnvironment(int Env, int value);
     static int GetFirstTimePlay();
     static void SetFirstTimePlay();

@@ -67,9 +67,9 @@ void LevelManager::bind(const Handle<Button>& button, const char* method) {
 }
 
 void LevelManager::Initialize() {
-    currLevelsCompleted = Config::GetIntegerKeyValue(Config::CompletedLevelsKey, 0);
+    currLevelsCompleted = Config::GetCompletedLevels();
     engine().log().info(std::to_string(currLevelsCompleted));
-    Config::SetIntegerKeyValue(Config::SelectedLevelKey, currLevelsCompleted);
+    Config::SetBareLevel(currLevelsCompleted);
     if (Text* cash = CashTxt.get()) {
         cash->text = std::to_string(Config::getTotalCash());
     }
@@ -99,14 +99,14 @@ void LevelManager::UnlockCompletedLevels() {
     // More levels opened than listed: the last one listed is the one shown selected.
     const int selected = std::min(currLevelsCompleted, static_cast<int>(Levels.size())) - 1;
     setHighlight(selected, true);
-    Config::SetIntegerKeyValue(Config::SelectedLevelKey, currLevelsCompleted);
+    Config::SetBareLevel(currLevelsCompleted);
 }
 
 void LevelManager::LevelClicked(int val) {
     if (val < 1) {
         engine().log().warning("Level list: there is no level " + std::to_string(val));
     } else if (currLevelsCompleted >= val) {
-        Config::SetIntegerKeyValue(Config::SelectedLevelKey, val);
+        Config::SetBareLevel(val);
         unSelectAll(val);
     }
     if (MainMenuController* menu = MainMenuController::instance()) {
@@ -160,7 +160,7 @@ void LevelManager::OnRewardedVideoResult(std::string result) {
         return;
     }
     engine().log().info("test0 : Rewarded Video Successful");
-    Config::SetIntegerKeyValue(Config::CompletedLevelsKey, currLevelsCompleted + 1);
+    Config::SetCompletedLevels(currLevelsCompleted + 1);
     Initialize();
 }
 

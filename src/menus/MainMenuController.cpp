@@ -74,7 +74,7 @@ void MainMenuController::onDestroyed() {
 
 void MainMenuController::showPanelsAtStart() {
     setActive(ItemSelectionPanel, false);
-    if (GameStat::DummyVar == 1) {
+    if (GameStat::opensLevelSelectionOnReturn()) {
         setActive(LevelSelectionPanel, true);
     } else {
         setActive(MainMenuPanel, true);
@@ -82,13 +82,13 @@ void MainMenuController::showPanelsAtStart() {
 }
 
 void MainMenuController::OnButtonClickSound() {
-    if (GameConfiguration::GetIntegerKeyValue(kSoundOnKey, 1) == 1) {
+    if (GameConfiguration::isSoundON()) {
         SoundService::get().PlayBtnClickSound();
     }
 }
 
 void MainMenuController::PlayMenuMusic() {
-    if (GameConfiguration::GetIntegerKeyValue(kMusicOnKey, 1) == 1) {
+    if (GameConfiguration::isMusicON()) {
         SoundService::get().PlayBGMusic("Music_MainMenu");
     }
 }
@@ -110,7 +110,7 @@ void MainMenuController::OnStartBtnClick() {
 }
 
 void MainMenuController::ModeSelection(int index) {
-    GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_MODE, index);
+    GameConfiguration::SetModeNumber(index);
     setActive(LevelSelectionPanel, true);
     setActive(modeSelectionPanel, false);
 }
@@ -149,7 +149,7 @@ int MainMenuController::missionSceneFor(int environment, int mode) {
 
 void MainMenuController::LoadScene() {
     const int environment = GameConfiguration::GetSelectedEnvironment();
-    const int mode = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MODE, 0);
+    const int mode = GameConfiguration::GetModeNumber();
     const int scene = missionSceneFor(environment, mode);
     // Without a scene to go to, the menu stays usable rather than behind the loading panel.
     if (scene < 0 || engine().buildList().byIndex(scene) == nullptr) {

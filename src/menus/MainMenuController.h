@@ -21,8 +21,6 @@ class MainMenuController : public Component {
     static void describe(TypeBuilder<MainMenuController>& t);
 
     static constexpr float kLoadingSeconds = 2.0f;
-    static constexpr const char* kSoundOnKey = "isSoundON";
-    static constexpr const char* kMusicOnKey = "isMusicON";
 
     static MainMenuController* instance();
 

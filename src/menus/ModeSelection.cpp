@@ -19,13 +19,13 @@ void showPanel(Handle<GameObject> MainMenuController::*panel) {
 }  // namespace
 
 void ModeSelection::ShowLevelSelection() {
-    GameConfiguration::SetStringKeyValue(kInfiniteModeKey, "No");
+    GameConfiguration::SetInfiniteMode("No");
     gameObject().setActive(false);
     showPanel(&MainMenuController::LevelSelectionPanel);
 }
 
 void ModeSelection::ShowGunSelection() {
-    GameConfiguration::SetStringKeyValue(kInfiniteModeKey, "Yes");
+    GameConfiguration::SetInfiniteMode("Yes");
     gameObject().setActive(false);
     showPanel(&MainMenuController::ItemSelectionPanel);
 }

@@ -16,8 +16,6 @@ class ModeSelection : public Component {
             .method("GoToMenu", &ModeSelection::GoToMenu);
     }
 
-    static constexpr const char* kInfiniteModeKey = "InfiniteMode";
-
     void ShowLevelSelection();
     void ShowGunSelection();
     void GoToMenu();

@@ -30,11 +30,11 @@ const T* entry(const std::vector<T>& list, int index) {
 }
 
 int gameMode() {
-    return Config::GetIntegerKeyValue(Config::KEY_MODE, 0);
+    return Config::GetModeNumber();
 }
 
 bool environmentOpened(int env) {
-    return Config::GetIntegerKeyValue(Config::unlockedEnvironmentKey(env), 0) != 0;
+    return Config::IsEnvironmentUnlocked(env);
 }
 
 // An environment's first opening: flagged, and one level open.
@@ -193,7 +193,7 @@ void NewLevelSelection::openLevels(int count) {
 
 void NewLevelSelection::showMissionLevels() {
     DisableLevels();
-    const int open = Config::GetIntegerKeyValue(Config::completeLevelKey(currentEnvironment), 1);
+    const int open = Config::GetOpenLevelButtons(currentEnvironment);
     if (const std::string* picture = entry(UnlockedImage, currentEnvironment)) {
         for (const auto& button : LevelButtons) {
             if (const Button* b = button.get()) {

@@ -7,11 +7,11 @@
 namespace fl {
 
 void NewPrivacyPolicy::onStarted() {
-    if (GameConfiguration::GetIntegerKeyValue(kShownKey, 0) == 1) {
+    if (GameConfiguration::IsPrivacyAccepted()) {
         gameObject().setActive(false);
     }
     // Marked as shown on the first showing, whether or not the link is followed.
-    GameConfiguration::SetIntegerKeyValue(kShownKey, 1);
+    GameConfiguration::SetPrivacyAccepted();
 }
 
 void NewPrivacyPolicy::OpenPrivacyLink() {

@@ -13,8 +13,6 @@ class NewPrivacyPolicy : public Component {
         t.method("OpenPrivacyLink", &NewPrivacyPolicy::OpenPrivacyLink);
     }
 
-    static inline const char* const kShownKey = "OnlyOnce";
-
     void onStarted() override;
     void OpenPrivacyLink();
 };

@@ -5,6 +5,7 @@
 
 #include "core/GameConfiguration.h"
 #include "mission/MyNPCWaveManager.h"
+#include "platform/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
 #include "platform/world/World.h"
@@ -16,7 +17,14 @@ void EnemyCounter::describe(TypeBuilder<EnemyCounter>& t) {
         .field("RemainingEnemies", &EnemyCounter::RemainingEnemies)
         .field("totalEnemies", &EnemyCounter::totalEnemies)
         .field("HeadSHotCOunter", &EnemyCounter::HeadSHotCOunter)
-        .field("RemainingText", &EnemyCounter::RemainingText);
+        .field("RemainingText", &EnemyCounter::RemainingText)
+        .method("AddHeadShot", &EnemyCounter::AddHeadShot);
+}
+
+void EnemyCounter::AddHeadShot() {
+    ++HeadSHotCOunter;
+    engine().log().info("HeadShot:" + std::to_string(HeadSHotCOunter) +
+                        "Total Coin:" + std::to_string(GameConfiguration::getTotalCash()));
 }
 
 EnemyCounter* EnemyCounter::instance() {
@@ -41,8 +49,8 @@ int EnemyCounter::levelEnemies(int level) const {
 }
 
 void EnemyCounter::onStarted() {
-    GameConfiguration::SetStringKeyValue("InfiniteMode", "No");
-    SelectedLevel = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedLevelKey, 0);
+    GameConfiguration::SetInfiniteMode("No");
+    SelectedLevel = GameConfiguration::GetBareLevel();
     RemainingEnemies = totalEnemies = levelEnemies(SelectedLevel);
 }
 

@@ -29,6 +29,9 @@ class EnemyCounter : public Component {
     void update() override;
     void onDestroyed() override;
 
+    // A headshot kill: counted, and logged with the coin balance it was paid into.
+    void AddHeadShot();
+
     // The level's entry of LevelEnemies, with the index kept inside the table; 0 for an empty table.
     int levelEnemies(int level) const;
 };

@@ -20,15 +20,9 @@ namespace fl {
 
 namespace {
 
-const std::string kCombatValueKey = "CombatValue";
-const std::string kRatedKey = "rated";
-const std::string kInfiniteModeKey = "InfiniteMode";
-const std::string kSoundOnKey = "isSoundON";
 // The coin talent is item 1 of the talent shop.
-const std::string kCoinTalentKey = GameConfiguration::KEY_ITEM_UNLOCKED + "1";
-const std::string kCoinTalentLevelKey = kCoinTalentKey + GameConfiguration::KEY_ITEM_LVL_NUMBER;
+constexpr int kCoinTalentItem = 1;
 
-constexpr int kVersusMode = 1;
 constexpr int kCoinPercentPerLevel = 15;
 
 using TalentTexts = std::array<const char*, 4>;
@@ -62,11 +56,11 @@ void showTalent(const TalentTexts& texts, int level, const Handle<Text>& text,
 }
 
 bool soundOn() {
-    return GameConfiguration::GetIntegerKeyValue(kSoundOnKey, 1) == 1;
+    return GameConfiguration::isSoundON();
 }
 
 bool coinTalentOwned() {
-    return GameConfiguration::GetIntegerKeyValue(kCoinTalentKey, 0) == 1;
+    return GameConfiguration::IsItemUnlocked(kCoinTalentItem);
 }
 
 }  // namespace
@@ -154,10 +148,10 @@ void GameStat::onCreated() {
         world().destroy(gameObject());
         return;
     }
-    mode_ = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MODE, 0);
+    mode_ = GameConfiguration::GetGameMode();
     // Read once for the whole run: the mission counter rewrites the key when it starts.
-    infiniteMode_ = GameConfiguration::GetStringKeyValue(kInfiniteModeKey);
-    const bool missions = mode_ == 0;
+    infiniteMode_ = GameConfiguration::GetInfiniteMode();
+    const bool missions = mode_ == GameMode::Missions;
     setActive(LoadingPanel, !missions);
     const std::size_t message = missions ? 0 : 1;
     if (message < objectiveMsg.size()) {
@@ -174,19 +168,38 @@ void GameStat::onCreated() {
 }
 
 void GameStat::onStarted() {
-    isGameComplete = false;
-    isGameOver = false;
+    isGameComplete_ = false;
+    isGameOver_ = false;
     failureReported_ = false;
     setTimeScale(1.0f);
     RotateFlag = true;
-    SelectedLevel = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedLevelKey, 0);
-    DummyVar = 0;
+    SelectedLevel = GameConfiguration::GetBareLevel();
+    clearLevelSelectionOnReturn();
     setText(RewardText, std::to_string(levelReward(SelectedLevel)));
     SoundService::get().StopBgMusic();
 }
 
 void GameStat::onDestroyed() {
     SingleInstance<GameStat>::release(*this);
+}
+
+void GameStat::addMyPoint() {
+    ++myPoints_;
+    if (GameStat* stat = instance()) {
+        setText(stat->myKills, " " + std::to_string(myPoints_));
+    }
+}
+
+void GameStat::addOpponentPoint() {
+    ++oponentsPoints_;
+    if (GameStat* stat = instance()) {
+        setText(stat->oponentKills, " " + std::to_string(oponentsPoints_));
+    }
+}
+
+void GameStat::resetPoints() {
+    myPoints_ = 0;
+    oponentsPoints_ = 0;
 }
 
 int GameStat::levelReward(int level) const {
@@ -197,8 +210,8 @@ int GameStat::levelReward(int level) const {
         std::clamp(level, 0, static_cast<int>(RewardOfLevels.size()) - 1))];
 }
 
-int GameStat::playerHealthFor(int mode) {
-    return mode == 0 ? kMissionHealth : kVersusHealth;
+int GameStat::playerHealthFor(GameMode mode) {
+    return mode == GameMode::Missions ? kMissionHealth : kVersusHealth;
 }
 
 int GameStat::nextVersusScene(int sceneIndex) {
@@ -221,7 +234,7 @@ void GameStat::CompleteFun() {
         SoundService::get().PlaySound("LevelCOmplete");
     }
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        manager->useTime = false;
+        manager->StopClock();
     }
     hideCrossPromotionIcons();
     const EnemyCounter* counter = gameObject().getComponent<EnemyCounter>();
@@ -240,14 +253,14 @@ void GameStat::CompleteFun() {
         GameConfiguration::SetCompleteLevel(e, open + 1);
     }
     GameConfiguration::SetSelectedLevel(e, l + 1);
-    if (mode_ == kVersusMode) {
+    if (mode_ == GameMode::Versus) {
         AnalyticsService::get().LogEvent("Multiplayer_Episode-" + std::to_string(e + 1) + "-complete");
         GameConfiguration::SetSelectedEnvironment(e < 3 ? e + 1 : 0);
     } else {
         AnalyticsService::get().LogEvent("Episode-" + std::to_string(e + 1) + "-level-" +
                                          std::to_string(l + 1) + "-complete");
     }
-    if (l % 2 == 0 && GameConfiguration::GetIntegerKeyValue(kRatedKey, 0) == 0) {
+    if (l % 2 == 0 && !GameConfiguration::IsRated()) {
         setActive(RateUsPanel, true);
     }
     AdvertService::get().hideBanner();
@@ -270,7 +283,7 @@ void GameStat::MoreCoins() {
     if (!coinTalentOwned()) {
         return;
     }
-    coinsLvl = GameConfiguration::GetIntegerKeyValue(kCoinTalentLevelKey, 0);
+    coinsLvl = GameConfiguration::GetItemLevel(kCoinTalentItem);
     engine().log().info("Ammo Lvl : " + std::to_string(coinsLvl));
     if (coinsLvl >= 1 && coinsLvl <= 4) {
         percentageCoins = kCoinPercentPerLevel * coinsLvl;
@@ -289,7 +302,7 @@ Routine GameStat::showStatsPanel() {
 
 void GameStat::FailFun(std::string Failtype) {
     // A won mission stays won: a death or time-out after the kill target changes nothing.
-    if (mode_ == 0 && isGameComplete) {
+    if (mode_ == GameMode::Missions && isGameComplete_) {
         return;
     }
     hideCrossPromotionIcons();
@@ -320,9 +333,10 @@ void GameStat::Fail1() {
             const int e = GameConfiguration::GetSelectedEnvironment();
             const int l = GameConfiguration::GetSelectedLevel(e);
             const std::string episode = std::to_string(e + 1);
-            AnalyticsService::get().LogEvent(
-                mode_ == 0 ? "Episode-" + episode + "-level-" + std::to_string(l + 1) + "-Failed-" + FailDueTo
-                           : "Multiplayer_Episode-" + episode + "-Failed-" + FailDueTo);
+            AnalyticsService::get().LogEvent(mode_ == GameMode::Missions
+                                                 ? "Episode-" + episode + "-level-" + std::to_string(l + 1) +
+                                                       "-Failed-" + FailDueTo
+                                                 : "Multiplayer_Episode-" + episode + "-Failed-" + FailDueTo);
         }
     } else if (infiniteMode_ == "Yes") {
         setActive(FailPanelInifiniteMode, true);
@@ -335,14 +349,14 @@ void GameStat::MultiplayerVictory(std::string statement) {
     setTimeScale(0.0f);
     setActive(VictoryPanel, true);
     setText(VictoryDefeatText, statement);
-    setText(playerScore, std::to_string(myPoints));
-    setText(oponentScore, std::to_string(oponentsPoints));
+    setText(playerScore, std::to_string(myPoints_));
+    setText(oponentScore, std::to_string(oponentsPoints_));
 }
 
 void GameStat::NextButtonClicked() {
     setActive(VictoryPanel, false);
     setTimeScale(1.0f);
-    if (myPoints <= oponentsPoints) {
+    if (myPoints_ <= oponentsPoints_) {
         FailFunCall();
     } else {
         CompleteFun();
@@ -381,11 +395,10 @@ void GameStat::Next() {
     }
     showLoadingPanel();
     hideCrossPromotionIcons();
-    DummyVar = 1;
+    openLevelSelectionOnReturn();
     AdvertService::get().ShowInterstitial(PlaceholderName::GamePlayComplete);
-    myPoints = 0;
-    oponentsPoints = 0;
-    if (mode_ != kVersusMode) {
+    resetPoints();
+    if (mode_ != GameMode::Versus) {
         engine().loadScene(engine().activeSceneIndex());
         return;
     }
@@ -415,13 +428,12 @@ void GameStat::leaveMission(int sceneIndex) {
     showLoadingPanel();
     hideCrossPromotionIcons();
     showCrossPromotionIcons(ScreeName::Loading);
-    myPoints = 0;
-    oponentsPoints = 0;
+    resetPoints();
     engine().loadScene(sceneIndex);
 }
 
 void GameStat::showLoadingPanel() {
-    setActive(mode_ == kVersusMode ? LoadingPanel : loadingScreen, true);
+    setActive(mode_ == GameMode::Versus ? LoadingPanel : loadingScreen, true);
 }
 
 void GameStat::CheckAutoShoot() {
@@ -429,7 +441,7 @@ void GameStat::CheckAutoShoot() {
 }
 
 void GameStat::CheckTalents() {
-    if (GameConfiguration::GetIntegerKeyValue(kCombatValueKey, 0) < 1) {
+    if (GameConfiguration::GetCombatValue() < 1) {
         return;
     }
     setActive(talentsBar, true);

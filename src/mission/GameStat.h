@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CrossPromotionService.h"
+#include "core/GameMode.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Image.h"
@@ -24,10 +25,26 @@ class GameStat : public Component {
 
     static GameStat* instance();
 
-    // Class-wide: they live across scene loads.
-    static inline int myPoints = 0;
-    static inline int oponentsPoints = 0;
-    static inline int DummyVar = 0;
+    // The versus score, class-wide so it lives across scene loads: one point per kill, shown as " " + the
+    // count in `myKills` / `oponentKills` when the controller exists.
+    static void addMyPoint();
+    static void addOpponentPoint();
+    static int myPoints() { return myPoints_; }
+    static int oponentsPoints() { return oponentsPoints_; }
+    static void resetPoints();
+
+    // Whether the main menu opens on the level selection when the player comes back from a mission
+    // (class-wide; set by the next button, cleared when a mission starts).
+    static void openLevelSelectionOnReturn() { DummyVar_ = 1; }
+    static void clearLevelSelectionOnReturn() { DummyVar_ = 0; }
+    static bool opensLevelSelectionOnReturn() { return DummyVar_ == 1; }
+
+    // The mission's outcome: won (the kill target or the versus score reached) or lost.
+    void missionWon() { isGameComplete_ = true; }
+    void missionLost() { isGameOver_ = true; }
+    bool isGameComplete() const { return isGameComplete_; }
+    bool isGameOver() const { return isGameOver_; }
+    bool missionOver() const { return isGameComplete_ || isGameOver_; }
 
     static constexpr int kMainMenuScene = 1;
     static constexpr float kMoreCoinsDelay = 10.0f;
@@ -36,9 +53,6 @@ class GameStat : public Component {
     static constexpr double kHeadShotRealSeconds = 2.0;
     static constexpr int kMissionHealth = 200;
     static constexpr int kVersusHealth = 20;
-
-    bool isGameComplete = false;
-    bool isGameOver = false;
 
     Handle<Text> myKills;
     Handle<Text> oponentKills;
@@ -115,12 +129,12 @@ class GameStat : public Component {
     void GiftBoxesState(bool status);
     void FireBtnDisable(bool state);
 
-    // Game mode read when the scene was created: 0 missions, 1 versus.
-    int mode() const { return mode_; }
+    // Game mode read when the scene was created.
+    GameMode mode() const { return mode_; }
     // The completion reward of `level`, with the index kept inside the table; 0 for an empty table.
     int levelReward(int level) const;
     // The player's health and maximum health in a game mode.
-    static int playerHealthFor(int mode);
+    static int playerHealthFor(GameMode mode);
     // The versus scene after `sceneIndex` (2 → 3 → 4 → 5 → 2); -1 for any other index.
     static int nextVersusScene(int sceneIndex);
 
@@ -133,7 +147,13 @@ class GameStat : public Component {
     void showCrossPromotionIcons(ScreeName screen);
     void setTimeScale(float scale);
 
-    int mode_ = 0;
+    static inline int myPoints_ = 0;
+    static inline int oponentsPoints_ = 0;
+    static inline int DummyVar_ = 0;
+
+    GameMode mode_ = GameMode::Missions;
+    bool isGameComplete_ = false;
+    bool isGameOver_ = false;
     std::string infiniteMode_;
     bool failureReported_ = false;
 };

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/AnalyticsService.h"
+#include "core/Faction.h"
 #include "core/GameConfiguration.h"
+#include "core/ServiceSlot.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameStat.h"
@@ -87,7 +89,7 @@ void MyNPCWaveManager::describe(TypeBuilder<MyNPCWaveManager>& t) {
         .field("time_BTW_NPC_Spawn", &M::time_BTW_NPC_Spawn)
         .field("min", &M::min)
         .field("sec", &M::sec)
-        .field("useTime", &M::useTime)
+        .field("useTime", &M::useTime_)
         .method("OnAIDie", &M::OnAIDie)
         .method("Check_If_All_Enemies_Dead", &M::Check_If_All_Enemies_Dead)
         .method("PlayerInitialization", &M::PlayerInitialization)
@@ -104,10 +106,13 @@ MyNPCWaveManager* MyNPCWaveManager::instance() {
 void MyNPCWaveManager::onCreated() {
     if (!SingleInstance<MyNPCWaveManager>::claim(*this)) {
         world().destroy(gameObject());
+        return;
     }
+    ServiceSlot<NPCDeathReceiver>::provide(*this, *this);
 }
 
 void MyNPCWaveManager::onDestroyed() {
+    ServiceSlot<NPCDeathReceiver>::withdraw(*this);
     SingleInstance<MyNPCWaveManager>::release(*this);
 }
 
@@ -136,12 +141,12 @@ void MyNPCWaveManager::onStarted() {
         setEnabled(false);
         return;
     }
-    mode_ = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MODE, 0);
+    mode_ = GameConfiguration::GetGameMode();
     current_Environment_Number = _testenv ? _envno : GameConfiguration::GetSelectedEnvironment();
     current_Level_Number =
         _testlvl ? _levlno : GameConfiguration::GetSelectedLevel(current_Environment_Number);
     if (GameObject* portrait = companionImageObject.get()) {
-        portrait->setActive(mode_ == 0);
+        portrait->setActive(mode_ == GameMode::Missions);
     }
     if (GameObject* level = environment.get()) {
         level->setActive(true);
@@ -153,8 +158,8 @@ void MyNPCWaveManager::onStarted() {
 
     spawningRoutine_ = startRoutine(SpawnEnemies(logic->enemies_PerLevel_AtStart), "SpawnEnemies");
     PlayerInitialization();
-    if (mode_ == 0) {
-        currentTeamMemmber = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_TEAM_MEMBER, 0);
+    if (mode_ == GameMode::Missions) {
+        currentTeamMemmber = GameConfiguration::GetTeamMember();
         Image* portrait = companionImage.get();
         if (const std::string* sprite = clampedEntry(teamMemberSprites, currentTeamMemmber);
             portrait && sprite) {
@@ -264,8 +269,9 @@ Routine MyNPCWaveManager::SpwanTeamMember(int numberOfCompanion) {
     co_await waitSeconds(kFirstSpawnDelay);
     for (int i = 0; i < numberOfCompanion; ++i) {
         const std::vector<NPCSpawnPoint*> points = spawnPoints();
-        const Handle<GameObject>* entry =
-            mode_ == 0 ? clampedEntry(teamMembers, currentTeamMemmber) : clampedEntry(typesOfNPC, 0);
+        const Handle<GameObject>* entry = mode_ == GameMode::Missions
+                                              ? clampedEntry(teamMembers, currentTeamMemmber)
+                                              : clampedEntry(typesOfNPC, 0);
         const GameObject* memberTemplate = entry ? entry->get() : nullptr;
         if (memberTemplate == nullptr || points.empty()) {
             engine().log().warning(
@@ -294,7 +300,7 @@ Routine MyNPCWaveManager::EnemyDownSoundCR() {
 }
 
 void MyNPCWaveManager::OnAIDie(int factionNo) {
-    if (mode_ == 1) {
+    if (mode_ == GameMode::Versus) {
         versusDeath(factionNo);
     } else {
         missionDeath(factionNo);
@@ -304,36 +310,30 @@ void MyNPCWaveManager::OnAIDie(int factionNo) {
 void MyNPCWaveManager::versusDeath(int factionNo) {
     GameStat* stat = GameStat::instance();
     if (min > 0.0f || sec > 0.0f) {
-        if (factionNo == 1) {
-            ++GameStat::oponentsPoints;
-            if (stat) {
-                setText(stat->oponentKills, " " + std::to_string(GameStat::oponentsPoints));
-            }
+        if (factionFromInt(factionNo) == Faction::PlayerSide) {
+            GameStat::addOpponentPoint();
             startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
         } else {
             startRoutine(EnemyDownSoundCR(), "EnemyDownSoundCR");
-            ++GameStat::myPoints;
-            if (stat) {
-                setText(stat->myKills, " " + std::to_string(GameStat::myPoints));
-            }
+            GameStat::addMyPoint();
             startRoutine(SpawnEnemies(1), "SpawnEnemies");
         }
     }
-    if (GameStat::oponentsPoints >= kVersusWinningPoints) {
+    if (GameStat::oponentsPoints() >= kVersusWinningPoints) {
         if (stat) {
             stat->MultiplayerVictory("Defeat");
-            stat->isGameOver = true;
+            stat->missionLost();
         }
-    } else if (GameStat::myPoints >= kVersusWinningPoints) {
+    } else if (GameStat::myPoints() >= kVersusWinningPoints) {
         if (stat) {
             stat->MultiplayerVictory("Victory");
-            stat->isGameComplete = true;
+            stat->missionWon();
         }
     }
 }
 
 void MyNPCWaveManager::missionDeath(int factionNo) {
-    if (factionNo == 1) {
+    if (factionFromInt(factionNo) == Faction::PlayerSide) {
         startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
         return;
     }
@@ -347,15 +347,15 @@ void MyNPCWaveManager::missionDeath(int factionNo) {
 
 void MyNPCWaveManager::Check_If_All_Enemies_Dead() {
     // The kill target never falls in the versus mode; a zero target there must not win the match.
-    if (mode_ != 0 || totalEnemies_To_Be_Killed != 0 || isFlagCaptured) {
+    if (mode_ != GameMode::Missions || totalEnemies_To_Be_Killed != 0 || isFlagCaptured) {
         return;
     }
     if (GameStat* stat = GameStat::instance()) {
-        stat->isGameComplete = true;
+        stat->missionWon();
     }
     startRoutine(VictoryDance(), "VictoryDance");
     isFlagCaptured = true;
-    useTime = false;  // the time bonus is what was left at the last kill
+    StopClock();  // the time bonus is what was left at the last kill
     engine().log().info("Mission won: kill target " + std::to_string(killTarget()) + " reached");
     creditLevelCoins(SetGameCompleteTexts());
 }
@@ -386,7 +386,8 @@ int MyNPCWaveManager::SetGameCompleteTexts() {
     setText(NoofCollectcoinpack, std::to_string(CoinsCollected));
 
     // The manager's own count, so the kill that wins is counted in the same call.
-    const int kills = mode_ == 1 ? GameStat::myPoints : killTarget() - totalEnemies_To_Be_Killed;
+    const int kills =
+        mode_ == GameMode::Versus ? GameStat::myPoints() : killTarget() - totalEnemies_To_Be_Killed;
     setText(totalEnemykilled, std::to_string(kills));
     setText(Coinenemykilled, std::to_string(kills * kCoinsPerKill));
 
@@ -440,14 +441,14 @@ Routine MyNPCWaveManager::VictoryDance() {
         show(stat->miniMapCanvas, true);
         show(stat->GamePlayUI, true);
         show(stat->victoryDancePanel, false);
-        if (mode_ == 0) {
+        if (mode_ == GameMode::Missions) {
             stat->CompleteFun();
         }
     }
 }
 
 void MyNPCWaveManager::update() {
-    if (useTime) {
+    if (useTime_) {
         runClock();
     }
 }
@@ -465,22 +466,22 @@ void MyNPCWaveManager::runClock() {
 }
 
 void MyNPCWaveManager::timeUp() {
-    useTime = false;
+    StopClock();
     GameStat* stat = GameStat::instance();
     if (stat == nullptr) {
         return;
     }
-    if (GameStat::oponentsPoints < GameStat::myPoints) {
+    if (GameStat::oponentsPoints() < GameStat::myPoints()) {
         stat->MultiplayerVictory("Victory");
-        stat->isGameComplete = true;
+        stat->missionWon();
         return;
     }
     // A timed mission that runs out is a plain failure; only the versus mode shows its result panel.
-    if (mode_ == 1) {
+    if (mode_ == GameMode::Versus) {
         stat->MultiplayerVictory("Defeat");
     }
     stat->FailFun("Time");
-    stat->isGameOver = true;
+    stat->missionLost();
 }
 
 }  // namespace fl

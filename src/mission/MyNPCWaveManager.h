@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameMode.h"
+#include "core/NPCDeathReceiver.h"
 #include "mission/EnvironmentLogic.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Image.h"
@@ -19,7 +21,7 @@ class Transform;
 // Runs one environment mission: places the player, sends in enemies a few at a time and replaces the
 // fallen until the level's kill target is reached, spawns the squad (or in the versus mode a whole
 // friendly side), keeps the mission clock and settles the level coins.
-class MyNPCWaveManager : public Component {
+class MyNPCWaveManager : public Component, public NPCDeathReceiver {
   public:
     static constexpr const char* kTypeName = "MyNPCWaveManager";
     static void describe(TypeBuilder<MyNPCWaveManager>& t);
@@ -62,7 +64,6 @@ class MyNPCWaveManager : public Component {
     float min = 8.0f;
     float sec = 40.0f;
     int secd = 0;
-    bool useTime = false;
     int currentCash = 0;
 
     void onCreated() override;
@@ -70,20 +71,23 @@ class MyNPCWaveManager : public Component {
     void update() override;
     void onDestroyed() override;
 
-    void OnAIDie(int factionNo);
-    void Check_If_All_Enemies_Dead();
+    void OnAIDie(int factionNo) override;
+    void Check_If_All_Enemies_Dead() override;
     void PlayerInitialization();
     int SetGameCompleteTexts();
     void GameFailrComplete();
     void AddMoreCoins(int amount);
-    void TimeCounterStart() { useTime = true; }
+    // The mission clock: started by the mission's opening, stopped when the mission is decided.
+    void TimeCounterStart() { useTime_ = true; }
+    void StopClock() { useTime_ = false; }
+    bool clockRunning() const { return useTime_; }
     void LevelComplete();
     bool check_IF_SpawnPointHasPlayer(int pointIndx) const;
 
     // The level's kill target, read from the environment table with the level index kept in range.
     int killTarget() const;
-    // Game mode read when the mission started: 0 missions, 1 versus.
-    int mode() const { return mode_; }
+    // Game mode read when the mission started.
+    GameMode mode() const { return mode_; }
     bool levelCoinsPaid() const { return levelCoinsPaid_; }
 
     Routine SpawnEnemies(int enemies_PerLevel_AtStart);
@@ -103,7 +107,8 @@ class MyNPCWaveManager : public Component {
     void creditLevelCoins(int coins);
     void setText(const Handle<Text>& text, const std::string& value) const;
 
-    int mode_ = 0;
+    bool useTime_ = false;
+    GameMode mode_ = GameMode::Missions;
     int levelKillTarget_ = 0;
     bool levelCoinsPaid_ = false;
     int lastTotalCash_ = 0;

@@ -7,6 +7,7 @@
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
 #include "mission/GameStat.h"
+#include "npc/CharacterDamage.h"
 #include "npc/NPCAttack.h"
 #include "npc/NPCRegistry.h"
 #include "npc/WaypointGroup.h"
@@ -76,6 +77,8 @@ void AI::describe(TypeBuilder<AI>& t) {
         .field("movingYaw", &AI::movingYaw)
         .field("objectWithAnims", &AI::objectWithAnims)
         .field("agent", &AI::agent)
+        .field("CharacterDamageComponent", &AI::CharacterDamageComponent)
+        .field("vocalFx", &AI::vocalFx)
         .field("pickNextDestDist", &AI::pickNextDestDist)
         .field("standWatch", &AI::standWatch)
         .field("patrolOnce", &AI::patrolOnce)
@@ -134,6 +137,9 @@ void AI::onEnabled() {
     }
     if (!agent) {
         agent = Handle<NavMeshAgent>(gameObject().getComponent<NavMeshAgent>());
+    }
+    if (!CharacterDamageComponent) {
+        CharacterDamageComponent = Handle<CharacterDamage>(gameObject().getComponent<CharacterDamage>());
     }
     attack_ = Handle<NPCAttack>(gameObject().getComponent<NPCAttack>());
     colliders_.clear();
@@ -938,11 +944,11 @@ Vector3 AI::eyePosition() const {
 
 bool AI::missionOver() const {
     const GameStat* stat = GameStat::instance();
-    return stat != nullptr && (stat->isGameComplete || stat->isGameOver);
+    return stat != nullptr && stat->missionOver();
 }
 
 double AI::now() const {
-    return engine().time().gameTime();
+    return engine().time().timeSinceSceneLoad();
 }
 
 void AI::logOnce(bool& flag, const std::string& text) {

@@ -12,6 +12,7 @@
 namespace fl {
 
 class AudioSource;
+class CharacterDamage;
 class Collider;
 class NavMeshAgent;
 class NPCAttack;
@@ -54,6 +55,8 @@ class AI : public Component {
     float yawAmt = 0.0f;
     Handle<GameObject> objectWithAnims;
     Handle<NavMeshAgent> agent;
+    // The soldier's hit points, which also tell the brain who hurt it.
+    Handle<CharacterDamage> CharacterDamageComponent;
     Vector3 startPosition;
     float pickNextDestDist = 2.5f;
     bool standWatch = false;

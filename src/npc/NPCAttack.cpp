@@ -65,7 +65,7 @@ void NPCAttack::onEnabled() {
 }
 
 double NPCAttack::now() const {
-    return engine().time().gameTime();
+    return engine().time().timeSinceSceneLoad();
 }
 
 void NPCAttack::Fire() {

@@ -76,7 +76,8 @@ AI* NPCRegistry::nearestHostile(const AI& brain, const Vector3& myPos, float dis
     float nearestDistance = distance;
     for (const Handle<AI>& entry : Npcs) {
         AI* other = entry.get();
-        if (other == nullptr || other == &brain) {
+        // A soldier switched off (dead, or not yet fighting) is nobody's target.
+        if (other == nullptr || other == &brain || !other->isActiveAndEnabled()) {
             continue;
         }
         const std::optional<Faction> theirs = factionFromInt(other->factionNum);

@@ -92,11 +92,56 @@ TEST_F(GameConfigurationTest, AccessorsWriteThroughAndPersistAcrossLaunches) {
     EXPECT_FLOAT_EQ(GC::GetFloatKeyValue("touchsmooths"), 2.5f);
 }
 
-TEST(GameConfigurationWithoutEngine, ReadsDefaultsAndIgnoresWrites) {
+TEST(GameConfigurationWithoutEngine, ReadsDefaultsAndReportsEveryLostWrite) {
     ASSERT_EQ(Engine::current(), nullptr);
+    ::testing::internal::CaptureStderr();
     GC::setTotalCash(10);
+    GC::SetInfiniteMode("Yes");
+    GC::SetFloatKeyValue("touchsmooths", 1.0f);
+    const std::string reported = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(GC::getTotalCash(), 0);
     EXPECT_EQ(GC::GetStringKeyValue("x"), " ");
+    for (const char* key :
+         {"\"Cash\" is not saved", "\"InfiniteMode\" is not saved", "\"touchsmooths\" is not saved"}) {
+        EXPECT_NE(reported.find(key), std::string::npos) << key;
+    }
+}
+
+// Each saved value has one key and one default, whichever screen reads it.
+TEST_F(GameConfigurationTest, ScreenKeysReadTheirDefaultsAndWriteTheirStoredNames) {
+    EXPECT_TRUE(GC::isSoundON());
+    EXPECT_TRUE(GC::isMusicON());
+    EXPECT_EQ(GC::GetInfiniteMode(), "");
+    EXPECT_EQ(GC::GetCompleteLevel(3), 0);
+    EXPECT_EQ(GC::GetOpenLevelButtons(3), 1) << "an absent count opens the first level button";
+    EXPECT_EQ(GC::GetGameMode(), GameMode::Missions);
+    GC::setSoundValue(0);
+    GC::setMusicValue(2);
+    GC::SetInfiniteMode("No");
+    GC::SetPrivacyAccepted();
+    GC::SetCompletedLevels(4);
+    GC::SetBareLevel(3);
+    GC::SetGameMode(GameMode::Versus);
+    EXPECT_EQ(store().getInt("isSoundON", -1), 0);
+    EXPECT_EQ(store().getInt("isMusicON", -1), 2);
+    EXPECT_FALSE(GC::isSoundON());
+    EXPECT_FALSE(GC::isMusicON()) << "only 1 is on";
+    EXPECT_EQ(store().getString("InfiniteMode", ""), "No");
+    EXPECT_EQ(store().getInt("OnlyOnce", 0), 1);
+    EXPECT_EQ(store().getInt("CompletedLevels", 0), 4);
+    EXPECT_EQ(store().getInt("Level_Num", 0), 3);
+    EXPECT_EQ(store().getInt("SelectMode", 0), 1);
+    store().setInt("ItemUnlocked_1", 1);
+    store().setInt("ItemUnlocked_1_LvlNumber_", 3);
+    EXPECT_TRUE(GC::IsItemUnlocked(1));
+    EXPECT_EQ(GC::GetItemLevel(1), 3);
+}
+
+TEST_F(GameConfigurationTest, AStoredModeNoModeHasPlaysTheMissionsAndSaysSo) {
+    store().setInt("SelectMode", 7);
+    EXPECT_EQ(GC::GetGameMode(), GameMode::Missions);
+    EXPECT_EQ(GC::GetModeNumber(), 7);
+    EXPECT_TRUE(engine_->log().contains("saved mode 7 is no game mode"));
 }
 
 }  // namespace

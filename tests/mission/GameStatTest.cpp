@@ -17,6 +17,17 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The versus score as the kills of a match would leave it.
+void scorePoints(int mine, int theirs) {
+    GameStat::resetPoints();
+    for (int i = 0; i < mine; ++i) {
+        GameStat::addMyPoint();
+    }
+    for (int i = 0; i < theirs; ++i) {
+        GameStat::addOpponentPoint();
+    }
+}
+
 // A mission scene with the outcome controller, its panels and the buttons bound to it by name. Panels start
 // hidden, as the scene authors them.
 const char* kMissionScene = R"({
@@ -134,9 +145,8 @@ struct MissionSetup {
 class Mission {
   public:
     explicit Mission(const MissionSetup& s = {}) : game_(scenes(), registerGameTypes) {
-        GameStat::myPoints = 0;
-        GameStat::oponentsPoints = 0;
-        GameStat::DummyVar = 0;
+        GameStat::resetPoints();
+        GameStat::clearLevelSelectionOnReturn();
         PreferenceStore& store = game_->store();
         store.setInt("SelectMode", s.mode);
         store.setString("InfiniteMode", s.infiniteMode);
@@ -205,12 +215,12 @@ TEST(GameStatSetUp, StartRestoresTheTimeScaleAndClearsTheMenuFlag) {
     m.stat().FailFun("health");
     ASSERT_EQ(m.timeScale(), 0.0f);
     ASSERT_TRUE(m.press("Canvas/FailPanel/RestartButton"));
-    GameStat::DummyVar = 1;
+    GameStat::openLevelSelectionOnReturn();
     m.frame();  // the reload at the end of the frame
     m.frame();  // the new controller's start
-    EXPECT_EQ(GameStat::DummyVar, 0);
+    EXPECT_FALSE(GameStat::opensLevelSelectionOnReturn());
     EXPECT_EQ(m.timeScale(), 1.0f);
-    EXPECT_FALSE(m.stat().isGameOver);
+    EXPECT_FALSE(m.stat().isGameOver());
     EXPECT_FALSE(m.shown("Canvas/FailPanel"));
 }
 
@@ -400,7 +410,7 @@ TEST(GameStatLoss, AfterAWinAMissionCannotBeLost) {
         MissionSetup s;
         s.mode = c.mode;
         Mission m(s);
-        m.stat().isGameComplete = true;
+        m.stat().missionWon();
         m.stat().FailFun("health");
         EXPECT_EQ(m.shown("Canvas/FailPanel"), c.fails) << c.mode;
         EXPECT_EQ(m.timeScale(), c.fails ? 0.0f : 1.0f) << c.mode;
@@ -409,12 +419,29 @@ TEST(GameStatLoss, AfterAWinAMissionCannotBeLost) {
     }
 }
 
+TEST(GameStatOutcome, WonOrLostEachEndTheMissionAndANewStartClearsBoth) {
+    const struct {
+        void (GameStat::*decide)();
+        bool complete;
+        bool over;
+    } cases[] = {{&GameStat::missionWon, true, false}, {&GameStat::missionLost, false, true}};
+    for (const auto& c : cases) {
+        Mission m;
+        ASSERT_FALSE(m.stat().missionOver());
+        (m.stat().*c.decide)();
+        EXPECT_EQ(m.stat().isGameComplete(), c.complete);
+        EXPECT_EQ(m.stat().isGameOver(), c.over);
+        EXPECT_TRUE(m.stat().missionOver());
+        m.stat().onStarted();
+        EXPECT_FALSE(m.stat().missionOver());
+    }
+}
+
 TEST(GameStatVersus, ResultShowsTheStatementAndBothScores) {
     MissionSetup s;
     s.mode = 1;
     Mission m(s);
-    GameStat::myPoints = 30;
-    GameStat::oponentsPoints = 10;
+    scorePoints(30, 10);
     m.stat().MultiplayerVictory("Victory");
     EXPECT_EQ(m.timeScale(), 0.0f);
     EXPECT_TRUE(m.shown("Canvas/VictoryPanel"));
@@ -433,8 +460,7 @@ TEST(GameStatVersus, ContinueWinsOnlyWithMoreKills) {
         MissionSetup s;
         s.mode = 1;
         Mission m(s);
-        GameStat::myPoints = c.mine;
-        GameStat::oponentsPoints = c.theirs;
+        scorePoints(c.mine, c.theirs);
         m.stat().MultiplayerVictory(c.won ? "Victory" : "Defeat");
         ASSERT_TRUE(m.press("Canvas/VictoryPanel/ContinueButton"));
         EXPECT_FALSE(m.shown("Canvas/VictoryPanel"));
@@ -452,8 +478,7 @@ TEST(GameStatVersus, TimeOutDefeatThenContinueReportsOneFailure) {
     MissionSetup s;
     s.mode = 1;
     Mission m(s);
-    GameStat::myPoints = 4;
-    GameStat::oponentsPoints = 9;
+    scorePoints(4, 9);
     m.stat().MultiplayerVictory("Defeat");
     m.stat().FailFun("Time");
     ASSERT_TRUE(m.press("Canvas/VictoryPanel/ContinueButton"));
@@ -522,12 +547,11 @@ TEST(GameStatCoins, TimeOutEndsAMissionWithAFailureAndAMatchWithTheResultPanel) 
         s.mode = c.mode;
         s.scene = kWaveManagerScene;
         Mission m(s);
-        GameStat::myPoints = c.mode == 1 ? 4 : 0;
-        GameStat::oponentsPoints = c.mode == 1 ? 9 : 0;
+        scorePoints(c.mode == 1 ? 4 : 0, c.mode == 1 ? 9 : 0);
         MyNPCWaveManager& manager = *MyNPCWaveManager::instance();
         manager.min = 0.0f;
         manager.sec = 0.01f;
-        manager.useTime = true;
+        manager.TimeCounterStart();
         m.frame();
         EXPECT_TRUE(m.shown("Canvas/FailPanel")) << c.mode;
         EXPECT_EQ(m.shown("Canvas/VictoryPanel"), c.resultPanel) << c.mode;
@@ -608,12 +632,11 @@ TEST(GameStatButtons, LeaveTheMissionForTheRightSceneWithTheCountersReset) {
                 c.button == Leave::Restart ? "Canvas/FailPanel/RestartButton" : "Canvas/FailPanel/HomeButton";
         }
         m.object("Canvas/LoadingPanel").setActive(false);
-        GameStat::myPoints = 7;
-        GameStat::oponentsPoints = 3;
+        scorePoints(7, 3);
         ASSERT_TRUE(m.press(button)) << button;
-        EXPECT_EQ(GameStat::myPoints, 0);
-        EXPECT_EQ(GameStat::oponentsPoints, 0);
-        EXPECT_EQ(GameStat::DummyVar, c.dummyVar) << button;
+        EXPECT_EQ(GameStat::myPoints(), 0);
+        EXPECT_EQ(GameStat::oponentsPoints(), 0);
+        EXPECT_EQ(GameStat::opensLevelSelectionOnReturn(), c.dummyVar == 1) << button;
         EXPECT_TRUE(m.shown(c.loadingPanel)) << c.loadingPanel;
         EXPECT_TRUE(m.log().contains(std::string("Advert: interstitial ") + c.placement));
         m.frame();

@@ -35,7 +35,12 @@ inline nlohmann::json soldierTemplate(const std::string& name, int faction) {
     return {{"name", name},
             {"components",
              {{{"type", "AI"}, {"factionNum", faction}},
-              {{"type", "CharacterDamage"}},
+              {{"type", "CharacterDamage"},
+               {"onDie",
+                {{{"target", "@" + name},
+                  {"component", "CharacterDamage"},
+                  {"method", "AiDie"},
+                  {"arg", faction}}}}},
               {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}},
             {"children",
              {{{"name", "Body"},
@@ -161,7 +166,7 @@ class Mission {
   public:
     explicit Mission(const MissionLayout& layout = {}, std::uint64_t seed = 1)
         : engine_({{2, missionScene(layout)}}, registerGameTypes, seed) {
-        GameStat::myPoints = GameStat::oponentsPoints = 0;
+        GameStat::resetPoints();
     }
 
     // Loads the scene; settings written before this are what the mission reads.
@@ -177,7 +182,8 @@ class Mission {
         std::vector<GameObject*> found;
         for (const auto& object : engine_->world().objects()) {
             const AI* brain = object->getComponent<AI>();
-            if (brain && brain->factionNum == faction && !object->isTemplate() &&
+            // A dead soldier's brain is switched off, whether or not its body stays.
+            if (brain && brain->enabled() && brain->factionNum == faction && !object->isTemplate() &&
                 !object->isPendingDestroy()) {
                 found.push_back(object.get());
             }

@@ -145,7 +145,8 @@ TEST(WaveManager, AFallenSquadMemberIsReplacedAboutThreeSecondsLaterAndTheTarget
     EXPECT_FLOAT_EQ(manager.companionHealthBar->fillAmount, 1.0f);
     EXPECT_EQ(mission.soldiers(1).front()->getComponent<AI>()->waypointGroup->gameObject().name(), "Route1");
 
-    mission.soldiers(1).front()->getComponent<CharacterDamage>()->Die();
+    CharacterDamage* squadMate = mission.soldiers(1).front()->getComponent<CharacterDamage>();
+    squadMate->ApplyDamage(squadMate->hitPoints, {}, {}, nullptr, false, false);
     mission.run(2.9);
     EXPECT_TRUE(mission.soldiers(1).empty());
     mission.run(0.2);
@@ -163,7 +164,7 @@ TEST(WaveManager, TheWinPaysTheLevelCoinsOnceWhateverEndsTheMission) {
     kill(manager, 2);
     kill(manager, 2);
     ASSERT_TRUE(manager.isFlagCaptured);
-    EXPECT_FALSE(manager.useTime);
+    EXPECT_FALSE(manager.clockRunning());
     // 2 kills × 200 and the clock's 8 min 40 s as 520.
     EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 100 + 400 + 520);
     manager.Check_If_All_Enemies_Dead();
@@ -183,7 +184,7 @@ TEST(WaveManager, TheVictorySequenceShowsTheDancersThenTheCompletePanel) {
     World& world = mission.engine().world();
     auto shown = [&](const char* name) { return world.findIncludingInactive(name)->activeSelf(); };
     kill(manager, 2);
-    ASSERT_TRUE(GameStat::instance()->isGameComplete);
+    ASSERT_TRUE(GameStat::instance()->isGameComplete());
     mission.run(1.9);
     EXPECT_FALSE(shown("Hud/Dance"));
     mission.run(0.2);  // 2 s after the win
@@ -252,12 +253,12 @@ TEST(WaveManager, ClockShowsTheTimeBeforeEachStepAndRollsOverTheMinute) {
         MyNPCWaveManager& manager = mission.start();
         manager.min = c.min;
         manager.sec = c.sec;
-        manager.useTime = true;
+        manager.TimeCounterStart();
         mission.engine().frame(c.frame);
         EXPECT_EQ(manager.gameplayTimeText->text, c.shown);
         EXPECT_FLOAT_EQ(manager.min, c.minAfter);
         EXPECT_NEAR(manager.sec, c.secAfter, 1e-4f);
-        EXPECT_EQ(manager.useTime, c.running);
+        EXPECT_EQ(manager.clockRunning(), c.running);
     }
 }
 
@@ -271,10 +272,10 @@ TEST(WaveManager, RunningOutOfTimeInAMissionFailsWithoutTheVersusPanel) {
     MyNPCWaveManager& manager = mission.start();
     mission.engine().frame(0.5f);
     GameStat& stat = *GameStat::instance();
-    EXPECT_TRUE(stat.isGameOver);
+    EXPECT_TRUE(stat.isGameOver());
     EXPECT_EQ(stat.FailDueTo, "Time");
     EXPECT_FALSE(stat.VictoryPanel->activeSelf());
-    EXPECT_FALSE(manager.useTime);
+    EXPECT_FALSE(manager.clockRunning());
 }
 
 struct VersusCase {
@@ -307,13 +308,13 @@ TEST_P(VersusMode, EndsAtThirtyKillsOrAtTimeOut) {
     if (c.timeOut) {
         manager.min = 0;
         manager.sec = 0.01f;
-        manager.useTime = true;
+        manager.TimeCounterStart();
         mission.engine().frame(0.1f);
     }
     const GameStat& stat = *GameStat::instance();
     EXPECT_EQ(stat.VictoryDefeatText->text, c.result);
-    EXPECT_EQ(stat.isGameComplete, c.complete);
-    EXPECT_EQ(stat.isGameOver, c.over);
+    EXPECT_EQ(stat.isGameComplete(), c.complete);
+    EXPECT_EQ(stat.isGameOver(), c.over);
     EXPECT_EQ(stat.myKills->text, c.enemyDeaths > 0 ? " " + std::to_string(c.enemyDeaths) : "");
     EXPECT_FALSE(manager.isFlagCaptured);  // the win check never wins a versus match
 }

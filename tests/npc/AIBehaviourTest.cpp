@@ -2,6 +2,7 @@
 // two factions; and the set-up faults that must leave a soldier standing rather than crash or hang.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ TEST(AIBehaviour, PatrolsNoticesHuntsAttacksAndPatrolsAgainOnceTheTargetDies) {
     EXPECT_LT(Vector3::distance(enemy.transform().position(), victim.transform().position()),
               enemy.shootRange);
     ASSERT_TRUE(runUntil(
-        yard, [&] { return !victimObject; }, 30.0));
+        yard, [&] { return SoldierWorld::dead(victimObject); }, 30.0));
     EXPECT_GT(enemy.attackComponent()->totalShots(), 0);
 
     // The dead target is dropped and the patrol goes on.
@@ -116,7 +117,7 @@ TEST(AIBehaviour, TheSquadMateFollowsThePlayerAndFightsTheEnemiesItFinds) {
     enemy.attackComponent()->reloading = true;  // it cannot shoot back
     Handle<GameObject> enemyObject(&enemy.gameObject());
     ASSERT_TRUE(runUntil(
-        yard, [&] { return !enemyObject; }, 30.0));
+        yard, [&] { return SoldierWorld::dead(enemyObject); }, 30.0));
     EXPECT_GT(squad.attackComponent()->totalShots(), 0);
     EXPECT_TRUE(yard.player().hits.empty());
     // Back at the player's side.
@@ -141,11 +142,8 @@ TEST(AIBehaviour, SoldiersOfTwoFactionsFightEachOtherAndLeaveTheirOwnAlone) {
             &yard.spawn("Third", {x, 0, 20}, 180, [](AI& b) { b.standWatch = true; }).gameObject());
     }
     auto alive = [](const std::vector<Handle<GameObject>>& side) {
-        int n = 0;
-        for (const auto& s : side) {
-            n += s ? 1 : 0;
-        }
-        return n;
+        return static_cast<int>(
+            std::count_if(side.begin(), side.end(), [](const auto& s) { return !SoldierWorld::dead(s); }));
     };
     ASSERT_TRUE(runUntil(
         yard, [&] { return alive(enemies) == 0 || alive(thirds) == 0; }, 60.0));
@@ -182,7 +180,11 @@ TEST(AIBehaviour, NoShotStartsOnceTheMissionIsWonOrLost) {
         AI& enemy = yard.spawn("Enemy", {0, 0, 12}, 180);
         ASSERT_TRUE(runUntil(
             yard, [&] { return enemy.attackComponent()->totalShots() > 0; }, 10.0));
-        (won ? GameStat::instance()->isGameComplete : GameStat::instance()->isGameOver) = true;
+        if (won) {
+            GameStat::instance()->missionWon();
+        } else {
+            GameStat::instance()->missionLost();
+        }
         yard.run(0.5);  // a burst under way ends
         const int shots = enemy.attackComponent()->totalShots();
         const std::size_t hits = yard.player().hits.size();

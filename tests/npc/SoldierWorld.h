@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class RecordingPlayer : public Component,
         health -= damage;
     }
     void UpdateHitTime() override {}
+    void ActivateBulletTime(float) override {}
+    bool meleeWeaponHeld() const override { return false; }
     bool crouched() const override { return isCrouched; }
     bool prone() const override { return isProne; }
     bool running() const override { return isRunning; }
@@ -63,28 +66,13 @@ class RecordingPlayer : public Component,
     bool silentShots() const override { return silenced; }
 };
 
-// A stand-in for a soldier's body-part collider: hands each hit to the soldier's hit points.
-class ForwardingBodyPart : public Component, public BodyPartDamageReceiver {
-  public:
-    static constexpr const char* kTypeName = "ForwardingBodyPart";
-    static void describe(TypeBuilder<ForwardingBodyPart>&) {}
-
-    void ApplyDamage(const SoldierHit& hit) override {
-        if (CharacterDamage* life = gameObject().getComponentInParent<CharacterDamage>()) {
-            life->ApplyDamage(hit.damage);
-        }
-    }
-    bool receivesHits() const override { return true; }
-};
-
 inline void registerSoldierTestTypes(ComponentRegistry& registry) {
     registerGameTypes(registry);
     registry.add<RecordingPlayer>();
-    registry.add<ForwardingBodyPart>();
 }
 
-// A soldier template: brain, agent, rifle and hit points, a body on layer 13 and a gun collider on its
-// own layer-13 part in front of its eyes (its own sight must pass it).
+// A soldier template: brain, agent, rifle and hit points, a body on layer 13 that takes hits and a gun
+// collider on its own layer-13 part in front of its eyes (its own sight must pass it).
 inline nlohmann::json armedSoldierTemplate(const std::string& name, int faction, float hitPoints = 100.0f) {
     return {
         {"name", name},
@@ -105,7 +93,7 @@ inline nlohmann::json armedSoldierTemplate(const std::string& name, int faction,
            {"position", {0, 0.8, 0}},
            {"components",
             {{{"type", "CapsuleCollider"}, {"radius", 0.35}, {"height", 1.4}},
-             {{"type", "ForwardingBodyPart"}}}}},
+             {{"type", "LocationDamage"}, {"AIComponent", "@" + name}}}}},
           {{"name", "Gun"},
            {"layer", 13},
            {"position", {0, 1.4, 0.45}},
@@ -169,7 +157,8 @@ class SoldierWorld {
 
     explicit SoldierWorld(const SoldierWorldLayout& layout = {}, std::uint64_t seed = 1)
         : engine_({{2, soldierScene(layout)}}, registerSoldierTestTypes, seed) {
-        EXPECT_FALSE(engine_->loadSceneNow(2));
+        const std::optional<std::string> fault = engine_->loadSceneNow(2);
+        EXPECT_FALSE(fault) << *fault;
         EXPECT_NE(engine_->system<NavigationSystem>()->mesh(), nullptr);
         engine_->frame(kFrame);
     }
@@ -180,6 +169,12 @@ class SoldierWorld {
 
     GameObject& playerObject() { return *world().find("Player"); }
     RecordingPlayer& player() { return *playerObject().getComponent<RecordingPlayer>(); }
+    double now() { return engine_->time().timeSinceSceneLoad(); }
+    static bool dead(const Handle<GameObject>& soldier) {
+        const GameObject* s = soldier.get();
+        const CharacterDamage* life = s ? s->getComponent<CharacterDamage>() : nullptr;
+        return life == nullptr || life->hitPoints <= 0.0f;
+    }
     void placePlayer(const Vector3& at) { playerObject().transform().setPosition(at); }
 
     // A soldier from a template, at `at` facing `yaw` degrees (0 looks along +z). Fields set through

@@ -1,6 +1,9 @@
 #include "platform/world/GameObject.h"
 
+#include <string>
+
 #include "platform/scene/TypeInfo.h"
+#include "platform/services/Log.h"
 #include "platform/world/World.h"
 
 namespace fl {
@@ -61,6 +64,14 @@ Component* GameObject::addComponent(const TypeInfo& type) {
 }
 
 bool GameObject::sendMessage(std::string_view method, const MethodArg& arg) {
+    const bool received = deliver(method, arg);
+    if (!received) {
+        reportUnanswered(method);
+    }
+    return received;
+}
+
+bool GameObject::deliver(std::string_view method, const MethodArg& arg) {
     bool received = false;
     // A receiver may add components; walk by index over the ones present now.
     const std::size_t count = components_.size();
@@ -73,9 +84,16 @@ bool GameObject::sendMessage(std::string_view method, const MethodArg& arg) {
 bool GameObject::sendMessageUpwards(std::string_view method, const MethodArg& arg) {
     bool received = false;
     for (Transform* t = &transform_; t != nullptr; t = t->parent()) {
-        received = t->gameObject().sendMessage(method, arg) || received;
+        received = t->gameObject().deliver(method, arg) || received;
+    }
+    if (!received) {
+        reportUnanswered(method);
     }
     return received;
+}
+
+void GameObject::reportUnanswered(std::string_view method) const {
+    world_.log().warning("Message " + std::string(method) + " sent to " + name_ + " has no receiver");
 }
 
 }  // namespace fl

@@ -62,12 +62,16 @@ class GameObject : public Object {
     T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Calls the named method on every component of this object that has one.
+    // Calls the named method on every component of this object that has one; a message nobody answers
+    // is logged.
     bool sendMessage(std::string_view method, const MethodArg& arg = {});
     // The same on this object, then on each parent in turn.
     bool sendMessageUpwards(std::string_view method, const MethodArg& arg = {});
 
   private:
+    bool deliver(std::string_view method, const MethodArg& arg);
+    void reportUnanswered(std::string_view method) const;
+
     friend class World;
 
     template <class T>

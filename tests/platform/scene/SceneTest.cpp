@@ -142,10 +142,14 @@ TEST(Messages, GoToTheObjectsComponentsOrUpItsParents) {
     GameObject& head = soldier->transform().child(0)->gameObject();
     EXPECT_TRUE(head.sendMessage("Add", 2));
     EXPECT_FALSE(head.sendMessage("Nothing"));
+    EXPECT_EQ(engine->log().count("Message Nothing sent to Head has no receiver"), 1u);
     EXPECT_EQ(head.getComponent<Linker>()->count, 2);
     head.sendMessageUpwards("Hit");
     EXPECT_EQ(head.getComponent<Linker>()->heard, (std::vector<std::string>{"Head"}));
     EXPECT_EQ(soldier->getComponent<Linker>()->heard, (std::vector<std::string>{"Soldier"}));
+    head.sendMessageUpwards("Nothing");
+    EXPECT_EQ(engine->log().count("Message Nothing sent to Head has no receiver"), 2u)
+        << "one line for the whole way up";
 }
 
 struct BadScene {

@@ -1,0 +1,118 @@
+#include "npc/LocationDamage.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/GameConfiguration.h"
+#include "core/SoundService.h"
+#include "mission/GameStat.h"
+#include "mission/MyNPCWaveManager.h"
+#include "npc/AI.h"
+#include "npc/CharacterDamage.h"
+#include "platform/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/world/GameObject.h"
+
+namespace fl {
+
+namespace {
+constexpr const char* kNoBrainMessage =
+    "<color=red>LocationDamage:</color> NPC body part hit without reference to its main AI script "
+    "component, please set reference in inspector.";
+}
+
+void LocationDamage::describe(TypeBuilder<LocationDamage>& t) {
+    t.field("AIComponent", &LocationDamage::AIComponent)
+        .field("damageMultiplier", &LocationDamage::damageMultiplier)
+        .field("damageForce", &LocationDamage::damageForce)
+        .field("headShot", &LocationDamage::headShot)
+        .field("thisRigidBody", &LocationDamage::thisRigidBody);
+}
+
+void LocationDamage::onEnabled() {
+    headShotState = false;
+    if (!thisRigidBody) {
+        thisRigidBody = Handle<Rigidbody>(gameObject().getComponent<Rigidbody>());
+    }
+}
+
+void LocationDamage::ApplyDamage(const SoldierHit& hit) {
+    ApplyDamage(hit.damage, hit.attackDir, hit.attackerPos, hit.attacker, hit.isPlayer, hit.isExplosion);
+}
+
+void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos,
+                                 const GameObject* attacker, bool isPlayer, bool isExplosion) {
+    AI* brain = AIComponent.get();
+    CharacterDamage* character = brain ? brain->CharacterDamageComponent.get() : nullptr;
+    if (character == nullptr && brain != nullptr) {
+        character = brain->gameObject().getComponent<CharacterDamage>();
+    }
+    if (character == nullptr) {
+        engine().log().warning(std::string(kNoBrainMessage) + " (" + gameObject().name() + ")");
+        return;
+    }
+    SoldierHit hit;
+    hit.damage = isPlayer ? damage * damageMultiplier : damage;
+    hit.attackDir = attackDir;
+    hit.attackerPos = attackerPos;
+    hit.attacker = attacker;
+    hit.isPlayer = isPlayer;
+    hit.isExplosion = isExplosion;
+    hit.hitBody = thisRigidBody.get();
+    hit.bodyForce = damageForce;
+    const bool wasAlive = character->hitPoints > 0.0f;
+    character->ApplyDamage(hit);
+    // Paid only for the hit that killed: a second pellet on a head already dead pays nothing.
+    if (isPlayer && !headShot.empty() && !headShotState && wasAlive && character->hitPoints <= 0.0f &&
+        (transform().position() - attackerPos).length() < kHeadShotRange && !isExplosion) {
+        payHeadShot(attackerPos);
+    }
+}
+
+void LocationDamage::payHeadShot(const Vector3&) {
+    Log& log = engine().log();
+    SoundService::get().PlaySound(headShot);
+    GameConfiguration::setTotalCash(GameConfiguration::getTotalCash() + kHeadShotCoins);
+    MyNPCWaveManager* manager = MyNPCWaveManager::instance();
+    // The mission's kill counter sits beside the manager and logs the count with the balance.
+    if (manager == nullptr || !manager->gameObject().sendMessage("AddHeadShot")) {
+        log.info("HeadShot:0Total Coin:" + std::to_string(GameConfiguration::getTotalCash()));
+    }
+    if (GameStat* stat = GameStat::instance()) {
+        if (GameObject* picture = stat->headShotImage.get()) {
+            picture->setActive(true);
+        }
+        stat->DeactiveObject();
+    }
+    headShotState = true;
+}
+
+bool LocationDamage::receivesHits() const {
+    const AI* brain = AIComponent.get();
+    return brain != nullptr && brain->enabled();
+}
+
+bool LocationDamage::backstabPossible() const {
+    const AI* brain = AIComponent.get();
+    const CharacterDamage* character = brain ? brain->CharacterDamageComponent.get() : nullptr;
+    return brain != nullptr && brain->playerIsBehind && character != nullptr && character->hitPoints > 0.0f;
+}
+
+void LocationDamage::onCollisionEnter(const Collision& collision) {
+    // A live soldier walks through the limbs of a dead one instead of tripping on them.
+    const AI* brain = AIComponent.get();
+    if (brain == nullptr || !brain->enabled() || brain->CharacterDamageComponent.get() == nullptr ||
+        brain->CharacterDamageComponent->hitPoints <= 0.0f || collision.collider == nullptr ||
+        collision.thisCollider == nullptr) {
+        return;
+    }
+    const LocationDamage* other = collision.collider->gameObject().getComponent<LocationDamage>();
+    if (other != nullptr && other->AIComponent.get() != nullptr && !other->AIComponent->enabled()) {
+        engine().physics().ignoreCollision(*collision.thisCollider, *collision.collider);
+    }
+}
+
+}  // namespace fl

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "core/DamageReceivers.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
+#include "platform/world/Handle.h"
+
+namespace fl {
+
+class AI;
+class Rigidbody;
+
+// One body part of a soldier (head, chest, a limb) on the character layer. It scales the player's hits by
+// the part's multiplier and pays the headshot reward once per part for a kill on the head.
+class LocationDamage : public Component, public BodyPartDamageReceiver {
+  public:
+    static constexpr const char* kTypeName = "LocationDamage";
+    static void describe(TypeBuilder<LocationDamage>& t);
+
+    static constexpr int kHeadShotCoins = 50;
+    static constexpr float kHeadShotRange = 15.0f;
+
+    Handle<AI> AIComponent;
+    float damageMultiplier = 1.0f;
+    float damageForce = 2.75f;
+    std::string headShot;  // clip; set on the head only
+    bool headShotState = false;
+    Handle<Rigidbody> thisRigidBody;
+
+    void onEnabled() override;
+    void onCollisionEnter(const Collision& collision) override;
+
+    void ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, const GameObject* attacker,
+                     bool isPlayer, bool isExplosion);
+    void ApplyDamage(const SoldierHit& hit) override;
+    bool receivesHits() const override;
+    bool backstabPossible() const override;
+
+  private:
+    void payHeadShot(const Vector3& attackerPos);
+};
+
+}  // namespace fl
