@@ -175,6 +175,52 @@ RENDER = {
 }
 
 
+# Layers a shot can hit: the default layer, props, characters and water; never the player (11).
+WATER_LAYER = 18
+BULLET_MASK = (1 << 0) | (1 << 1) | (1 << CHARACTER_LAYER) | (1 << WATER_LAYER)
+
+
+def weapon(name, number, active, **settings):
+    """One weapon of the player: its settings are what make it a pistol, a rifle, a shotgun or a knife."""
+    base = {"type": "WeaponBehavior", "weaponNumber": number, "haveWeapon": True, "bulletMask": BULLET_MASK,
+            "fireSnd": "gunshot.wav", "reloadSnd": "reload.wav", "reloadLastSnd": "reload.wav",
+            "noammoSnd": "click.wav"}
+    base.update(settings)
+    return {"name": name, "active": active, "components": [base]}
+
+
+def knife():
+    return weapon("Knife", 0, False, meleeSwingDelay=0.25, tpMeleeSwingDelay=0.4, damage=50, force=80, range=2.2,
+                  fireRate=0.6, bulletsPerClip=1, doReload=False, ammo=1, maxAmmo=1, nonReloadWeapon=True,
+                  semiAuto=True, fireSnd="", meleeSnd="footstep.wav", kickUp=1, kickSide=0.5, kickRoll=6)
+
+
+def pistol():
+    return weapon("Pistol", 1, False, semiAuto=True, fireRate=0.3, damage=25, bulletsPerClip=12, bulletsLeft=12,
+                  bulletsToReload=12, ammo=60, maxAmmo=120, reloadTime=1.4, shotSpread=0.006, kickUp=5, kickSide=1.5,
+                  PistolSprintAnim=True, offhandMeleeAttack=True)
+
+
+def rifle():
+    return weapon("Rifle", 5, True, fireRate=0.097, damage=10, bulletsPerClip=30, bulletsLeft=30, bulletsToReload=30,
+                  ammo=150, maxAmmo=999, reloadTime=1.75, shotSpread=0.012, fireModeSelectable=True,
+                  useRecoilIncrease=True, shotsBeforeRecoil=4, useViewClimb=True, offhandMeleeAttack=True)
+
+
+def shotgun():
+    return weapon("Shotgun", 4, False, semiAuto=True, fireRate=0.8, damage=12, projectileCount=8, bulletsPerClip=8,
+                  bulletsLeft=8, bulletsToReload=1, reloadTime=0.5, reloadLastTime=1.2, ammo=40, maxAmmo=80,
+                  shotSpread=0.06, range=40, force=300, kickUp=9, kickSide=3)
+
+
+def weapons():
+    """The weapon holder under the camera: the three sound sources every weapon plays on, then the weapons,
+    the rifle in hand."""
+    sources = [{"type": "AudioSource", "playOnAwake": False, "volume": 1.0} for _ in range(3)]
+    return {"name": "Weapons", "position": [0.2, -0.22, 0.45], "components": sources,
+            "children": [pistol(), rifle(), shotgun(), knife()]}
+
+
 def player():
     return {
         "name": "Player",
@@ -189,7 +235,7 @@ def player():
         "children": [{"name": "Camera", "position": [0, 1.6, 0], "components": [
             {"type": "SmoothMouseLook"},
             {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.1, "farClipPlane": 400},
-        ]}],
+        ], "children": [weapons()]}],
     }
 
 
@@ -364,17 +410,17 @@ def with_vitals(player_obj):
          "ThirstText": "Canvas/GamePlay/Vitals/Thirst", "ThirstText2": "Canvas/GamePlay/Vitals/ThirstShadow",
          "healthUiObj": "Canvas/GamePlay/Vitals", "hungerUiObj": "Canvas/GamePlay/Vitals/Hunger",
          "thirstUiObj": "Canvas/GamePlay/Vitals/Thirst",
-         "painFadeComponent": "Canvas/PainFade", "levelLoadFadeRef": "Canvas/LevelLoadFade",
+         "painFadeComponent": "Canvas/PainFade",
          "crosshairObj": "Canvas/GamePlay/Crosshair", "hitmarkerObj": "Canvas/GamePlay/HitMarker"},
     ]
     return player_obj
 
 
 def vitals_hud(canvas):
-    """The health bar and numbers, hunger and thirst, the hit marker and the two screen overlays."""
-    bottom_left = (0, 1)
+    """The health bar and numbers, hunger and thirst, the hit marker and the pain overlay."""
+    bottom_centre = (0.5, 1)
     shadow = (0, 0, 0, 0.6)
-    vitals = {"name": "Vitals", "components": [layout(bottom_left, (300, 120), (24, -24))], "children": [
+    vitals = {"name": "Vitals", "components": [layout(bottom_centre, (300, 120), (0, -24))], "children": [
         {"name": "HealthBar", "components": [layout((0, 1), (260, 22), (0, -4)),
                                              {"type": "Image", "fillAmount": 1.0, "picture": "ui_button.png",
                                               "color": [0.85, 0.2, 0.18, 1], "border": 8}]},
@@ -397,9 +443,9 @@ def vitals_hud(canvas):
     ]
     pain = {"name": "PainFade", "active": False,
             "components": [stretch(), picture("", (0.8, 0, 0, 0.4)), {"type": "PainFade"}]}
-    fade = {"name": "LevelLoadFade", "components": [stretch(), picture("", (0, 0, 0, 1)), {"type": "LevelLoadFade"}]}
+    # No screen fade at the mission's start yet: it would hide the first two seconds that screenshots and
+    # drawing checks look at.
     canvas["children"].insert(1, pain)
-    canvas["children"].append(fade)
     return canvas
 
 

@@ -29,6 +29,7 @@
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
 #include "player/ThirstText.h"
+#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -68,6 +69,9 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>();
     registerDamageTypes(registry);
+
+    // Weapons: after the player's own components, so a weapon reads this frame's look and stance.
+    registry.add<WeaponBehavior>(20);
 
     // Soldiers: the registry answers brains' queries; the weapon fires when its brain asks.
     registry.add<NPCRegistry>();

@@ -117,6 +117,9 @@ void Engine::frame(float realSeconds) {
     runPhysicsSteps();
     world_->runStarts();
     world_->runUpdate();
+    for (const auto& system : systems_) {
+        system->frameStep(time_.deltaTime());
+    }
     world_->routines().resumeFrame();
     world_->delayedCalls().runDue();
     world_->runLateUpdate();

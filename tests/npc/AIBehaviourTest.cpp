@@ -86,7 +86,7 @@ TEST(AIBehaviour, EnemiesFireAtThePlayerAndTheirHitsCarryTheShooter) {
     AI& enemy = yard.spawn("Enemy", {0, 0, 25}, 180);
     ASSERT_TRUE(runUntil(
         yard, [&] { return !yard.player().hits.empty(); }, 20.0));
-    const RecordingPlayer::Hit& hit = yard.player().hits.front();
+    const SoldierTargetPlayer::Hit& hit = yard.player().hits.front();
     EXPECT_EQ(hit.attacker, &enemy.gameObject());
     EXPECT_GE(hit.damage, 10.0f);
     EXPECT_LE(hit.damage, 20.0f);

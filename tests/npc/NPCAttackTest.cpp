@@ -26,7 +26,7 @@ class AimedShots {
     }
 
     NPCAttack& weapon() { return *brain_->attackComponent(); }
-    RecordingPlayer& player() { return yard_.player(); }
+    SoldierTargetPlayer& player() { return yard_.player(); }
 
     // The brain's request for one attack at the player; the weapon carries the burst on.
     int burst() {
@@ -61,7 +61,7 @@ TEST(NPCAttack, HitsPerBurstStayInsideTheirRangeOverSeededRuns) {
         const Range expected{0.5, 0.8};
         EXPECT_GE(share, expected.low);
         EXPECT_LE(share, expected.high);
-        for (const RecordingPlayer::Hit& hit : range.player().hits) {
+        for (const SoldierTargetPlayer::Hit& hit : range.player().hits) {
             EXPECT_GE(hit.damage, 10.0f);
             EXPECT_LE(hit.damage, 20.0f);
         }

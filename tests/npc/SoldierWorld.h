@@ -27,13 +27,13 @@ namespace fl::test {
 
 // A stand-in for the player's body: it records every hit and lets a test set how the player stands,
 // runs and shoots.
-class RecordingPlayer : public Component,
-                        public PlayerDamageReceiver,
-                        public PlayerStance,
-                        public WeaponNoise {
+class SoldierTargetPlayer : public Component,
+                            public PlayerDamageReceiver,
+                            public PlayerStance,
+                            public WeaponNoise {
   public:
-    static constexpr const char* kTypeName = "RecordingPlayer";
-    static void describe(TypeBuilder<RecordingPlayer>&) {}
+    static constexpr const char* kTypeName = "SoldierTargetPlayer";
+    static void describe(TypeBuilder<SoldierTargetPlayer>&) {}
 
     struct Hit {
         float damage;
@@ -68,7 +68,7 @@ class RecordingPlayer : public Component,
 
 inline void registerSoldierTestTypes(ComponentRegistry& registry) {
     registerGameTypes(registry);
-    registry.add<RecordingPlayer>();
+    registry.add<SoldierTargetPlayer>();
 }
 
 // A soldier template: brain, agent, rifle and hit points, a body on layer 13 that takes hits and a gun
@@ -119,7 +119,7 @@ inline std::string soldierScene(const SoldierWorldLayout& layout) {
          {"components",
           {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
            {{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.4}, {"height", 1.8}},
-           {{"type", "RecordingPlayer"}}}}},
+           {{"type", "SoldierTargetPlayer"}}}}},
         {{"name", "Route"},
          {"components", {{{"type", "WaypointGroup"}, {"wayPoints", {"Route/A", "Route/B", "Route/C"}}}}},
          {"children",
@@ -168,7 +168,7 @@ class SoldierWorld {
     void run(double seconds) { engine_.runSeconds(seconds, kFrame); }
 
     GameObject& playerObject() { return *world().find("Player"); }
-    RecordingPlayer& player() { return *playerObject().getComponent<RecordingPlayer>(); }
+    SoldierTargetPlayer& player() { return *playerObject().getComponent<SoldierTargetPlayer>(); }
     double now() { return engine_->time().timeSinceSceneLoad(); }
     static bool dead(const Handle<GameObject>& soldier) {
         const GameObject* s = soldier.get();

@@ -88,12 +88,6 @@ void NavMeshAgent::onDisabled() {
     }
 }
 
-void NavMeshAgent::update() {
-    if (system_ != nullptr) {
-        system_->stepFrame();
-    }
-}
-
 void NavMeshAgent::setUpdatePosition(bool on) {
     if (on && !updatePosition_) {
         lastWritten_ = transform().position();  // the object rejoins the agent rather than the reverse

@@ -21,15 +21,11 @@ class NavigationSystem;
 class NavMeshAgent final : public Component {
   public:
     static constexpr const char* kTypeName = "NavMeshAgent";
-    // Late in the frame-update order: the first agent to run steps the crowd once every other component has
-    // chosen its destination for this frame.
-    static constexpr int kPriority = 1000;
     static void describe(TypeBuilder<NavMeshAgent>& t);
 
     ~NavMeshAgent() override;
     void onEnabled() override;
     void onDisabled() override;
-    void update() override;
 
     float speed() const { return speed_; }
     void setSpeed(float metresPerSecond) { speed_ = metresPerSecond; }

@@ -137,15 +137,6 @@ void NavigationSystem::detach(NavMeshAgent& agent) {
     }
 }
 
-void NavigationSystem::stepFrame() {
-    const std::uint64_t frame = engine_.time().frameCount();
-    if (frame == steppedFrame_) {
-        return;
-    }
-    steppedFrame_ = frame;
-    step(engine_.time().deltaTime());
-}
-
 void NavigationSystem::step(float seconds) {
     if (!crowd_ || !(seconds > 0.0f)) {
         return;

@@ -30,8 +30,8 @@ struct NavBuildReport {
 
 // The scene's navigation mesh, built from its static colliders when the scene loads (or read back from the
 // cache under the engine's data folder), the queries on it and the crowd that moves every NavMeshAgent.
-// The crowd steps once a frame, from the frame update of the first agent that runs (agents update after
-// every other component); that one pass moves every agent's object.
+// The crowd steps once a frame, after every component's frame update has chosen its destinations; that
+// one pass moves every agent's object.
 class NavigationSystem final : public EngineSystem {
   public:
     explicit NavigationSystem(Engine& engine);
@@ -71,8 +71,7 @@ class NavigationSystem final : public EngineSystem {
     void attach(NavMeshAgent& agent);
     void detach(NavMeshAgent& agent);
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
-    // Steps the crowd by this frame's game time unless that was done this frame already.
-    void stepFrame();
+    void frameStep(float seconds) override { step(seconds); }
     // One crowd step of `seconds`, with every agent's settings pushed before it and its object moved after.
     void step(float seconds);
 
@@ -89,7 +88,6 @@ class NavigationSystem final : public EngineSystem {
     NavBuildReport lastBuild_;
     int meshesBuilt_ = 0;
     int cacheHits_ = 0;
-    std::uint64_t steppedFrame_ = 0;
 };
 
 }  // namespace fl

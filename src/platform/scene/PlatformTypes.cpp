@@ -48,7 +48,7 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<AudioSource>();
     registry.add<AudioListener>();
     registry.add<OnScreenControls>();
-    registry.add<NavMeshAgent>(NavMeshAgent::kPriority);
+    registry.add<NavMeshAgent>();
 }
 
 }  // namespace fl

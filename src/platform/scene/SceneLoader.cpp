@@ -20,7 +20,7 @@ struct PendingRef {
 // Builds one file's objects and resolves the references between them.
 class Builder final : public FieldLoadContext {
   public:
-    Builder(World& world, const std::string& label) : world_(world), label_(label) {}
+    explicit Builder(World& world) : world_(world) {}
 
     void deferRef(const std::string& ref, const std::string& path,
                   std::function<void(GameObject&)> assign) override {
@@ -37,7 +37,6 @@ class Builder final : public FieldLoadContext {
     GameObject* lookup(const std::string& ref, const SceneContent& out) const;
 
     World& world_;
-    const std::string& label_;
     std::vector<PendingRef> refs_;
     std::vector<GameObject*> sceneRoots_;
 };
@@ -241,7 +240,7 @@ SceneContent SceneLoader::loadText(std::string_view text, const std::string& fil
     SceneContent content;
     try {
         Json doc = Json::parse(text);
-        Builder builder(world_, fileLabel);
+        Builder builder(world_);
         builder.build(doc, content);
     } catch (const Json::parse_error& e) {
         discardAll(world_, content);

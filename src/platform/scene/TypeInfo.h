@@ -44,6 +44,11 @@ class TypeInfo {
     const FieldInfo* field(std::string_view name) const;
     const MethodInfo* method(std::string_view name) const;
 
+    // Created with its scene or spawned copy even on an inactive object (its created hook then runs once,
+    // before any start of that batch), not first when the object becomes active.
+    bool createdWhileInactive() const { return createdWhileInactive_; }
+    void setCreatedWhileInactive(bool on) { createdWhileInactive_ = on; }
+
     void setPriority(int priority) { priority_ = priority; }
     void addField(std::unique_ptr<FieldInfo> field) { fields_.push_back(std::move(field)); }
     void addMethod(MethodInfo method) { methods_.push_back(std::move(method)); }
@@ -53,6 +58,7 @@ class TypeInfo {
     std::function<std::unique_ptr<Component>()> factory_;
     std::uint32_t hooks_;
     int priority_ = 0;
+    bool createdWhileInactive_ = false;
     std::vector<std::unique_ptr<FieldInfo>> fields_;
     std::vector<MethodInfo> methods_;
 };
@@ -83,6 +89,11 @@ class TypeBuilder {
         info_.addMethod({std::move(name), argKindOf<A>(), [fn](Component& c, const MethodArg& arg) {
                              (static_cast<T&>(c).*fn)(argAs<A>(arg));
                          }});
+        return *this;
+    }
+
+    TypeBuilder& createdWhileInactive() {
+        info_.setCreatedWhileInactive(true);
         return *this;
     }
 

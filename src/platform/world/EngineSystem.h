@@ -9,6 +9,8 @@ class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
     virtual void fixedStep(float /*seconds*/) {}
+    // Once a frame, after every component's frame update, with the frame's game seconds.
+    virtual void frameStep(float /*seconds*/) {}
     virtual void sceneLoaded(const SceneContent& /*content*/) {}
     virtual void render() {}
 };

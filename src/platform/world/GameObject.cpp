@@ -17,6 +17,10 @@ Engine& GameObject::engine() const {
     return world_.engine();
 }
 
+ComponentRegistry& GameObject::registry() const {
+    return world_.registry();
+}
+
 void GameObject::setLayer(int layer) {
     const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
     if (clamped != layer_) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/MethodArg.h"
 #include "platform/world/Component.h"
@@ -69,6 +70,7 @@ class GameObject : public Object {
     bool sendMessageUpwards(std::string_view method, const MethodArg& arg = {});
 
   private:
+    ComponentRegistry& registry() const;
     bool deliver(std::string_view method, const MethodArg& arg);
     void reportUnanswered(std::string_view method) const;
 
@@ -132,6 +134,11 @@ void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, b
             return;
         }
     }
+}
+
+template <class T>
+T* GameObject::addComponent() {
+    return static_cast<T*>(addComponent(registry().ensure<T>()));
 }
 
 template <class T>

@@ -9,12 +9,7 @@
 namespace fl {
 
 World::World(Engine& engine, ComponentRegistry& registry, const Time& time, Log& log)
-    : engine_(engine),
-      registry_(registry),
-      time_(time),
-      log_(log),
-      routines_(time),
-      delayedCalls_(time, log) {}
+    : engine_(engine), registry_(registry), log_(log), routines_(time), delayedCalls_(time, log) {}
 
 World::~World() {
     routines_.clear();
@@ -77,6 +72,18 @@ std::vector<GameObject*> World::roots() const {
     return out;
 }
 
+bool World::createsWhileInactive(const Component& c) {
+    if (!c.type().createdWhileInactive() || !c.enabled_ || c.gameObject().isPendingDestroy()) {
+        return false;
+    }
+    for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+        if (t->gameObject().isTemplate() || t->gameObject().dormant_) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool World::canRun(const Component& c) {
     return !c.gameObject().isPendingDestroy() && c.gameObject().activeInHierarchy();
 }
@@ -85,23 +92,23 @@ void World::activateBatch(const std::vector<GameObject*>& objects) {
     for (GameObject* o : objects) {
         o->dormant_ = false;
     }
-    runActivation(objects);
+    runActivation(objects, true);
 }
 
-void World::runActivation(const std::vector<GameObject*>& objects) {
+void World::runActivation(const std::vector<GameObject*>& objects, bool batch) {
     std::vector<Component*> components;
     for (GameObject* o : objects) {
-        if (!o->activeInHierarchy()) {
-            continue;
-        }
+        const bool active = o->activeInHierarchy();
         for (const auto& c : o->components_) {
-            components.push_back(c.get());
+            if (active || (batch && createsWhileInactive(*c))) {
+                components.push_back(c.get());
+            }
         }
     }
     std::stable_sort(components.begin(), components.end(),
                      [this](const Component* a, const Component* b) { return keyOf(*a) < keyOf(*b); });
     for (Component* c : components) {
-        if (canRun(*c) && !c->created_) {
+        if ((canRun(*c) || createsWhileInactive(*c)) && !c->created_) {
             c->created_ = true;
             c->onCreated();
         }
@@ -310,15 +317,6 @@ void World::destroyNow(GameObject& root) {
         objects_[index]->worldIndex_ = index;
         objects_.pop_back();
     }
-}
-
-void World::unloadScene() {
-    for (GameObject* root : roots()) {
-        if (!root->survivesLoads_) {
-            destroy(*root);
-        }
-    }
-    flushDestroys();
 }
 
 void World::runStarts() {

@@ -73,8 +73,6 @@ class World {
     void runLateUpdate();
     void runGui();
     void flushDestroys();
-    // Destroys at once every object that does not survive scene loads (templates included).
-    void unloadScene();
 
     // Called by scene objects and components.
     void objectActiveChanged(GameObject& object, bool wasActive);
@@ -87,7 +85,8 @@ class World {
 
   private:
     std::vector<GameObject*> subtree(GameObject& root) const;
-    void runActivation(const std::vector<GameObject*>& objects);
+    // A batch (a loaded scene, a spawned copy) also creates the inactive components whose type asks for it.
+    void runActivation(const std::vector<GameObject*>& objects, bool batch = false);
     void goLive(Component& c);
     void goDormant(Component& c, bool callHook);
     void deactivateTree(GameObject& root);
@@ -97,10 +96,10 @@ class World {
     GameObject& copyTree(const GameObject& source, Transform* parent,
                          std::vector<std::pair<Object*, Object*>>& map, std::vector<GameObject*>& made);
     static bool canRun(const Component& c);
+    static bool createsWhileInactive(const Component& c);
 
     Engine& engine_;
     ComponentRegistry& registry_;
-    const Time& time_;
     Log& log_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
@@ -125,11 +124,6 @@ T* World::findComponent() const {
         }
     }
     return nullptr;
-}
-
-template <class T>
-T* GameObject::addComponent() {
-    return static_cast<T*>(addComponent(world_.registry().ensure<T>()));
 }
 
 }  // namespace fl

@@ -1,0 +1,261 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/Vector3.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
+#include "platform/world/Handle.h"
+#include "weapons/ShotEffect.h"
+#include "weapons/WeaponSurroundings.h"
+
+namespace fl {
+
+class AudioSource;
+class Transform;
+
+// One weapon the player carries: its fire modes, rate of fire, ammunition and reloads, melee swings and
+// draw-and-release shots, and what one shot does once allowed: spread, recoil, the rays or the melee
+// sweep, and the damage, push and effects of every hit. Its settings come from the scene; every weapon
+// object is created with its scene, so its talent bonuses are in place before the mission starts.
+class WeaponBehavior : public Component {
+  public:
+    static constexpr const char* kTypeName = "WeaponBehavior";
+    static void describe(TypeBuilder<WeaponBehavior>& t);
+
+    // Layers that steer a hit.
+    static constexpr int kCharacterLayer = 13;
+    static constexpr int kPlayerLayer = 11;
+    static constexpr int kWaterLayer = 18;
+
+    // Identity and ownership.
+    int weaponNumber = 0;
+    bool haveWeapon = false;
+    bool cycleSelect = true;
+    bool droppable = true;
+    bool addsToTotalWeaps = true;
+    bool unarmed = false;
+
+    // Ammunition.
+    int ammo = 150;
+    int maxAmmo = 999;
+    int bulletsLeft = 0;
+    int bulletsPerClip = 30;
+    int bulletsToReload = 50;
+    bool doReload = true;
+    bool nonReloadWeapon = false;
+    bool meleeIfNoAmmo = false;
+    int bulletsNeeded = 0;
+    int bulletsReloaded = 0;
+
+    // Rate and mode of fire.
+    float fireRate = 0.097f;
+    bool semiAuto = false;
+    bool burstFire = false;
+    bool burstAndAuto = false;
+    int burstShots = 3;
+    bool fireModeSelectable = false;
+    int projectileCount = 1;
+    bool fireableUnderwater = true;
+    bool disableFiring = false;
+    bool silentShots = false;
+    bool initialSilentShots = false;
+    bool PistolSprintAnim = false;
+    float shootStartTime = -16.0f;
+    double nextFireTime = 0.0;
+    double lastFireTime = 0.0;
+    double schedulingTime = 0.1;
+    double firingPauseMinimumTime = 0.05;
+    float readyTime = 0.6f;
+    float readyTimeAmt = 0.6f;
+    float startTime = -16.0f;
+    float recoveryTime = -16.0f;
+    float recoveryTimeAmt = 0.4f;
+    float muzzleFlashReduction = 6.5f;
+    bool canShoot = true;
+    bool shooting = false;
+    bool semiState = false;
+    bool burstState = false;
+    int burstShotsFired = 0;
+    bool burstHold = false;
+    bool cantFireState = true;
+    bool waterFireState = false;
+
+    // Release-fire weapons.
+    bool fireOnRelease = false;
+    float pullTime = 0.5f;
+    float releaseTime = 0.5f;
+    float maxHoldTime = 3.0f;
+    float fireHoldTimer = 0.0f;
+    float fireHoldMult = 0.0f;
+    bool doReleaseFire = false;
+
+    // Melee.
+    float meleeSwingDelay = 0.0f;
+    float tpMeleeSwingDelay = 1.0f;
+    bool offhandMeleeAttack = false;
+    float meleeAttackTime = 0.3f;
+    float offhandMeleeDelay = 0.15f;
+    float offhandMeleeRange = 1.5f;
+    float offhandMeleeDamage = 100.0f;
+    bool allowDownwardMelee = true;
+    bool meleeActive = false;
+    float lastMeleeTime = -16.0f;
+    bool swingSide = false;
+
+    // Damage, range and the shot.
+    int damage = 10;
+    int force = 200;
+    float range = 100.0f;
+    int bulletMask = 0;  // a layer set, bit n for layer n
+    int liquidMask = 0;
+    int projectilePoolIndex = 0;
+    float projSpawnForward = 0.5f;
+    float projectileForce = 0.0f;
+    bool pullProjectileForce = false;
+    float minimumProjForce = 1.5f;
+    float shotSpread = 0.0f;
+    float shotSpreadAmt = 0.0f;
+    bool useRecoilIncrease = false;
+    int shotsBeforeRecoil = 4;
+    float viewKickIncrease = 1.75f;
+    float aimDirRecoilIncrease = 2.0f;
+    bool useWeaponKick = true;
+    float kickUp = 7.0f;
+    float kickSide = 2.0f;
+    float kickRoll = 15.0f;
+    float kickUpAmt = 0.0f;
+    float kickSideAmt = 0.0f;
+    float kickRollAmt = 0.0f;
+    float randZkick = 0.0f;
+    bool useViewClimb = false;
+    float viewClimbUp = 1.0f;
+    float viewClimbSide = 1.0f;
+    float viewClimbRight = 0.75f;
+    bool useTracers = false;
+    float damageAmt = 0.0f;
+    float rangeAmt = 0.0f;
+    int hitCount = 0;
+    int bulletsJustFired = 0;
+    Vector3 direction;
+    Vector3 lookDirection;
+    Vector3 weaponLookDirection{0.0f, 0.0f, 1.0f};
+
+    // Reload.
+    float reloadTime = 1.75f;
+    float reloadStartTime = -16.0f;
+    float reloadEndTime = -16.0f;
+    float reloadLastStartTime = -16.0f;
+    float reloadLastTime = 1.2f;
+    bool lastReload = false;
+    bool sprintReloadState = false;
+    bool reloading = false;
+
+    // Talent levels read at creation.
+    int ammoLvl = 0;
+    int fireRateLvl = 0;
+    int reloadLvl = 0;
+
+    // Sounds, played on the weapon holder's audio sources.
+    std::string fireSnd, meleeSnd, reloadSnd, reloadLastSnd, noammoSnd, readySnd, pullSnd;
+    float fireVol = 0.9f;
+    float firePitch = 1.0f;
+    bool curAutofireAsource = false;
+
+    void onCreated() override;
+    void onEnabled() override;
+    void update() override;
+
+    void InitializeWeapon();
+    void Fire();
+    bool CheckForReload();
+    void CancelWeaponPull(bool neutralAnim);
+    Routine Reload();
+    Routine FireOneShot();
+    Vector3 SprayDirection();
+    void WeaponKick();
+    void HitObject(const RaycastHit& hit, const Vector3& directionArg, bool isSecondCast);
+    void PlayerAltAutoFireSources(double playTime);
+
+    // The player's surroundings and buttons as this weapon sees them this frame.
+    WeaponSurroundings surroundings;
+    WeaponInput input;
+
+    // View climb of the shots so far, for the look to take (and reset).
+    float recoilX() const { return recoilX_; }
+    float recoilY() const { return recoilY_; }
+    void takeRecoil() { recoilX_ = recoilY_ = 0.0f; }
+    // Shots accepted since creation (melee swings included).
+    int shotsFired() const { return shotsFired_; }
+    // What the last shot showed (muzzle flash, tracers, impacts, marks), in the order shown.
+    const std::vector<ShotEffect>& lastShotEffects() const { return shotEffects_; }
+    // The weapon's settings cannot give a defined shot; it never fires.
+    bool misconfigured() const { return misconfigured_; }
+
+  private:
+    bool isGun() const { return meleeSwingDelay == 0.0f && !unarmed; }
+    bool isShellReload() const { return bulletsToReload < bulletsPerClip; }
+    float now() const;
+    float sinceLastShot() const { return now() - shootStartTime; }
+    bool drawDelayPassed() const { return now() > startTime + readyTimeAmt; }
+    void applyTalents();
+    void checkSettings();
+    void findLinks();
+    void readInput();
+    void refreshWeaponRay();
+    void reloadControl();
+    void cancelReload();
+    void shootPermission();
+    void dryFire();
+    void fireModeKey();
+    void manualReload();
+    void releaseFire();
+    void offhandMelee();
+    void fireInput();
+    void burstContinuation();
+    bool fireGatesPass();
+    double fireClock();
+    void acceptShot();
+    void spendRound();
+    void castPellet(bool melee);
+    void castGun(const Vector3& camPos, const Vector3& camFwd, float d1);
+    void castMelee(const Vector3& camPos, const Vector3& camFwd);
+    void resolve(const RaycastHit& hit, const Vector3& directionArg, const Vector3& castDir);
+    void launchProjectile();
+    void deliverDamage(GameObject& target, const Vector3& directionArg);
+    void notifyHit();
+    void showEffect(const ShotEffect& effect);
+    void playOther(const std::string& clip);
+    bool soundOn() const;
+    Transform* cameraTransform() const;
+    AudioSource* source(int index) const;
+
+    Handle<GameObject> camera_;
+    Handle<GameObject> weaponObj_;
+    Handle<GameObject> playerObj_;
+    float recoilX_ = 0.0f;
+    float recoilY_ = 0.0f;
+    int shotsFired_ = 0;
+    bool misconfigured_ = false;
+    bool audioDisabled_ = false;
+    double oldTime_ = 0.0;
+    float oldTimeChecked_ = -16.0f;
+    bool fireModeState_ = false;
+    bool fireOnReleaseState_ = false;
+    bool pullAnimState_ = false;
+    bool releaseAnimState_ = false;
+    float pullTimer_ = -16.0f;
+    float releaseTimer_ = -16.0f;
+    bool sprintState_ = false;
+    bool hideAnimState_ = false;
+    std::uint64_t lastShotFrame_ = 0;
+    bool shotThisFrame_ = false;
+    bool projectileLogged_ = false;
+    std::vector<Handle<AudioSource>> sources_;
+    std::vector<ShotEffect> shotEffects_;
+};
+
+}  // namespace fl
