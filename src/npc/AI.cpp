@@ -944,7 +944,8 @@ Vector3 AI::eyePosition() const {
 
 bool AI::missionOver() const {
     const GameStat* stat = GameStat::instance();
-    return stat != nullptr && stat->missionOver();
+    // A mission failed by the player's death counts as lost too, though only the versus mode marks it so.
+    return stat != nullptr && (stat->missionOver() || !stat->FailDueTo.empty());
 }
 
 double AI::now() const {
