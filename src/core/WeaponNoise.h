@@ -6,10 +6,10 @@ namespace fl {
 // player makes no noise.
 class WeaponNoise {
   public:
-    // Game time of the weapon's last shot.
-    virtual double lastShotTime() const = 0;
+    // Game seconds since the weapon last fired.
+    virtual double secondsSinceLastShot() const = 0;
     // A silenced weapon is not heard.
-    virtual bool silentShots() const = 0;
+    virtual bool isSilenced() const = 0;
 
   protected:
     ~WeaponNoise() = default;

@@ -632,7 +632,7 @@ void AI::dropDeadNpcTarget() {
 bool AI::hearPlayer(float playerDistance) {
     const double t = now();
     const bool quietDrop = t - player_.dropTime() >= kDropQuietSeconds;
-    const bool fired = t - player_.lastLoudShotTime() < kHearingWindow;
+    const bool fired = player_.secondsSinceLoudShot() < kHearingWindow;
     if (playerDistance >= listenRange || !quietDrop || !fired || (target && !targetIsPlayer())) {
         return false;
     }

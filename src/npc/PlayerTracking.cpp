@@ -10,7 +10,7 @@ namespace fl {
 
 namespace {
 constexpr float kNoCapsuleHeight = 2.0f;
-constexpr double kNeverFired = -1.0e9;
+constexpr double kNeverFired = 1.0e9;
 }  // namespace
 
 bool PlayerTracking::find(World& world) {
@@ -75,9 +75,9 @@ double PlayerTracking::dropTime() const {
     return s ? s->dropTime() : -10.0;
 }
 
-double PlayerTracking::lastLoudShotTime() const {
+double PlayerTracking::secondsSinceLoudShot() const {
     const WeaponNoise* w = weapon();
-    return w && !w->silentShots() ? w->lastShotTime() : kNeverFired;
+    return w && !w->isSilenced() ? w->secondsSinceLastShot() : kNeverFired;
 }
 
 bool PlayerTracking::isPlayerPart(const GameObject& object) const {

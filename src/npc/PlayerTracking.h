@@ -33,8 +33,8 @@ class PlayerTracking {
     float leanAmount() const;
     GameObject* leanObject() const;
     double dropTime() const;
-    // Game time of the current weapon's last unsilenced shot; far in the past when it is silent.
-    double lastLoudShotTime() const;
+    // Seconds since the current weapon's last unsilenced shot; a very long time when it is silent.
+    double secondsSinceLoudShot() const;
 
     // Whether `object` is the player's body or their lean collider, or part of either.
     bool isPlayerPart(const GameObject& object) const;

@@ -121,7 +121,7 @@ TEST(AIPerception, SightAndHearingOfThePlayerInOneStep) {
         brain.targetVisible = brain.sightBlocked = false;
         yard.player().isRunning = c.running;
         yard.player().silenced = c.silenced;
-        yard.player().shotTime = yard.now() - c.shotAgo;
+        yard.player().sinceShot = c.shotAgo;
         aimAtPlayer(yard, brain);
         brain.CanSeeTarget();
         EXPECT_EQ(brain.targetVisible, c.visible);

@@ -32,7 +32,8 @@ TEST(SoldierMission, WithNoInputTheSoldiersKillThePlayerAndTheMissionFailsOnceFo
     auto countShots = [&] {
         int n = 0;
         for (const auto& object : game->world().objects()) {
-            if (const NPCAttack* weapon = object->getComponent<NPCAttack>(); weapon && !object->isTemplate()) {
+            if (const NPCAttack* weapon = object->getComponent<NPCAttack>();
+                weapon && !object->isTemplate()) {
                 n += weapon->totalShots();
             }
         }

@@ -46,7 +46,7 @@ class SoldierTargetPlayer : public Component,
     bool isCrouched = false;
     bool isProne = false;
     bool isRunning = false;
-    double shotTime = -100.0;
+    double sinceShot = 100.0;
     bool silenced = false;
 
     void ApplyDamage(float damage, const GameObject* attacker, bool isMeleeAttack) override {
@@ -62,8 +62,8 @@ class SoldierTargetPlayer : public Component,
     bool running() const override { return isRunning; }
     float leanAmount() const override { return 0.0f; }
     GameObject* leanObject() const override { return nullptr; }
-    double lastShotTime() const override { return shotTime; }
-    bool silentShots() const override { return silenced; }
+    double secondsSinceLastShot() const override { return sinceShot; }
+    bool isSilenced() const override { return silenced; }
 };
 
 inline void registerSoldierTestTypes(ComponentRegistry& registry) {
