@@ -183,33 +183,52 @@ std::vector<Ray> sightRays(int n) {
     return rays;
 }
 
-// The soldiers' shapes as a game would put them into Bullet by hand: one kinematic body per soldier with a
-// compound of its parts, and the floor.
+// A soldier's body parts as the mission's templates make them: each part a kinematic body of its own that
+// follows the soldier. (name, centre, capsule height or 0 for a ball, radius)
+struct Part {
+    fl::Vector3 centre;
+    float height;
+    float radius;
+};
+const Part kParts[] = {{{0, 1.72f, 0}, 0.0f, 0.14f},      {{0, 1.2f, 0}, 0.7f, 0.22f},
+                       {{-0.33f, 1.2f, 0}, 0.6f, 0.07f},  {{0.33f, 1.2f, 0}, 0.6f, 0.07f},
+                       {{-0.12f, 0.42f, 0}, 0.8f, 0.09f}, {{0.12f, 0.42f, 0}, 0.8f, 0.09f}};
+
+fl::Vector3 walk(int tick, int i) {
+    const float t = static_cast<float>(tick) * kStep + static_cast<float>(i);
+    return {std::sin(t) * 0.5f, 0.0f, std::cos(t) * 0.5f};
+}
+
+// The same parts put into Bullet by hand: one kinematic body per part, moved with its soldier.
 class BareSoldiers {
   public:
     explicit BareSoldiers(int n)
         : dispatcher_(&config_),
           world_(&dispatcher_, &broadphase_, &solver_, &config_),
-          floorShape_({60.0f, 0.5f, 60.0f}),
-          capsule_(0.35f, 0.7f),
-          head_(0.15f) {
+          floorShape_({60.0f, 0.5f, 60.0f}) {
         floor_.setCollisionShape(&floorShape_);
         floor_.getWorldTransform().setOrigin({0, -0.5f, 0});
         world_.addCollisionObject(&floor_);
+        for (const Part& part : kParts) {
+            if (part.height > 0.0f) {
+                shapes_.push_back(
+                    std::make_unique<btCapsuleShape>(part.radius, part.height - 2.0f * part.radius));
+            } else {
+                shapes_.push_back(std::make_unique<btSphereShape>(part.radius));
+            }
+        }
         for (int i = 0; i < n; ++i) {
-            auto compound = std::make_unique<btCompoundShape>();
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), {0, 0.8f, 0}), &capsule_);
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), {0, 1.65f, 0}), &head_);
-            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, compound.get());
-            auto body = std::make_unique<btRigidBody>(info);
-            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            body->setActivationState(DISABLE_DEACTIVATION);
-            const fl::Vector3 p = soldierPlace(i, n);
-            body->getWorldTransform().setOrigin({p.x, p.y, p.z});
-            world_.addRigidBody(body.get());
-            places_.push_back(p);
-            shapes_.push_back(std::move(compound));
-            bodies_.push_back(std::move(body));
+            places_.push_back(soldierPlace(i, n));
+            for (std::size_t k = 0; k < std::size(kParts); ++k) {
+                btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shapes_[k].get());
+                auto body = std::make_unique<btRigidBody>(info);
+                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                body->setActivationState(DISABLE_DEACTIVATION);
+                const fl::Vector3 p = places_.back() + kParts[k].centre;
+                body->getWorldTransform().setOrigin({p.x, p.y, p.z});
+                world_.addRigidBody(body.get());
+                bodies_.push_back(std::move(body));
+            }
         }
         world_.setForceUpdateAllAabbs(false);
         world_.stepSimulation(kStep, 0);
@@ -221,13 +240,19 @@ class BareSoldiers {
         world_.removeCollisionObject(&floor_);
     }
 
-    // Every soldier a step further along its walk, then the step and the touching pairs read.
+    // Every soldier a step further along its walk, its parts with it, then the step and the touching
+    // pairs read.
     void step(int tick) {
-        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        const std::size_t parts = std::size(kParts);
+        for (std::size_t i = 0; i < places_.size(); ++i) {
             const fl::Vector3 p = places_[i] + walk(tick, static_cast<int>(i));
-            btTransform pose = bodies_[i]->getWorldTransform();
-            pose.setOrigin({p.x, p.y, p.z});
-            bodies_[i]->setWorldTransform(pose);
+            for (std::size_t k = 0; k < parts; ++k) {
+                btRigidBody& body = *bodies_[i * parts + k];
+                btTransform pose = body.getWorldTransform();
+                const fl::Vector3 at = p + kParts[k].centre;
+                pose.setOrigin({at.x, at.y, at.z});
+                body.setWorldTransform(pose);
+            }
         }
         world_.stepSimulation(kStep, 0);
         int touching = 0;
@@ -259,11 +284,6 @@ class BareSoldiers {
         return hits;
     }
 
-    static fl::Vector3 walk(int tick, int i) {
-        const float t = static_cast<float>(tick) * kStep + static_cast<float>(i);
-        return {std::sin(t) * 0.5f, 0.0f, std::cos(t) * 0.5f};
-    }
-
   private:
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;
@@ -271,15 +291,14 @@ class BareSoldiers {
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
     btBoxShape floorShape_;
-    btCapsuleShape capsule_;
-    btSphereShape head_;
     btCollisionObject floor_;
+    std::vector<std::unique_ptr<btConvexShape>> shapes_;
     std::vector<fl::Vector3> places_;
-    std::vector<std::unique_ptr<btCompoundShape>> shapes_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
-// The same soldiers' bodies as scene objects, without brains, walked by hand the same way.
+// The same soldiers as scene objects, without brains: a root with its six parts, each part a kinematic
+// body with its collider, walked by moving the root.
 class OurSoldiers {
   public:
     explicit OurSoldiers(int n) {
@@ -297,19 +316,21 @@ class OurSoldiers {
         for (int i = 0; i < n; ++i) {
             fl::GameObject& s = world.createObject("Soldier");
             s.transform().setPosition(soldierPlace(i, n));
-            fl::Rigidbody* body = s.addComponent<fl::Rigidbody>();
-            body->setKinematic(true);
-            body->setUseGravity(false);
-            fl::GameObject& torso = world.createObject("Body", &s.transform());
-            torso.setLayer(kSoldierLayer);
-            torso.transform().setLocalPosition({0, 0.8f, 0});
-            fl::CapsuleCollider* capsule = torso.addComponent<fl::CapsuleCollider>();
-            capsule->setRadius(0.35f);
-            capsule->setHeight(1.4f);
-            fl::GameObject& head = world.createObject("Head", &s.transform());
-            head.setLayer(kSoldierLayer);
-            head.transform().setLocalPosition({0, 1.65f, 0});
-            head.addComponent<fl::SphereCollider>()->setRadius(0.15f);
+            for (const Part& part : kParts) {
+                fl::GameObject& o = world.createObject("Part", &s.transform());
+                o.setLayer(kSoldierLayer);
+                o.transform().setLocalPosition(part.centre);
+                fl::Rigidbody* body = o.addComponent<fl::Rigidbody>();
+                body->setKinematic(true);
+                body->setUseGravity(false);
+                if (part.height > 0.0f) {
+                    fl::CapsuleCollider* capsule = o.addComponent<fl::CapsuleCollider>();
+                    capsule->setRadius(part.radius);
+                    capsule->setHeight(part.height);
+                } else {
+                    o.addComponent<fl::SphereCollider>()->setRadius(part.radius);
+                }
+            }
             places_.push_back(soldierPlace(i, n));
             soldiers_.push_back(&s);
         }
@@ -318,7 +339,7 @@ class OurSoldiers {
 
     void step(int tick) {
         for (std::size_t i = 0; i < soldiers_.size(); ++i) {
-            soldiers_[i]->transform().setPosition(places_[i] + BareSoldiers::walk(tick, static_cast<int>(i)));
+            soldiers_[i]->transform().setPosition(places_[i] + walk(tick, static_cast<int>(i)));
         }
         engine_->physics().fixedStep(kStep);
     }

@@ -67,12 +67,16 @@ struct ColliderEntry {
     btCollisionObject* bulletObject() const;
 };
 
+// A damping no body has, so the next step sets Bullet's afresh.
+inline constexpr Vector3 kDampingUnset{-1.0f, -1.0f, -1.0f};
+
 struct BodyEntry {
     std::uint64_t serial = 0;
     Rigidbody* body = nullptr;
     GameObject* object = nullptr;
     bool kinematic = false;
-    std::unique_ptr<btCollisionShape> shape;  // compound of the parts, or empty
+    // Compound of the parts, or empty; none when a lone part's own shape is the body's.
+    std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> rigid;
     std::vector<ColliderEntry*> parts;  // solid colliders, in compound order
     Vector3 writtenPosition;            // the object's pose as this body last set it
@@ -81,7 +85,9 @@ struct BodyEntry {
     Quaternion kinematicRotation{0.0f, 0.0f, 0.0f, 0.0f};
     std::uint32_t poseVersion = 0;  // its transform's pose version when last looked at
     Vector3 velocityBeforeStep;
-    Vector3 damping{-1.0f, -1.0f, -1.0f};  // drag, angular drag and step Bullet's damping was set for
+    Vector3 damping{-1.0f, -1.0f, -1.0f};
+    bool triggerParts =
+        false;  // one of its parts is a trigger  // drag, angular drag and step Bullet's damping was set for
 };
 
 // Where the collider's shape is now: for a part of a body, where the body has carried it.
@@ -114,6 +120,10 @@ inline ColliderEntry* entryOf(const btCollisionObject& object, int part) {
             return static_cast<ColliderEntry*>(object.getUserPointer());
         case EntryKind::Body: {
             const auto* body = static_cast<const BodyEntry*>(object.getUserPointer());
+            // A body with a lone part holds that part's shape itself: Bullet names no part for it.
+            if (part < 0 && body->parts.size() == 1) {
+                return body->parts.front();
+            }
             return part >= 0 && static_cast<std::size_t>(part) < body->parts.size() ? body->parts[part]
                                                                                     : nullptr;
         }

@@ -55,6 +55,7 @@ class PhysicsWorld {
     void place(ColliderEntry& entry);
     void unplace(ColliderEntry& entry);
     void addOwnObject(ColliderEntry& entry);
+    static bool standsAlone(const BodyEntry& body);
     void rebuildCompound(BodyEntry& body);
     void applySettings(BodyEntry& body);
     void refilter(ColliderEntry& entry);
