@@ -8,18 +8,17 @@
 #include "core/AnalyticsService.h"
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
+#include "core/PlayerLook.h"
 #include "core/ServiceSlot.h"
+#include "core/SoldierOrders.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameStat.h"
 #include "mission/NPCSpawnPoint.h"
-#include "npc/AI.h"
-#include "npc/WaypointGroup.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
 #include "platform/world/World.h"
-#include "player/SmoothMouseLook.h"
 
 namespace fl {
 
@@ -219,9 +218,10 @@ void MyNPCWaveManager::PlayerInitialization() {
     player_SpawnPoint_Number = engine().random().range(0, static_cast<int>(points.size()));
     const Transform& point = points[player_SpawnPoint_Number]->transform();
     player->transform().setPosition(point.position());
-    if (SmoothMouseLook* look = playerCameraSmoothMouseLook.get()) {
+    const GameObject* camera = playerCameraSmoothMouseLook.get();
+    if (PlayerLook* look = camera ? camera->getComponent<PlayerLook>() : nullptr) {
         const Vector3 euler = point.rotation().toEuler();
-        look->originalRotation = Quaternion::fromEuler({euler.x, euler.y, 0.0f});
+        look->setOriginalRotation(Quaternion::fromEuler({euler.x, euler.y, 0.0f}));
     }
 }
 
@@ -251,13 +251,9 @@ Routine MyNPCWaveManager::SpawnEnemies(int enemies_PerLevel_AtStart) {
         }
         NPCSpawnPoint* point = free[engine().random().range(0, static_cast<int>(free.size()))];
         GameObject* enemy = world().spawn(*enemyTemplate, point->transform().position(), Quaternion());
-        if (AI* brain = enemy ? enemy->getComponent<AI>() : nullptr) {
-            const GameObject* route = randomPatrolRoute();
-            brain->waypointGroup =
-                Handle<WaypointGroup>(route ? route->getComponent<WaypointGroup>() : nullptr);
-            brain->standWatch = false;
-            brain->walkOnPatrol = true;
-            brain->huntPlayer = false;
+        if (SoldierOrders* orders = enemy ? enemy->getComponent<SoldierOrders>() : nullptr) {
+            orders->patrolRoute(randomPatrolRoute());
+            orders->setStandWatch(false);
         }
         ++totalEnemies_Spawned;
         engine().log().info("Total Enemy Spwaned : " + std::to_string(totalEnemies_Spawned));
@@ -283,12 +279,8 @@ Routine MyNPCWaveManager::SpwanTeamMember(int numberOfCompanion) {
         if (Image* bar = companionHealthBar.get()) {
             bar->fillAmount = 1.0f;
         }
-        if (AI* brain = member ? member->getComponent<AI>() : nullptr) {
-            const GameObject* route = patrolRoute(1);
-            brain->huntPlayer = false;
-            brain->walkOnPatrol = true;
-            brain->waypointGroup =
-                Handle<WaypointGroup>(route ? route->getComponent<WaypointGroup>() : nullptr);
+        if (SoldierOrders* orders = member ? member->getComponent<SoldierOrders>() : nullptr) {
+            orders->patrolRoute(patrolRoute(1));
         }
         co_await waitSeconds(time_BTW_NPC_Spawn);
     }

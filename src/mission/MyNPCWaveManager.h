@@ -14,7 +14,6 @@
 
 namespace fl {
 
-class SmoothMouseLook;
 class NPCSpawnPoint;
 class Transform;
 
@@ -31,7 +30,7 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
     // Scene references.
     Handle<GameObject> environment;
     Handle<GameObject> fps_Player;
-    Handle<SmoothMouseLook> playerCameraSmoothMouseLook;
+    Handle<GameObject> playerCameraSmoothMouseLook;  // the player's look (PlayerLook)
     std::vector<EnvironmentLogic> env_Enem_Player_SP_Array;
     std::vector<Handle<GameObject>> typesOfNPC;
     std::vector<Handle<GameObject>> teamMembers;

@@ -167,6 +167,12 @@ void AI::onStarted() {
     }
 }
 
+void AI::patrolRoute(const GameObject* route) {
+    huntPlayer = false;
+    walkOnPatrol = true;
+    waypointGroup = Handle<WaypointGroup>(route ? route->getComponent<WaypointGroup>() : nullptr);
+}
+
 void AI::onDisabled() {
     turning = false;
     cancelRotate = false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SoldierOrders.h"
 #include "npc/PlayerTracking.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/TypeInfo.h"
@@ -23,7 +24,7 @@ class WaypointGroup;
 // faction, finds them by sight and hearing, turns to face them, closes in and has its weapon fire. Its
 // behaviour is a set of routines that think every 0.3 s: one idle routine (stand watch or patrol) at a
 // time, and the attack routine while a target is engaged.
-class AI : public Component {
+class AI : public Component, public SoldierOrders {
   public:
     static constexpr const char* kTypeName = "AI";
     static void describe(TypeBuilder<AI>& t);
@@ -138,6 +139,10 @@ class AI : public Component {
     void onEnabled() override;
     void onStarted() override;
     void onDisabled() override;
+
+    // The mission's orders to a soldier it has just sent in, seen by the spawn routine after its first wait.
+    void patrolRoute(const GameObject* route) override;
+    void setStandWatch(bool watch) override { standWatch = watch; }
 
     // Routines, each run under its own name.
     Routine SpawnNPC();

@@ -164,7 +164,7 @@ TEST_F(WindowedRunLoop, ClosingTheWindowEndsTheGame) {
     options.headless = false;
     options.scene = 1;
     EXPECT_EQ(playWindowed(engine(), window(), render(), options, stderr), 0);
-    EXPECT_TRUE(engine().log().contains("Stopped after"));
+    EXPECT_LE(engine().time().frameCount(), 1u) << "the close is seen before the game plays on";
     EXPECT_EQ(engine().activeSceneIndex(), 1);
 }
 

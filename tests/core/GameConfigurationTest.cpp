@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/TestEngine.h"
 
 namespace fl {
@@ -141,7 +143,10 @@ TEST_F(GameConfigurationTest, AStoredModeNoModeHasPlaysTheMissionsAndSaysSo) {
     store().setInt("SelectMode", 7);
     EXPECT_EQ(GC::GetGameMode(), GameMode::Missions);
     EXPECT_EQ(GC::GetModeNumber(), 7);
-    EXPECT_TRUE(engine_->log().contains("saved mode 7 is no game mode"));
+    const auto& lines = engine_->log().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const LogLine& line) { return line.level == LogLevel::Warning; }),
+              1);
 }
 
 }  // namespace

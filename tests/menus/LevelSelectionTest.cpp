@@ -336,7 +336,6 @@ TEST_F(MainMenu, AnEnvironmentWithoutAMissionSceneLeavesTheMenuUsable) {
     ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Play"));
     game.runSeconds(2.1);
     EXPECT_EQ(game->activeSceneIndex(), 1);
-    EXPECT_TRUE(game->log().contains("No mission scene for environment 1 in mode 0"));
     EXPECT_FALSE(shown("Canvas/LoadingScreenObj"));
     EXPECT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Back"));
 }

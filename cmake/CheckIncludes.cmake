@@ -1,0 +1,61 @@
+# Fails when a file under src/ includes against the layers:
+#   platform  <-  core  <-  feature folders  <-  app
+# platform includes only platform; core only platform and core; a feature folder only platform, core,
+# itself and the shared single instances listed below; src/bot only platform and core; app anything.
+# Run as: cmake -DSOURCE_DIR=<repo>/src -P CheckIncludes.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "CheckIncludes: pass -DSOURCE_DIR=<repository>/src")
+endif()
+
+set(FEATURES menus mission player weapons npc shop ads analytics crosspromo)
+set(LAYERS platform core app bot ${FEATURES})
+
+# The single instances every feature may reach, and the player reached through the main camera.
+set(SHARED_HEADERS
+  mission/GameStat.h
+  mission/MyNPCWaveManager.h
+  mission/EnemyCounter.h
+  menus/MainMenuController.h
+  player/CameraControl.h
+  player/FPSPlayer.h
+  player/FPSRigidBodyWalker.h
+  weapons/PlayerWeapons.h
+  weapons/WeaponBehavior.h)
+
+file(GLOB_RECURSE FILES RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(VIOLATIONS 0)
+foreach(file IN LISTS FILES)
+  string(REGEX MATCH "^[^/]+" from "${file}")
+  if(from STREQUAL "app" OR NOT from IN_LIST LAYERS)
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included "${line}")
+    string(REGEX MATCH "^[^/]+" to "${included}")
+    if(NOT to IN_LIST LAYERS)
+      continue()  # a library's header
+    endif()
+    set(allowed FALSE)
+    if(to STREQUAL "platform")
+      set(allowed TRUE)
+    elseif(to STREQUAL "core" AND NOT from STREQUAL "platform")
+      set(allowed TRUE)
+    elseif(from IN_LIST FEATURES AND (to STREQUAL from OR included IN_LIST SHARED_HEADERS))
+      set(allowed TRUE)
+    endif()
+    if(NOT allowed)
+      message(SEND_ERROR "src/${file}: ${from} may not include \"${included}\"")
+      math(EXPR VIOLATIONS "${VIOLATIONS} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(VIOLATIONS GREATER 0)
+  message(FATAL_ERROR "${VIOLATIONS} include(s) against the layers; see docs/architecture.md")
+endif()
+list(LENGTH FILES checked)
+message(STATUS "Includes follow the layers: ${checked} files checked")
