@@ -626,6 +626,86 @@ def hud():
     }
 
 
+SWITCH_ON = "switch_on.png"
+SWITCH_OFF = "switch_off.png"
+
+
+def pause_settings(canvas):
+    """The pause panel's settings: sound, music, aim assist and auto-fire switches and the look sensitivity,
+    on the right of its card, the mission buttons on the left. They act on the running mission at once."""
+    pause = next(c for c in canvas["children"] if c["name"] == "PausePanel")
+    size = (900, 470)
+    path = "Canvas/PausePanel"
+    by_name = {c["name"]: c for c in pause["children"]}
+    by_name["Card"]["components"][0] = layout(size=size)
+    by_name["Title"]["components"][0] = in_card(size, 24, (560, 64))
+    for i, name in enumerate(["ResumeButton", "RestartButton", "HomeButton"]):
+        by_name[name]["components"][0] = in_card(size, 120 + i * 90, (300, 64), -215)
+
+    def switch(name, method, words, top):
+        row = button(name, method, target=path, component="PausePanell", place=in_card(size, top, (400, 60), 200),
+                     color=GREY)
+        row["children"] = [
+            {"name": "Icon", "components": [layout((0, 0.5), (44, 44), (12, 0)), picture(SWITCH_ON)]},
+            text("Label", 24, layout((0, 0.5), (220, 40), (70, 0)), align=0, bold=True, words=words),
+            text("State", 24, layout((1, 0.5), (100, 40), (-16, 0)), align=2, bold=True, words="ON"),
+        ]
+        return row
+
+    rows = [("SoundButton", "OnSoundBtnClick", "SOUND"), ("MusicButton", "OnMusicBtnClick", "MUSIC"),
+            ("TargetButton", "OnTargetBtnClick", "AIM ASSIST"), ("AutoFireButton", "OnAutoFireBtnClick", "AUTO FIRE")]
+    pause["children"] += [switch(n, m, w, 100 + i * 70) for i, (n, m, w) in enumerate(rows)]
+    pause["children"] += [
+        text("SensitivityLabel", 22, in_card(size, 384, (400, 32), 200), words="LOOK SENSITIVITY"),
+        {"name": "Sensitivity", "components": [
+            in_card(size, 418, (380, 36), 200),
+            {"type": "Slider", "value": 0.2,
+             "onValueChanged": [{"target": path, "component": "PausePanell", "method": "OnSensitivityChange"}]}]},
+    ]
+    pause["components"].append({
+        "type": "PausePanell",
+        "resumeBtn": f"{path}/ResumeButton",
+        "SoundBtn": f"{path}/SoundButton/Icon", "SoundTxt": f"{path}/SoundButton/State",
+        "MusicBtn": f"{path}/MusicButton/Icon", "MusicTxt": f"{path}/MusicButton/State",
+        "TargetBtn": f"{path}/TargetButton/Icon", "TargetTxt": f"{path}/TargetButton/State",
+        "AutoFireBtn": f"{path}/AutoFireButton/Icon", "AutoFireTxt": f"{path}/AutoFireButton/State",
+        "SmoothMouseSlider": f"{path}/Sensitivity",
+        "On": SWITCH_ON, "Off": SWITCH_OFF,
+        "smoothMouseLook": "Player/Camera",
+        "player": "Player",
+        "loadingPanel": "Canvas/LoadingScreen",
+    })
+    return canvas
+
+
+def gameplay_panel_switches(canvas):
+    """The sound and music switches of the complete and fail panels, top right of their cards. Their mission
+    buttons stay with the outcome controller."""
+    sizes = {"CompletePanel": (640, 420), "FailPanel": (560, 260)}
+    for name, size in sizes.items():
+        panel = next(c for c in canvas["children"] if c["name"] == name)
+        path = f"Canvas/{name}"
+
+        def switch(button_name, method, caption, x):
+            return {
+                "name": button_name,
+                "components": [
+                    in_card(size, 14, (64, 64), x),
+                    {"type": "Image", "picture": SWITCH_ON, "color": [1, 1, 1, 1]},
+                    {"type": "Button", "onClick": [{"target": path, "component": "GamePlayPanel", "method": method}]},
+                ],
+                "children": [text("Caption", 14, layout((0.5, 1), (90, 20), (0, 2), pivot=(0.5, 0)), bold=True,
+                                  words=caption)],
+            }
+
+        right = size[0] / 2 - 48
+        panel["children"] += [switch("SoundButton", "OnSoundBtnClick", "SOUND", right - 80),
+                              switch("MusicButton", "OnMusicBtnClick", "MUSIC", right)]
+        panel["components"].append({"type": "GamePlayPanel", "SoundBtn": f"{path}/SoundButton",
+                                    "MusicBtn": f"{path}/MusicButton", "On": SWITCH_ON, "Off": SWITCH_OFF})
+    return canvas
+
+
 def outcome():
     stat = {
         "type": "GameStat",
@@ -708,7 +788,8 @@ def scene():
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
                      "render": RENDER},
-        "objects": [level(), scenery(), sun(), with_vitals(player()), vitals_hud(hud()), manager(), outcome(),
+        "objects": [level(), scenery(), sun(), with_vitals(player()),
+                    gameplay_panel_switches(pause_settings(vitals_hud(hud()))), manager(), outcome(),
                     npc_manager()],
         "templates": [
             with_damage(soldier("FriendlySoldier", 1, True, 1.5), 1, True, "FriendlySoldierDead"),

@@ -186,6 +186,25 @@ def pause_icon():
     return pixel
 
 
+def switch_icon(on):
+    """A settings switch: a green round plate with a tick when on, a grey one with a cross when off."""
+    plate = (70, 190, 90) if on else (120, 126, 134)
+
+    def pixel(x, y):
+        cx, cy = x - 31.5, y - 31.5
+        r = math.hypot(cx, cy)
+        if r > 31.5:
+            return (0, 0, 0, 0)
+        edge = max(0.0, min(1.0, 31.5 - r))
+        if on:
+            # The tick: a short stroke down to the right, then a long one up to the right.
+            mark = (abs(cy - cx - 6) < 4 and -14 < cx < -2) or (abs(cy + cx - 6) < 4 and -4 < cx < 16)
+        else:
+            mark = (abs(cx - cy) < 4 or abs(cx + cy) < 4) and abs(cx) < 13 and abs(cy) < 13
+        return (255, 255, 255, 255 * edge) if mark else (*plate, 255 * edge)
+    return pixel
+
+
 def portrait(body, background):
     """A squad member's badge: head and shoulders on a round plate."""
     def pixel(x, y):
@@ -237,6 +256,8 @@ def main():
     png("menu_background.png", w, h, pixel)
     png("crosshair.png", 32, 32, crosshair())
     png("icon_pause.png", 32, 32, pause_icon())
+    png("switch_on.png", 64, 64, switch_icon(True))
+    png("switch_off.png", 64, 64, switch_icon(False))
     png("soft_dot.png", 64, 64, soft_dot())
     png("scorch.png", 64, 64, scorch())
     for i, body in enumerate([(60, 110, 220), (70, 140, 200), (50, 90, 170)]):

@@ -1,6 +1,8 @@
 #include "app/GameTypes.h"
 
 #include "core/GameConfiguration.h"
+#include "core/OrvSoundManager.h"
+#include "menus/GamePlayPanel.h"
 #include "menus/LevelManager.h"
 #include "menus/Loading.h"
 #include "menus/MainMenuController.h"
@@ -8,6 +10,8 @@
 #include "menus/MouseLock.h"
 #include "menus/NewLevelSelection.h"
 #include "menus/NewPrivacyPolicy.h"
+#include "menus/PausePanell.h"
+#include "menus/SettingsPanel.h"
 #include "menus/SplashScreen.h"
 #include "menus/fps3.h"
 #include "mission/EnemyCounter.h"
@@ -34,6 +38,16 @@
 namespace fl {
 
 namespace {
+
+// Sound and the settings panels. The sound manager comes right after the saved state, so the menus
+// find it at their creation.
+void registerSoundAndSettingsTypes(ComponentRegistry& registry) {
+    registry.add<OrvSoundManager>(-90);
+    registry.add<SettingsPanel>(-60);
+    registry.add<PausePanell>();
+    registry.add<GamePlayPanel>();
+}
+
 // Vitals, damage and death of the player and the soldiers.
 void registerDamageTypes(ComponentRegistry& registry) {
     registry.add<FPSPlayer>();
@@ -45,6 +59,7 @@ void registerDamageTypes(ComponentRegistry& registry) {
     registry.add<LocationDamage>();
     registry.add<RemoveBody>();
 }
+
 }  // namespace
 
 // Execution order: lower runs first within a phase; equal priorities run in scene-file order.
@@ -68,6 +83,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<WaypointGroup>();
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>();
+    registerSoundAndSettingsTypes(registry);
     registerDamageTypes(registry);
 
     // Weapons: after the player's own components, so a weapon reads this frame's look and stance.

@@ -1,5 +1,7 @@
 #include "core/GameConfiguration.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/Engine.h"
@@ -12,6 +14,12 @@ namespace {
 PreferenceStore* store() {
     Engine* engine = Engine::current();
     return engine != nullptr ? &engine->store() : nullptr;
+}
+
+void warn(const std::string& line) {
+    if (Engine* engine = Engine::current()) {
+        engine->log().warning(line);
+    }
 }
 
 PreferenceStore* storeForWrite(std::string_view key) {
@@ -232,6 +240,40 @@ void GameConfiguration::SetFirstTimePlay() {
     SetCompleteLevel(0, 1);
     SetUnlockedEnvironment(0, 1);
     SetOnceEnvironment(0, 1);
+}
+
+bool GameConfiguration::HasKey(std::string_view key) {
+    const PreferenceStore* s = store();
+    return s != nullptr && s->hasKey(key);
+}
+
+int GameConfiguration::GetSwitchValue(std::string_view key, int val) {
+    const PreferenceStore* s = store();
+    if (s == nullptr || !s->hasKey(key)) {
+        return val;
+    }
+    if (!s->holdsInt(key)) {
+        warn("Saved setting " + std::string(key) + " is not a whole number; it reads as off");
+        return 0;
+    }
+    return s->getInt(key, val);
+}
+
+float GameConfiguration::GetFloatKeyValue(std::string_view key, float val) {
+    const PreferenceStore* s = store();
+    if (s == nullptr || !s->hasKey(key)) {
+        return val;
+    }
+    const float stored = s->getFloat(key, val);
+    if (!s->holdsFloat(key) || !std::isfinite(stored)) {
+        warn("Saved setting " + std::string(key) + " is not a number; it reads as " + std::to_string(val));
+        return val;
+    }
+    return stored;
+}
+
+float GameConfiguration::GetTouchSmooths() {
+    return std::clamp(GetFloatKeyValue(touchSmoothsKey, kTouchSmoothsDefault), 0.0f, kTouchSmoothsMax);
 }
 
 }  // namespace fl

@@ -117,6 +117,21 @@ class GameConfiguration : public Component {
     static void SetOnceEnvironment(int Env, int value);
     static int GetFirstTimePlay();
     static void SetFirstTimePlay();
+
+    // Settings panels and the sound switches.
+    static inline const std::string touchSmoothsKey = "touchsmooths";
+    static constexpr float kTouchSmoothsDefault = 0.6f;
+    static constexpr float kTouchSmoothsMax = 3.0f;
+
+    static bool HasKey(std::string_view key);
+    // An integer switch: absent reads as `val`; a value of another type is logged and reads as 0, so a
+    // damaged switch leaves its feature off rather than guessing.
+    static int GetSwitchValue(std::string_view key, int val);
+    // A real number: absent reads as `val`; another type or a value that is not a number is logged and
+    // reads as `val`.
+    static float GetFloatKeyValue(std::string_view key, float val);
+    // The look's touch smoothing, kept within what the sliders can set (0 to 3).
+    static float GetTouchSmooths();
 };
 
 }  // namespace fl

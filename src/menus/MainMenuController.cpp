@@ -7,6 +7,7 @@
 #include "core/AnalyticsService.h"
 #include "core/GameConfiguration.h"
 #include "core/SoundService.h"
+#include "menus/SettingsPanel.h"
 #include "mission/GameStat.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -41,6 +42,7 @@ void MainMenuController::describe(TypeBuilder<MainMenuController>& t) {
         .method("OnButtonClickSound", &MainMenuController::OnButtonClickSound)
         .method("HideIcon", &MainMenuController::HideIcon)
         .method("OnStartBtnClick", &MainMenuController::OnStartBtnClick)
+        .method("OnSettingsBtnClick", &MainMenuController::OnSettingsBtnClick)
         .method("ModeSelection", &MainMenuController::ModeSelection)
         .method("GoToMenu", &MainMenuController::GoToMenu)
         .method("ShowLevelSelection", &MainMenuController::ShowLevelSelection)
@@ -66,6 +68,17 @@ void MainMenuController::onCreated() {
     ShowIcons(ScreeName::MainMenu);
     showPanelsAtStart();
     PlayMenuMusic();
+    showSavedSensitivity();
+}
+
+void MainMenuController::onStarted() {
+    showSavedSensitivity();
+}
+
+void MainMenuController::showSavedSensitivity() {
+    if (SettingsPanel* settings = SettingsPanel::Instance()) {
+        settings->CheckSensivity();
+    }
 }
 
 void MainMenuController::onDestroyed() {
@@ -107,6 +120,16 @@ void MainMenuController::OnStartBtnClick() {
     setActive(modeSelectionPanel, true);
     AdvertService::get().ShowInterstitial(PlaceholderName::MainMenuPlay);
     AnalyticsService::get().LogEvent("PlayBtn");
+}
+
+void MainMenuController::OnSettingsBtnClick() {
+    OnButtonClickSound();
+    if (SettingsPanel* settings = SettingsPanel::Instance()) {
+        settings->Show();
+    }
+    HideIcon();
+    AdvertService::get().ShowInterstitial(PlaceholderName::SettingsBtn);
+    AnalyticsService::get().LogEvent("SettingsBtn");
 }
 
 void MainMenuController::ModeSelection(int index) {

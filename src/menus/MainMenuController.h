@@ -24,6 +24,9 @@ class MainMenuController : public Component {
 
     static MainMenuController* instance();
 
+    // Set while the settings panel is open: the backdrop cameras stay off.
+    static inline bool CamsAreoff = false;
+
     std::string privacyLink;
     Handle<GameObject> MainMenuPanel, modeSelectionPanel, LevelSelectionPanel, ItemSelectionPanel,
         LoadingScreenObj;
@@ -31,6 +34,7 @@ class MainMenuController : public Component {
     std::vector<Handle<GameObject>> levelLocks;
 
     void onCreated() override;
+    void onStarted() override;
     void onDestroyed() override;
 
     void OnButtonClickSound();
@@ -39,6 +43,7 @@ class MainMenuController : public Component {
     void ShowIcons(ScreeName screen);
 
     void OnStartBtnClick();
+    void OnSettingsBtnClick();
     void ModeSelection(int index);
     void GoToMenu();
     void ShowLevelSelection(bool val);
@@ -51,6 +56,7 @@ class MainMenuController : public Component {
 
   private:
     void showPanelsAtStart();
+    void showSavedSensitivity();
 };
 
 }  // namespace fl

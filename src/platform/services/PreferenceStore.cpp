@@ -387,6 +387,14 @@ bool PreferenceStore::hasKey(std::string_view key) const {
     return cache_.find(key) != cache_.end();
 }
 
+bool PreferenceStore::holdsInt(std::string_view key) const {
+    return lookup<int>(cache_, key) != nullptr;
+}
+
+bool PreferenceStore::holdsFloat(std::string_view key) const {
+    return lookup<float>(cache_, key) != nullptr;
+}
+
 void PreferenceStore::deleteKey(std::string_view key) {
     const auto found = cache_.find(key);
     if (found == cache_.end()) {

@@ -43,6 +43,9 @@ class PreferenceStore {
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
+    // Whether the key holds a value of that type (false when it is missing).
+    bool holdsInt(std::string_view key) const;
+    bool holdsFloat(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
     std::vector<std::string> keys() const;  // sorted

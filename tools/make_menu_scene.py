@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes the sound manager into the splash scene and the settings panel into the main menu scene.
+
+The rest of those scenes is kept as it is: this script owns only the objects it writes (found by name) and
+rewrites both files in their usual layout."""
+import json
+import pathlib
+
+from make_mission_scene import GREY, ORANGE, button, in_card, layout, picture, stretch, text
+
+SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
+WIDTH = 110
+
+# Every named effect and track the game asks for; a clip's name is its file under assets/sounds.
+SOUND_CLIPS = ["Music_MainMenu", "typewriter-key", "InappSuccess", "pickup_health", "terminal_hacked",
+               "fire in the hole", "hurt", "LevelCOmplete", "iSR-Well_Done", "Failed", "iSR-Enemy_Down",
+               "iSR-Go_Go_Go", "iSR-Good_Luck"]
+SWITCH_ON = "switch_on.png"
+SWITCH_OFF = "switch_off.png"
+
+
+def sound_manager():
+    """The scene-surviving sound manager: effects on its first source, looping music on its second."""
+    return {"name": "SoundManager", "components": [
+        {"type": "OrvSoundManager", "_Clip_Btnclick": "click", "audioClips": SOUND_CLIPS},
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "AudioSource", "playOnAwake": False, "loop": True},
+    ]}
+
+
+def settings_button():
+    """The main panel's way to the settings, top right."""
+    return button("SettingsButton", "OnSettingsBtnClick", target="MainMenuController",
+                  component="MainMenuController", place=layout((1, 0), (220, 64), (-24, 24)), words="SETTINGS",
+                  color=GREY)
+
+
+def switch_row(name, method, words, top, card_size):
+    """A whole-width button with the switch picture on the left, its name and its state on the right."""
+    row = button(name, method, target="SettingsPanel", component="SettingsPanel",
+                 place=in_card(card_size, top, (460, 72)), color=GREY)
+    row["children"] = [
+        {"name": "Icon", "components": [layout((0, 0.5), (52, 52), (14, 0)), picture(SWITCH_ON)]},
+        text("Label", 28, layout((0, 0.5), (240, 48), (84, 0)), align=0, bold=True, words=words),
+        text("State", 28, layout((1, 0.5), (120, 48), (-18, 0)), align=2, bold=True, words="ON"),
+    ]
+    return row
+
+
+def settings_panel():
+    """Its own interface tree, drawn over the menus and kept across scene loads; hidden until shown."""
+    size = (560, 480)
+    root = "SettingsPanel/Root"
+    panel = {
+        "type": "SettingsPanel",
+        "_UIRoot": root,
+        "Sound": f"{root}/SoundButton",
+        "Music": f"{root}/MusicButton",
+        "Sound_child_Img": f"{root}/SoundButton/Icon",
+        "Music_child_Img": f"{root}/MusicButton/Icon",
+        "soundText": f"{root}/SoundButton/State",
+        "musicText": f"{root}/MusicButton/State",
+        "OnImage": SWITCH_ON,
+        "OffImage": SWITCH_OFF,
+        "smoothMouse": f"{root}/Sensitivity",
+    }
+    slider = {"name": "Sensitivity", "components": [
+        in_card(size, 312, (420, 44)),
+        {"type": "Slider", "value": 0.2,
+         "onValueChanged": [{"target": "SettingsPanel", "component": "SettingsPanel", "method": "ChangeSensitivity"}]},
+    ]}
+    children = [
+        {"name": "Card", "components": [layout(size=size), picture("ui_panel.png", (1, 1, 1, 1), 16, catches=True)]},
+        text("Title", 40, in_card(size, 24, (480, 60)), bold=True, words="SETTINGS"),
+        switch_row("SoundButton", "OnSoundBtnClick", "SOUND", 100, size),
+        switch_row("MusicButton", "OnMusicBtnClick", "MUSIC", 184, size),
+        text("SensitivityLabel", 24, in_card(size, 268, (420, 36)), words="LOOK SENSITIVITY"),
+        slider,
+        button("CloseButton", "Hide", target="SettingsPanel", component="SettingsPanel",
+               place=in_card(size, size[1] - 96, (260, 64)), words="BACK", color=ORANGE),
+    ]
+    return {
+        "name": "SettingsPanel",
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 10}, panel],
+        "children": [{"name": "Root", "active": False,
+                      "components": [stretch(), picture("", (0, 0, 0, 0.55), catches=True)],
+                      "children": children}],
+    }
+
+
+def put(objects, obj, after=None):
+    """Replaces the object of the same name, or inserts it after the named one (at the end without)."""
+    names = [o["name"] for o in objects]
+    if obj["name"] in names:
+        objects[names.index(obj["name"])] = obj
+    elif after in names:
+        objects.insert(names.index(after) + 1, obj)
+    else:
+        objects.append(obj)
+
+
+def child(obj, name):
+    return next(c for c in obj["children"] if c["name"] == name)
+
+
+def formatted(value, indent=0, tail=0):
+    """JSON with objects and arrays on one line when they fit, as the scene files are written."""
+    flat = json.dumps(value, ensure_ascii=False)
+    if not isinstance(value, (dict, list)) or indent + len(flat) + tail <= WIDTH or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, dict):
+        items = [(json.dumps(k) + ": ", v) for k, v in value.items()]
+        lines = [pad + key + formatted(v, indent + 2, len(key) + 1) for key, v in items]
+        return "{\n" + ",\n".join(lines) + "\n" + " " * indent + "}"
+    lines = [pad + formatted(v, indent + 2, 1) for v in value]
+    return "[\n" + ",\n".join(lines) + "\n" + " " * indent + "]"
+
+
+def rewrite(file, change):
+    path = SCENES / file
+    scene = json.loads(path.read_text())
+    change(scene)
+    path.write_text(formatted(scene) + "\n")
+    print(f"wrote {path}")
+
+
+def splash(scene):
+    put(scene["objects"], sound_manager(), after="GameConfiguration")
+
+
+def main_menu(scene):
+    put(scene["objects"], settings_panel(), after="MainMenuController")
+    main_panel = child(next(o for o in scene["objects"] if o["name"] == "Canvas"), "MainMenuPanel")
+    put(main_panel["children"], settings_button(), after="StartButton")
+
+
+if __name__ == "__main__":
+    rewrite("splash.json", splash)
+    rewrite("mainmenu.json", main_menu)
