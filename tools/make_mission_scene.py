@@ -283,10 +283,26 @@ def soldier_look(friend):
     return [
         {"name": "Legs", "position": [0, 0.38, 0], "components": [renderer("box", [0.46, 0.76, 0.28], color=dark)]},
         {"name": "Rifle", "position": [0.22, 1.05, 0.32],
-         "components": [renderer("box", [0.07, 0.1, 0.75], color=(0.12, 0.12, 0.12))]},
+         "components": [renderer("box", [0.07, 0.1, 0.75], color=(0.12, 0.12, 0.12))],
+         "children": [{"name": "Flash", "position": [0, 0, 0.42],
+                       "components": [renderer("sphere", [0.12, 0.12, 0.18], color=(1, 0.85, 0.4))]}]},
         {"name": "Helmet", "position": [0, 1.71, 0],
          "components": [renderer("sphere", [0.34, 0.2, 0.36], color=dark)]},
     ], body
+
+
+def soldier_brain(faction, friend, speed):
+    """The brain's data: side, speeds, ranges and how it perceives. Eyes level with the player's aim point."""
+    return {"type": "AI", "factionNum": faction, "IsFriend": friend, "followOnUse": friend,
+            "walkSpeed": speed, "runSpeed": speed * 3, "shootRange": 15, "attackRange": 30, "listenRange": 30,
+            "sneakRangeMod": 0.4, "shootAngle": 3, "delayShootTime": 0.35, "shotDuration": 0.5, "eyeHeight": 1.4,
+            "pickNextDestDist": 2.5, "footSteps": ["footstep"], "walkStepTime": 0.6, "runStepTime": 0.35}
+
+
+def soldier_weapon(name, friend):
+    """The rifle: short bursts, a spread of half a metre, enemy rounds a little weaker than the squad's."""
+    return {"type": "NPCAttack", "inaccuracy": 0.5, "fireRate": 0.12, "burstShots": 3, "randomShots": 2,
+            "force": 20, "damage": 4 if not friend else 6, "muzzleFlash": f"@{name}/Rifle/Flash", "firesnd": "gunshot"}
 
 
 def soldier_damage(name, faction):
@@ -302,8 +318,10 @@ def soldier(name, faction, friend, speed):
     return {
         "name": name,
         "components": [
-            {"type": "AI", "factionNum": faction, "IsFriend": friend, "walkSpeed": speed, "runSpeed": speed * 3},
+            soldier_brain(faction, friend, speed),
             {"type": "NavMeshAgent", "speed": speed, "radius": 0.4, "height": 1.8, "stoppingDistance": 0.5},
+            soldier_weapon(name, friend),
+            {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0, "volume": 0.8},
             soldier_damage(name, faction),
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 70},
         ],
@@ -317,6 +335,11 @@ def soldier(name, faction, friend, speed):
             *extras,
         ],
     }
+
+
+def npc_manager():
+    """The object every soldier's brain registers with."""
+    return {"name": "NPC Manager", "components": [{"type": "NPCRegistry"}]}
 
 
 # Soldiers' damage and death: body parts that weapons hit, the ragdoll, the dead body, the drops.
@@ -850,7 +873,8 @@ def scene(env):
                                     "agentMaxSlope": 45},
                      "render": env["look"]},
         "objects": [level(env), scenery(env), sun(env), with_vitals(player()), camera_rig(),
-                    gameplay_panel_switches(pause_settings(vitals_hud(hud()))), manager(env), outcome()],
+                    gameplay_panel_switches(pause_settings(vitals_hud(hud()))), manager(env), outcome(),
+                    npc_manager()],
         "templates": [
             with_damage(soldier("FriendlySoldier", 1, True, 1.5), 1, True, "FriendlySoldierDead"),
             with_damage(soldier("EnemySoldier", 2, False, 1.5), 2, False),

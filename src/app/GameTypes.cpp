@@ -25,6 +25,8 @@
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
 #include "npc/LocationDamage.h"
+#include "npc/NPCAttack.h"
+#include "npc/NPCRegistry.h"
 #include "npc/RemoveBody.h"
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -112,6 +114,10 @@ void registerGameTypes(ComponentRegistry& registry) {
 
     // Weapons: after the player's own components, so a weapon reads this frame's look and stance.
     registry.add<WeaponBehavior>(20);
+
+    // Soldiers: the registry answers brains' queries; the weapon fires when its brain asks.
+    registry.add<NPCRegistry>();
+    registry.add<NPCAttack>();
 }
 
 }  // namespace fl
