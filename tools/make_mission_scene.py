@@ -759,14 +759,125 @@ def manager():
     return {"name": "MissionManager", "components": [wave, counter]}
 
 
+# Carrying and changing weapons, the mission's objectives and the weapon HUD.
+
+def hands():
+    return {"name": "Hands", "active": False, "components": [{"type": "WeaponBehavior", "unarmed": True,
+                                                               "haveWeapon": True, "bulletMask": BULLET_MASK}]}
+
+
+def carbine():
+    """The level's pickup weapon: not carried until its pickup is walked over."""
+    return weapon("Carbine", 3, False, haveWeapon=False, cycleSelect=False, fireRate=0.12, damage=14,
+                  bulletsPerClip=20, bulletsLeft=0, bulletsToReload=20, ammo=0, maxAmmo=200, shotSpread=0.008)
+
+
+def grenade():
+    return weapon("Grenade", 6, False, cycleSelect=False, fireOnRelease=True, doReload=False, bulletsPerClip=1,
+                  bulletsLeft=1, ammo=0, maxAmmo=9, pullTime=0.3, releaseTime=0.3, fireRate=1.0, fireSnd="",
+                  pullSnd="click.wav")
+
+
+WEAPON_ORDER = ["Hands", "Pistol", "Knife", "Carbine", "Shotgun", "Rifle", "Grenade"]
+
+
+def with_inventory(player_obj):
+    """The weapon holder's inventory: the weapons in number order, the pistol kept as the backup, the grenade
+    slot; the player's trigger handler for pickups, flags, terminals and the destination."""
+    camera = player_obj["children"][0]
+    holder = camera["children"][0]
+    by_name = {w["name"]: w for w in holder["children"]}
+    by_name.update({"Hands": hands(), "Carbine": carbine(), "Grenade": grenade()})
+    holder["children"] = [by_name[n] for n in WEAPON_ORDER]
+    for w in holder["children"]:
+        w["active"] = False
+    holder["components"].append({
+        "type": "PlayerWeapons", "weaponOrder": [f"Player/Camera/Weapons/{n}" for n in WEAPON_ORDER],
+        "grenadeOrder": ["Player/Camera/Weapons/Grenade"], "backupWeapon": 1, "maxWeapons": 10,
+        "changesnd": "click.wav"})
+    player_obj["components"].append({
+        "type": "CustomCharacterController", "fpSPlayer": "Player", "playerWeapons": "Player/Camera/Weapons",
+        "medicKitText": "Canvas/GamePlay/WeaponHud/Medkits",
+        "objectiveTexts": ["Kill the enemy soldiers and take the flag"]})
+    return player_obj
+
+
+def flag_point(name, at):
+    """A flag the player takes by standing at it while the gauge fills."""
+    return {"name": name, "tag": "Flag", "position": at, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [4, 2, 4]}], "children": [
+        {"name": "Pole", "position": [0, 1.5, 0], "components": [renderer("cylinder", [0.08, 3, 0.08],
+                                                                          color=(0.8, 0.8, 0.8))]},
+        {"name": "Cloth", "position": [0.35, 2.6, 0], "components": [renderer("box", [0.7, 0.45, 0.03],
+                                                                            color=(0.9, 0.15, 0.1))]},
+        {"name": "Circle", "position": [0, 0.03, 0], "components": [
+            renderer("plane", [4, 1, 4], color=(1, 0.8, 0.2, 0.35), transparent=True, unlit=True)]}]}
+
+
+def weapon_pickup(name, number, at):
+    """A weapon lying in the level: walked over, it is the player's."""
+    return {"name": name, "tag": "Usable", "position": at, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1, 1.2]},
+        {"type": "WeaponPickup", "weaponNumber": number, "pickupSound": "pickup_health"},
+        renderer("box", [0.1, 0.12, 0.8], color=(0.2, 0.22, 0.2))]}
+
+
+def objectives(level_obj):
+    level_obj["children"] += [flag_point("FlagPoint", [12, 0, 6]), weapon_pickup("CarbinePickup", 3, [-4, 0.3, 16])]
+    return level_obj
+
+
+def hud_button(name, method, arg, place, words, component="CustomCharacterController", target="Player"):
+    b = button(name, method, target=target, component=component, place=place, words=words, color=GREY)
+    b["components"][2]["onClick"][0]["arg"] = arg
+    return b
+
+
+def weapon_hud(canvas):
+    """The weapon in hand with its ammunition, buttons for the carried weapons, the grenades left and the flag
+    capture gauge."""
+    gameplay = next(c for c in canvas["children"] if c["name"] == "GamePlay")
+    buttons = [hud_button(f"Weapon{n}", "SwitchUnlockedWeapons", n, layout((0, 0.5), (96, 48), (24 + i * 104, -40)),
+                          label_text) for i, (n, label_text) in
+               enumerate([(5, "RIFLE"), (4, "SHOTGUN"), (1, "PISTOL"), (2, "KNIFE")])]
+    hud_obj = {"name": "WeaponHud", "components": [stretch()], "children": [
+        text("Ammo", 30, layout((0, 0.5), (420, 48), (24, -100)), align=0, bold=True),
+        *buttons,
+        text("Grenades", 24, layout((0, 0.5), (300, 36), (24, 20)), align=0, bold=True, words="0"),
+        text("Medkits", 20, layout((0, 1), (80, 30), (340, -30)), align=0),
+    ]}
+    hud_obj["children"][0]["components"].append({"type": "AmmoText"})
+    gauge = {"name": "FlagGauge", "active": False, "components": [
+        layout((0.5, 0.5), (300, 24), (0, 80)),
+        {"type": "Image", "fillAmount": 0.0, "picture": "ui_button.png", "color": [1, 0, 0, 1], "border": 8,
+         "catchesPointer": False}]}
+    gameplay["children"] += [hud_obj, gauge]
+    return canvas
+
+
+def with_objective_links(outcome_obj, manager_obj):
+    stat = outcome_obj["components"][0]
+    stat["flagImage"] = "Canvas/GamePlay/FlagGauge"
+    stat["flagFillImageSpeed"] = 0.25
+    stat["playerWeapons"] = "Player/Camera/Weapons"
+    counter = next(c for c in manager_obj["components"] if c["type"] == "EnemyCounter")
+    counter.update({"pdrPickup_Weapon": "Player/Camera/Weapons/Carbine",
+                    "gernadeWeaaponBehaviour": "Player/Camera/Weapons/Grenade",
+                    "gernadeLeftText": "Canvas/GamePlay/WeaponHud/Grenades",
+                    "levelFlags": ["Level/FlagPoint"]})
+    return outcome_obj, manager_obj
+
+
 def scene():
+    outcome_obj, manager_obj = with_objective_links(outcome(), manager())
     return {
         "name": "GamePlay",
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
                      "render": RENDER},
-        "objects": [level(), scenery(), sun(), with_vitals(player()),
-                    gameplay_panel_switches(pause_settings(vitals_hud(hud()))), manager(), outcome()],
+        "objects": [objectives(level()), scenery(), sun(), with_inventory(with_vitals(player())),
+                    weapon_hud(gameplay_panel_switches(pause_settings(vitals_hud(hud())))), manager_obj,
+                    outcome_obj],
         "templates": [
             with_damage(soldier("FriendlySoldier", 1, True, 1.5), 1, True, "FriendlySoldierDead"),
             with_damage(soldier("EnemySoldier", 2, False, 1.5), 2, False),
