@@ -54,7 +54,7 @@ class DrawnMission {
         run(16.0);
         engine_->input().setTouchControlsEnabled(controls);
         if (overview) {
-            engine_->world().find("Player/Camera")->getComponent<fl::Camera>()->setEnabled(false);
+            engine_->world().find("CameraRig/MainCamera")->getComponent<fl::Camera>()->setEnabled(false);
             fl::GameObject& eye = engine_->world().createObject("Overview");
             eye.transform().setPosition({0.0f, 30.0f, -48.0f});
             eye.transform().setRotation(fl::Quaternion::fromEuler({32.0f, 0.0f, 0.0f}));

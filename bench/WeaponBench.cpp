@@ -43,7 +43,7 @@ std::unique_ptr<fl::Engine> mission(const char* name, const char* weapon) {
     }
     fl::World& world = engine->world();
     for (const char* w : {"Pistol", "Rifle", "Shotgun", "Knife"}) {
-        world.findIncludingInactive(std::string("Player/Camera/Weapons/") + w)
+        world.findIncludingInactive(std::string("CameraRig/MainCamera/Weapons/") + w)
             ->setActive(w == std::string(weapon));
     }
     return engine;
@@ -51,7 +51,7 @@ std::unique_ptr<fl::Engine> mission(const char* name, const char* weapon) {
 
 fl::WeaponBehavior& inHand(fl::Engine& engine, const char* weapon) {
     auto* w = engine.world()
-                  .find(std::string("Player/Camera/Weapons/") + weapon)
+                  .find(std::string("CameraRig/MainCamera/Weapons/") + weapon)
                   ->getComponent<fl::WeaponBehavior>();
     w->bulletsPerClip = w->bulletsLeft = 1 << 30;
     return *w;
@@ -123,7 +123,7 @@ void BM_ShotgunRoundRatio(benchmark::State& state) {
     }
     fl::WeaponBehavior& shotgun = inHand(*engine, "Shotgun");
     const BareBoxes bare(engine->world());
-    const fl::Transform& cam = engine->world().find("Player/Camera")->transform();
+    const fl::Transform& cam = engine->world().find("CameraRig/MainCamera")->transform();
     fl::Random random(3);
     Clock::duration bareTime{};
     Clock::duration oursTime{};

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace fl {
 
@@ -58,12 +59,28 @@ bool parseSeconds(const std::string& text, double& out) {
     }
 }
 
+std::optional<std::string> checkRunLength(const RunOptions& o) {
+    const double frames = o.frames ? static_cast<double>(*o.frames) : o.seconds.value_or(0.0) * o.fps;
+    if (frames <= static_cast<double>(kMaxRunFrames)) {
+        return std::nullopt;
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", o.seconds.value_or(0.0));
+    const std::string given =
+        o.frames ? "--frames " + std::to_string(*o.frames) : "--seconds " + std::string(seconds);
+    return given + " is longer than a run can be: at most " + std::to_string(kMaxRunFrames) + " frames (" +
+           std::to_string(kMaxRunFrames / (static_cast<long long>(o.fps) * 86400)) + " days at " +
+           std::to_string(o.fps) + " frames a second)";
+}
+
 }  // namespace
 
 std::string usage() {
     return "usage: fireline [--headless | --window] [--scene N] [--seconds S | --frames N] [--fps 60]\n"
            "                [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--autokill S]\n"
-           "                [--press PATH@SECONDS]... [--size WxH] [--screenshot FILE.png]\n"
+           "                [--press PATH@SECONDS]... [--hold NAME@FROM-TO]... [--axis "
+           "NAME=VALUE@FROM-TO]...\n"
+           "                [--size WxH] [--screenshot FILE.png]\n"
            "                [--spectator X,Y,Z,PITCH,YAW]\n";
 }
 
@@ -90,7 +107,8 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
             o.help = true;
         } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
                    a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill" ||
-                   a == "--press" || a == "--screenshot" || a == "--size" || a == "--spectator") {
+                   a == "--press" || a == "--hold" || a == "--axis" || a == "--screenshot" || a == "--size" ||
+                   a == "--spectator") {
             if (auto missing = needValue()) {
                 return *missing;
             }
@@ -114,6 +132,12 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
                 double s = 0.0;
                 ok = at != std::string::npos && at > 0 && parseSeconds(value.substr(at + 1), s);
                 o.presses.push_back({value.substr(0, ok ? at : 0), s});
+            } else if (a == "--hold" || a == "--axis") {
+                ScriptedControl control;
+                if (const auto fault = parseScriptedControl(value, a == "--axis", control)) {
+                    return "bad value for " + a + ": " + value + " (" + *fault + ")";
+                }
+                o.controls.push_back(control);
             } else if (a == "--autokill") {
                 double s = 0.0;
                 ok = parseSeconds(value, s) && s > 0.0;
@@ -128,14 +152,17 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
                 ok = parseView(value, view);
                 o.spectator = view;
             } else if (a == "--data-dir") {
+                ok = !value.empty();
                 o.dataDir = value;
             } else if (a == "--log") {
+                ok = !value.empty();
                 o.logFile = value;
             } else {
+                ok = !value.empty();
                 o.assetsDir = value;
             }
             if (!ok) {
-                return "bad value for " + a + ": " + value;
+                return "bad value for " + a + ": " + (value.empty() ? std::string("(empty)") : value);
             }
         } else {
             return "unknown option " + a;
@@ -143,6 +170,9 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
     }
     if (o.seconds && o.frames) {
         return "give --seconds or --frames, not both";
+    }
+    if (const auto tooLong = checkRunLength(o)) {
+        return *tooLong;
     }
     if (o.screenshot && forcedHeadless) {
         return "--screenshot draws the game in a window; it cannot be used with --headless";

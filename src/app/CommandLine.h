@@ -8,6 +8,7 @@
 #include <variant>
 
 #include <vector>
+#include "app/ScriptedInput.h"
 #include "app/ScriptedPresses.h"
 
 namespace fl {
@@ -26,6 +27,8 @@ struct RunOptions {
     std::optional<double> autokill;
     // Buttons pressed by object path at moments of the run: --press PATH@SECONDS, repeatable.
     std::vector<ScriptedPress> presses;
+    // Named buttons held and axes set over spans of the run: --hold NAME@FROM-TO, --axis NAME=V@FROM-TO.
+    std::vector<ScriptedControl> controls;
     // Windowed: a PNG of the run's last frame (--frames N: frame N), and the window's size.
     std::optional<std::filesystem::path> screenshot;
     int windowWidth = 1280;
@@ -34,6 +37,9 @@ struct RunOptions {
     std::optional<std::array<float, 5>> spectator;
     bool help = false;
 };
+
+// The longest run: its frame count stays far from where a count or the fixed-step clock loses its way.
+constexpr long long kMaxRunFrames = 2147483647;
 
 // Parses the game's options; the text is what to tell the user when they are wrong.
 std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args);

@@ -19,19 +19,27 @@
 #include "mission/CutSceneScript.h"
 #include "mission/DecreaseEnemyCounter.h"
 #include "mission/EnemyCounter.h"
+#include "mission/FailPanelInfinitMode.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
 #include "mission/NPCSpawnPoint.h"
 #include "mission/OnObjectives.h"
+#include "mission/RebornCountdown.h"
+#include "mission/ShowScore.h"
+#include "mission/versusScreenScript.h"
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
 #include "npc/LocationDamage.h"
 #include "npc/RemoveBody.h"
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/Footsteps.h"
 #include "player/HealthText.h"
 #include "player/HungerText.h"
+#include "player/InputControl.h"
 #include "player/LevelLoadFade.h"
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
@@ -81,9 +89,20 @@ void registerInventoryAndObjectiveTypes(ComponentRegistry& registry) {
 
 }  // namespace
 
+namespace {
+// The mission's panels.
+void registerMissionPanelTypes(ComponentRegistry& registry) {
+    registry.add<FailPanelInfinitMode>();
+    registry.add<RebornCountdown>();
+    registry.add<versusScreenScript>();
+    registry.add<ShowScore>();
+}
+}  // namespace
+
 // Execution order: lower runs first within a phase; equal priorities run in scene-file order.
 // Saved state comes first so every other component reads it initialised.
 void registerGameTypes(ComponentRegistry& registry) {
+    registerMissionPanelTypes(registry);
     registry.add<GameConfiguration>(-100);
     registry.add<MainMenuController>(-50);
     registry.add<SplashScreen>();
@@ -101,8 +120,15 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<AI>();
     registry.add<WaypointGroup>();
     registry.add<CharacterDamage>();
-    registry.add<SmoothMouseLook>();
+    registry.add<SmoothMouseLook>(-30);
     registerSoundAndSettingsTypes(registry);
+
+    // The player's controls, look, camera and body. The snapshot is read first, the look turns, the
+    // camera's aim ray runs before the vitals and weapons, and the body follows them.
+    registry.add<InputControl>(-40);
+    registry.add<CameraControl>(-20);
+    registry.add<FPSRigidBodyWalker>(10);
+    registry.add<Footsteps>();
     registerDamageTypes(registry);
 
     // Weapons: after the player's own components, so a weapon reads this frame's look and stance.

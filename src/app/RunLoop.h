@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
+#include "app/ScriptedInput.h"
 #include "app/ScriptedPresses.h"
 
 namespace fl {
@@ -33,15 +35,20 @@ class RunLoop {
     void finish();
 
   private:
+    void warnIfEndless();
+
     Engine& engine_;
     const RunOptions& options_;
     std::FILE* err_;
     std::unique_ptr<AutoKill> autoKill_;
     ScriptedPresses presses_;
+    ScriptedInput controls_;
     float step_;
     long long budget_;
     long long framesRun_ = 0;
     double wonAt_ = -1.0;
+    std::string lastSceneError_;
+    int warnedScene_ = -1;
 };
 
 }  // namespace fl

@@ -51,7 +51,10 @@ EnemyCounter* EnemyCounter::instance() {
 void EnemyCounter::onCreated() {
     if (!SingleInstance<EnemyCounter>::claim(*this)) {
         world().destroy(gameObject());
+        return;
     }
+    // Read before the start below writes "No": the run keeps the mode it was started in.
+    infiniteMode_ = GameConfiguration::GetInfiniteMode();
 }
 
 void EnemyCounter::onDestroyed() {
@@ -79,6 +82,9 @@ void EnemyCounter::onStarted() {
         grenade->ammo = totalGernade;
     }
     CompleteFlag = true;
+    if (infiniteMode_ == "Yes") {
+        RemainingEnemies = 0;  // kills so far
+    }
 }
 
 void EnemyCounter::update() {
@@ -149,6 +155,12 @@ void EnemyCounter::DisableAllFlags() {
 void EnemyCounter::showCounter() {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     if (manager == nullptr) {
+        return;
+    }
+    if (infiniteMode_ == "Yes") {
+        if (Text* text = RemainingText.get()) {
+            text->text = std::to_string(RemainingEnemies);
+        }
         return;
     }
     RemainingEnemies = manager->totalEnemies_To_Be_Killed;

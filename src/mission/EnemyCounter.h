@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/scene/TypeInfo.h"
@@ -42,6 +43,8 @@ class EnemyCounter : public Component {
     bool isPickUpGun = false;
     // The weapon switched to once the level's pickup weapon is spent.
     static constexpr int kFallbackWeapon = 8;
+    // "Yes" in the endless mode, where RemainingEnemies counts kills upwards; read when created.
+    const std::string& infiniteMode() const { return infiniteMode_; }
 
     void onCreated() override;
     void onStarted() override;
@@ -64,6 +67,7 @@ class EnemyCounter : public Component {
     void spentPickupWeapon();
 
     bool throwHeld_ = false;
+    std::string infiniteMode_;
 };
 
 }  // namespace fl

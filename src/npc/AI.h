@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AimTarget.h"
 #include "core/SoldierOrders.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
@@ -14,7 +15,7 @@ class WaypointGroup;
 
 // A soldier's brain, for now the part the mission manager drives: its faction, its idle behaviour and
 // its patrol route, walked on its navigation agent. Every 0.3 s it re-evaluates where to go.
-class AI : public Component, public SoldierOrders {
+class AI : public Component, public SoldierOrders, public AimTarget {
   public:
     static constexpr const char* kTypeName = "AI";
     static void describe(TypeBuilder<AI>& t);
@@ -48,6 +49,8 @@ class AI : public Component, public SoldierOrders {
 
     // Index into the route's points of the one being walked to.
     int currentWaypoint() const { return waypoint_; }
+
+    bool isFriendOfPlayer() const override { return IsFriend; }
 
     void onStarted() override;
 

@@ -7,6 +7,7 @@
 
 #include "core/GameConfiguration.h"
 #include "core/GameMode.h"
+#include "core/WeaponControl.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "player/CameraControl.h"
 #include "player/HealthText.h"
 #include "player/HungerText.h"
 #include "player/LevelLoadFade.h"
@@ -89,6 +91,9 @@ void FPSPlayer::describe(TypeBuilder<FPSPlayer>& t) {
         .field("enterBulletTimeFx", &FPSPlayer::enterBulletTimeFx)
         .field("exitBulletTimeFx", &FPSPlayer::exitBulletTimeFx)
         .field("hitMarker", &FPSPlayer::hitMarker)
+        .field("jumpfx", &FPSPlayer::jumpfx)
+        .field("gasp", &FPSPlayer::gasp)
+        .field("catchBreath", &FPSPlayer::catchBreath)
         .field("zoomMode", &FPSPlayer::zoomMode)
         .field("dzAiming", &FPSPlayer::dzAiming)
         .field("raycastCrosshair", &FPSPlayer::raycastCrosshair)
@@ -228,6 +233,40 @@ void FPSPlayer::findRig() {
     if (!mouseLook) {
         mouseLook = Handle<SmoothMouseLook>(gameObject().getComponentInChildren<SmoothMouseLook>(true));
     }
+    // A camera rig of its own, apart from the body: found through the main camera.
+    if (const CameraControl* main = CameraControl::main();
+        main != nullptr && main->playerObj.get() == &gameObject()) {
+        if (!cameraObj) {
+            cameraObj = Handle<GameObject>(&main->gameObject());
+        }
+        if (const Transform* rig = main->transform().parent(); rig != nullptr && !mouseLook) {
+            mouseLook = Handle<SmoothMouseLook>(rig->gameObject().getComponent<SmoothMouseLook>());
+        }
+    }
+}
+
+WeaponControl* FPSPlayer::currentWeapon() {
+    const GameObject* holder = weaponObj.get();
+    return holder ? holder->getComponentInChildren<WeaponControl>() : nullptr;
+}
+
+void FPSPlayer::playSound(Sound sound) {
+    play(otherfx, sound == Sound::Jump ? jumpfx : (sound == Sound::Gasp ? gasp : catchBreath));
+}
+
+void FPSPlayer::takeControls(bool zoomHold, bool useHold, bool bulletTimePress) {
+    controls.zoomHold = zoomHold;
+    controls.useHold = useHold;
+    controls.bulletTimePress = bulletTimePress;
+}
+
+void FPSPlayer::exchangeBody(BodyState& state) {
+    body.holdingBreath = state.holdingBreath;
+    body.drowning = state.drowning;
+    body.proneMove = state.proneMove;
+    body.hideWeapon = state.hideWeapon;
+    state.moveSpeedMult = body.moveSpeedMult;
+    state.cancelSprint = body.cancelSprint;
 }
 
 // The bar, both numbers and the colour follow the hit points.

@@ -9,6 +9,7 @@
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
 #include "platform/world/Handle.h"
+#include "player/PlayerStatus.h"
 
 namespace fl {
 
@@ -24,7 +25,7 @@ class ThirstText;
 // The player's vitals and what follows them: hit points (with the health talent), healing and
 // regeneration, hunger and thirst, damage with its pain flash, sound and camera kick, death and the versus
 // respawn, the hit marker, the zoom every weapon reads, the use button, the crosshair and slow motion.
-class FPSPlayer : public Component, public PlayerDamageReceiver {
+class FPSPlayer : public Component, public PlayerDamageReceiver, public PlayerStatus {
   public:
     static constexpr const char* kTypeName = "FPSPlayer";
     static void describe(TypeBuilder<FPSPlayer>& t);
@@ -119,6 +120,7 @@ class FPSPlayer : public Component, public PlayerDamageReceiver {
     bool blockState = false;
     float blockAngle = 0.0f;
     std::string painLittle, painBig, painDrown, die, dieDrown, enterBulletTimeFx, exitBulletTimeFx, hitMarker;
+    std::string jumpfx, gasp, catchBreath;
     Handle<AudioSource> otherfx, hitmarkfx;
 
     // Zoom, crosshair and use.
@@ -195,6 +197,22 @@ class FPSPlayer : public Component, public PlayerDamageReceiver {
     void RestartMap();
     void AutoFire();
     void UpdateReticle(bool reticleType);
+
+    // As the controls, the body and the camera see the player.
+    float currentHitPoints() const override { return hitPoints; }
+    bool isRestarting() const override { return restarting; }
+    bool isInvulnerable() const override { return invulnerable; }
+    bool isZoomed() const override { return zoomed; }
+    void setZoomed(bool z) override { zoomed = z; }
+    bool autoFireOn() const override { return TurnAutoFire; }
+    void setCrosshairEnabled(bool enabled) override { crosshairEnabled = enabled; }
+    void setCrosshairFlag(bool flag) override { CrosshairFlag = flag; }
+    void showEnemyReticle(bool enemy) override { UpdateReticle(!enemy); }
+    // The weapon in hand: the active one under the weapon holder.
+    WeaponControl* currentWeapon() override;
+    void playSound(Sound sound) override;
+    void takeControls(bool zoomHold, bool useHold, bool bulletTimePress) override;
+    void exchangeBody(BodyState& state) override;
 
     // The health talent's bonus for a level: 15 a level up to 4, nothing otherwise.
     static float healthTalentBonus(int level);

@@ -4,22 +4,59 @@
 #include "platform/math/Quaternion.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 
-// The player's look. For now it holds the base heading that the look turns from and keeps its camera on
-// it; turning by mouse, stick and touch comes with the player's controls.
+class InputControl;
+
+// The player's look, on the camera rig: the look axes become yaw and pitch within limits, with the
+// weapons' recoil on top, turned from the base heading the spawn sets and eased by `smoothSpeed`. While
+// it turns the view it keeps the mouse locked; the game standing still (pause, outcome panels) or Escape
+// frees it, and a left click in the window takes it back.
 class SmoothMouseLook : public Component, public PlayerLook {
   public:
     static constexpr const char* kTypeName = "SmoothMouseLook";
-    static void describe(TypeBuilder<SmoothMouseLook>& t) {
-        t.field("originalRotation", &SmoothMouseLook::originalRotation);
-    }
+    static void describe(TypeBuilder<SmoothMouseLook>& t);
 
+    static constexpr float kSnapSeconds = 0.1f;
+    static constexpr const char* kSensitivityKey = "touchsmooths";
+
+    float sensitivity = 4.0f;
+    float sensitivityAmt = 4.0f;
+    float minimumX = -360.0f, maximumX = 360.0f;
+    float minimumY = -85.0f, maximumY = 85.0f;
+    float rotationX = 0.0f, rotationY = 0.0f;
+    float recoilX = 0.0f, recoilY = 0.0f;
+    float inputY = 0.0f;
+    float horizontalDelta = 0.0f;
+    float smoothSpeed = 0.35f;
+    float playerMovedTime = 0.0f;
     Quaternion originalRotation;
+    Quaternion xQuaternion, yQuaternion;
+    bool dzAiming = false;
+    bool invertVerticalLook = false;
+    bool thirdPerson = false, tpIdleCamRotate = false;
+    // Where the look axes come from; found on the main camera's player when left empty.
+    Handle<InputControl> inputControl;
 
-    void setOriginalRotation(const Quaternion& rotation) override { originalRotation = rotation; }
-    void lateUpdate() override;
+    // From the settings' sensitivity: three times the value, taken up at once.
+    void SetTouchSmoothing(float Sensitivity);
+    // A spawn or respawn: the view snaps to the new heading instead of gliding across the map.
+    void setOriginalRotation(const Quaternion& rotation) override;
+
+    void onStarted() override;
+    void update() override;
+
+    bool cursorFreed() const { return freed_; }
+
+  private:
+    bool holdCursor();
+    void turn(float lookX, float lookY);
+    void applyRotation();
+    InputControl* controls();
+
+    bool freed_ = false;
 };
 
 }  // namespace fl

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WeaponControl.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/TypeInfo.h"
@@ -22,7 +23,7 @@ class Transform;
 // draw-and-release shots, and what one shot does once allowed: spread, recoil, the rays or the melee
 // sweep, and the damage, push and effects of every hit. Its settings come from the scene; every weapon
 // object is created with its scene, so its talent bonuses are in place before the mission starts.
-class WeaponBehavior : public Component {
+class WeaponBehavior : public Component, public WeaponControl {
   public:
     static constexpr const char* kTypeName = "WeaponBehavior";
     static void describe(TypeBuilder<WeaponBehavior>& t);
@@ -175,9 +176,17 @@ class WeaponBehavior : public Component {
     void update() override;
 
     void InitializeWeapon();
-    void Fire();
-    bool CheckForReload();
-    void CancelWeaponPull(bool neutralAnim);
+    void Fire() override;
+    bool CheckForReload() override;
+    void CancelWeaponPull(bool neutralAnim) override;
+    // As the player's body and camera ask.
+    bool canReloadNow() const override {
+        return !reloading && ammo > 0 && doReload && bulletsLeft < bulletsPerClip;
+    }
+    bool canZoom() const override { return true; }
+    bool canJumpZoom() const override { return true; }
+    bool canZoomWhileRunning() const override { return false; }
+    bool isMeleeActive() const override { return meleeActive; }
     Routine Reload();
     Routine FireOneShot();
     Vector3 SprayDirection();

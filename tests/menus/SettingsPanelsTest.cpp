@@ -151,7 +151,7 @@ TEST_F(SettingsPanels, ThePausePanelActsOnTheRunningMission) {
     game_->registry().add<PlayerProbe>();
     store().setFloat("touchsmooths", 1.2f);
     boot(2);
-    auto* look = game_->world().find("Player/Camera")->addComponent<PlayerProbe>();
+    auto* look = game_->world().find("CameraRig")->addComponent<PlayerProbe>();
     auto* player = game_->world().find("Player")->addComponent<PlayerProbe>();
     game_->frame(kFrame);
     EXPECT_EQ(look->smoothing, (std::vector<float>{1.2f})) << "the saved sensitivity when the mission starts";

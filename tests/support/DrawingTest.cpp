@@ -128,6 +128,17 @@ void DrawingTest::pushFinger(bool down, float x, float y) {
     ASSERT_EQ(SDL_PushEvent(&m), 1) << SDL_GetError();
 }
 
+void DrawingTest::pushKeyByName(bool down, const char* keyName) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(window_->handle());
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = SDL_GetScancodeFromName(keyName);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    ASSERT_NE(e.key.keysym.scancode, SDL_SCANCODE_UNKNOWN) << keyName;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
 void DrawingTest::pumpEvents() {
     window_->pollEvents([this](const SDL_Event& e) { (*router_)(e); });
 }

@@ -44,6 +44,8 @@ class DrawingTest : public ::testing::Test {
     void pushMouseWheel(float x, float y, float notches);
     // A touchscreen's first finger going down or up, with the mouse press SDL makes up from it.
     void pushFinger(bool down, float x, float y);
+    // A key going down or up, by its SDL name ("W", "Escape", "Left Shift").
+    void pushKeyByName(bool down, const char* keyName);
     void pumpEvents();
 
   private:

@@ -21,6 +21,7 @@ std::string_view defaultInputMappingText() {
     "Right": ["key:D", "key:Right"],
     "Forward": ["key:W", "key:Up"],
     "Back": ["key:S", "key:Down"],
+    "Sprint": ["key:Left Shift", "key:Right Shift"],
     "Fire": ["mouse:left", "touch:Fire"],
     "Zoom": ["mouse:right", "touch:Zoom"],
     "Reload": ["key:R", "pad:x", "touch:Reload"],

@@ -11,6 +11,13 @@
 namespace fl {
 namespace {
 
+// The mission opens behind a fade from black; pictures of the scene itself are taken without it.
+void hideStartFade(Engine& engine) {
+    if (GameObject* fade = engine.world().find("Canvas/LevelLoadFade")) {
+        fade->setActive(false);
+    }
+}
+
 using SceneDrawing = test::DrawingTest;
 
 TEST_F(SceneDrawing, SplashMenuAndMissionAreDrawnAndLookDifferent) {
@@ -35,7 +42,7 @@ TEST_F(SceneDrawing, SplashMenuAndMissionAreDrawnAndLookDifferent) {
 // Seen from above the south wall, looking over the whole arena with its soldiers.
 TEST_F(SceneDrawing, AMissionFrameStaysWithinTheDrawCallBudget) {
     play(2, 6.0);  // soldiers have spawned by now
-    engine().world().find("Player/Camera")->getComponent<Camera>()->setEnabled(false);
+    engine().world().find("CameraRig/MainCamera")->getComponent<Camera>()->setEnabled(false);
     GameObject& overview = engine().world().createObject("Overview");
     overview.transform().setPosition({0.0f, 30.0f, -48.0f});
     overview.transform().setRotation(Quaternion::fromEuler({32.0f, 0.0f, 0.0f}));
@@ -52,7 +59,8 @@ TEST_F(SceneDrawing, AMissionFrameStaysWithinTheDrawCallBudget) {
 // A soldier of each side placed in front of the player's camera shows its side's colour on the body.
 TEST_F(SceneDrawing, SoldiersWearTheirSidesColours) {
     play(2, 0.2);
-    GameObject* cameraObject = engine().world().find("Player/Camera");
+    hideStartFade(engine());
+    GameObject* cameraObject = engine().world().find("CameraRig/MainCamera");
     ASSERT_NE(cameraObject, nullptr);
     const Camera* camera = cameraObject->getComponent<Camera>();
     ASSERT_NE(camera, nullptr);
@@ -104,7 +112,7 @@ class InFrontOfTheCamera : public test::DrawingTest {
         }
         play(2, 0.2);
         engine().world().find("Canvas")->setActive(false);
-        eye_ = &engine().world().find("Player/Camera")->transform();
+        eye_ = &engine().world().find("CameraRig/MainCamera")->transform();
     }
 
     // An unlit green renderer three metres ahead.
@@ -165,7 +173,8 @@ TEST_F(InFrontOfTheCamera, ClipPlanesBoundWhatIsDrawn) {
 // A transparent surface blends over what is behind it instead of hiding it.
 TEST_F(SceneDrawing, TransparentSurfacesBlendOverTheScene) {
     play(2, 0.2);
-    const Transform& eye = engine().world().find("Player/Camera")->transform();
+    hideStartFade(engine());
+    const Transform& eye = engine().world().find("CameraRig/MainCamera")->transform();
     GameObject& glass = engine().world().createObject("Glass");
     glass.transform().setPosition(eye.position() + eye.forward() * 2.0f + eye.up() * 0.4f);
     glass.transform().setRotation(eye.rotation());
@@ -203,6 +212,8 @@ TEST_F(SceneDrawing, TheShadersBuildForOpenGlEs) {
         RenderSystem* render = nullptr;
         ASSERT_NO_THROW(render = &game.addSystem(std::make_unique<RenderSystem>(game, *window)));
         ASSERT_FALSE(game.loadSceneNow(2));
+        game.frame(1.0f / 60.0f);
+        hideStartFade(game);
         render->captureNextFrame();
         game.frame(1.0f / 60.0f);
         shot = render->takeCapture();

@@ -9,6 +9,7 @@
 #include "platform/ui/UiTree.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "player/SmoothMouseLook.h"
 #include "support/DrawingTest.h"
 
 namespace fl {
@@ -23,6 +24,15 @@ class TouchControlDrawing : public test::DrawingTest {
         EXPECT_NE(c, nullptr) << name;
         static const TouchControlState none;
         return c != nullptr ? *c : none;
+    }
+    // A mission holds the mouse for the look; Escape lets it go, and then it presses on-screen controls.
+    // Escape pauses a mission, which hides its controls; these tests are about the controls, so the
+    // mouse look that holds the cursor is switched off instead.
+    void freeTheCursor() {
+        engine().world().find("CameraRig")->getComponent<SmoothMouseLook>()->setEnabled(false);
+        engine().input().setCursorLocked(false);
+        playOn(1.0 / 60.0);
+        ASSERT_FALSE(engine().input().cursorLocked());
     }
     static int brightness(const test::Rgb& c) { return c.r + c.g + c.b; }
     int brightnessAt(const Picture& p, float x, float y) {
@@ -51,6 +61,7 @@ TEST_F(TouchControlDrawing, TheMissionShowsItsControlsAndTheMenuHasNone) {
 
 TEST_F(TouchControlDrawing, AMousePressOnFireHoldsFireAndLightsTheButton) {
     play(kMission, 0.2);
+    freeTheCursor();
     const Rect fire = control("Fire").rect;
     const float x = fire.x + fire.width / 2;
     // Between the label and the rim, so only the button's own fill changes.
@@ -69,6 +80,7 @@ TEST_F(TouchControlDrawing, AMousePressOnFireHoldsFireAndLightsTheButton) {
 
 TEST_F(TouchControlDrawing, DraggingTheStickMovesItsKnobAndTheMoveAxes) {
     play(kMission, 0.2);
+    freeTheCursor();
     const Rect stick = control("Move").rect;
     const float cx = stick.x + stick.width / 2;
     const float cy = stick.y + stick.height / 2;

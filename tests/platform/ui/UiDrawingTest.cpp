@@ -76,6 +76,7 @@ TEST_F(UiDrawing, APointerPressOnTheStartButtonPressesIt) {
     const GameObject* modes = engine().world().findIncludingInactive("Canvas/ModePanel");
     ASSERT_NE(modes, nullptr);
     ASSERT_FALSE(modes->activeSelf());
+    engine().world().find("Canvas/PrivacyPolicyPanel")->setActive(false);  // the first start's notice
     const Rect r = startButton();
     const float x = r.x + r.width / 2;
     const float y = r.y + r.height / 2;
@@ -120,6 +121,12 @@ TEST_F(UiDrawing, AButtonThatCannotBePressedLooksGrey) {
 // The companion's health bar in the mission HUD fills from the left.
 TEST_F(UiDrawing, AnImageShowsOnlyItsFilledPart) {
     play(2, 0.2);
+    // The mission opens behind a fade from black, and the player's vitals panel overlaps the bar.
+    for (const char* over : {"Canvas/LevelLoadFade", "Canvas/GamePlay/Vitals"}) {
+        if (GameObject* o = engine().world().find(over)) {
+            o->setActive(false);
+        }
+    }
     GameObject* bar = engine().world().find("Canvas/GamePlay/CompanionHealth");
     ASSERT_NE(bar, nullptr);
     Rect r;
