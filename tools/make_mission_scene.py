@@ -857,7 +857,7 @@ def carbine():
 
 
 def grenade():
-    return weapon("Grenade", 6, False, cycleSelect=False, fireOnRelease=True, doReload=False, bulletsPerClip=1,
+    return weapon("Grenade", 6, False, cycleSelect=False, addsToTotalWeaps=False, fireOnRelease=True, doReload=False, bulletsPerClip=1,
                   bulletsLeft=1, ammo=0, maxAmmo=9, pullTime=0.3, releaseTime=0.3, fireRate=1.0, fireSnd="",
                   pullSnd="click.wav")
 
