@@ -22,6 +22,7 @@ set(SHARED_HEADERS
   player/CameraControl.h
   player/FPSPlayer.h
   player/FPSRigidBodyWalker.h
+  player/InputControl.h
   weapons/PlayerWeapons.h
   weapons/WeaponBehavior.h)
 

@@ -23,6 +23,10 @@
 #include "platform/time/Time.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/InputControl.h"
 #include "weapons/PlayerWeapons.h"
 
 namespace fl {
@@ -280,7 +284,15 @@ void WeaponBehavior::findLinks() {
             break;
         }
     }
-    GameObject* player = world().findWithTag("Player");
+    // The player is the main camera's; a weapon outside a mission rig falls back to the tagged player
+    // or the root above it.
+    GameObject* player = nullptr;
+    if (const CameraControl* control = CameraControl::main()) {
+        player = control->playerObj.get();
+    }
+    if (player == nullptr) {
+        player = world().findWithTag("Player");
+    }
     if (player == nullptr) {
         Transform* root = &transform();
         while (root->parent() != nullptr) {
@@ -333,9 +345,7 @@ void WeaponBehavior::InitializeWeapon() {
     findLinks();
     firingPauseMinimumTime = fireRate;
     CancelWeaponPull(false);
-    if (!unarmed && !doReload && !nonReloadWeapon && ammo < 1) {
-        surroundings.hideWeapon = true;
-    }
+    hideEmptyWeapon();
     const bool emptyThrowable = !doReload && ammo < 1 && meleeSwingDelay == 0.0f;
     if (!unarmed && !emptyThrowable && engine().time().timeSinceSceneLoad() >= kLevelSettleTime &&
         inventorySwitching()) {
@@ -355,16 +365,98 @@ void WeaponBehavior::InitializeWeapon() {
 
 // ---- The frame ------------------------------------------------------------------------------------
 
+FPSPlayer* WeaponBehavior::vitals() const {
+    GameObject* p = playerObj_.get();
+    return p != nullptr ? p->getComponent<FPSPlayer>() : nullptr;
+}
+
+FPSRigidBodyWalker* WeaponBehavior::walker() const {
+    GameObject* p = playerObj_.get();
+    return p != nullptr ? p->getComponent<FPSRigidBodyWalker>() : nullptr;
+}
+
+CameraControl* WeaponBehavior::cameraControl() const {
+    GameObject* cam = camera_.get();
+    CameraControl* control = cam != nullptr ? cam->getComponent<CameraControl>() : nullptr;
+    return control != nullptr ? control : CameraControl::main();
+}
+
+// The buttons come from the player's controls; a weapon whose player has none reads them all released.
 void WeaponBehavior::readInput() {
-    const InputSnapshot& snap = engine().input().snapshot();
-    input.fireHold = snap.held("Fire");
-    input.firePress = snap.pressed("Fire");
-    input.reloadPress = snap.pressed("Reload");
-    input.fireModePress = snap.pressed("Fire Mode");
-    input.meleePress = snap.pressed("Melee Attack");
-    input.grenadeHold = snap.held("Throw Grenade");
-    input.flashlightPress = snap.pressed("Toggle Flashlight");
-    input.zoomPress = snap.pressed("Zoom");
+    GameObject* p = playerObj_.get();
+    const InputControl* in = p != nullptr ? p->getComponent<InputControl>() : nullptr;
+    if (in == nullptr) {
+        input = {};
+        return;
+    }
+    input.fireHold = in->fireHold;
+    input.firePress = in->firePress;
+    input.reloadPress = in->reloadPress;
+    input.fireModePress = in->fireModePress || in->xboxDpadUpPress;
+    input.meleePress = in->meleePress;
+    input.grenadeHold = in->grenadeHold;
+    input.flashlightPress = in->flashlightPress;
+    input.zoomPress = in->zoomPress;
+}
+
+// This frame's vitals, stance and camera. A part the player lacks keeps the reading of a player
+// standing still in first person.
+void WeaponBehavior::sensePlayer() {
+    WeaponSurroundings& s = surroundings;
+    if (const FPSPlayer* fps = vitals()) {
+        s.hitPoints = fps->hitPoints;
+        s.zoomed = fps->zoomed;
+        s.canBackstab = fps->canBackstab;
+        s.dzAiming = fps->dzAiming;
+    }
+    if (const FPSRigidBodyWalker* body = walker()) {
+        s.inputX = body->inputX;
+        s.inputY = body->inputY;
+        s.hideWeapon = body->hideWeapon;
+        s.sprintActive = body->sprintActive;
+        s.sprintReload = body->sprintReload;
+        s.cancelSprint = body->cancelSprint;
+        s.moving = body->moving;
+        s.prone = body->prone;
+        s.crouched = body->crouched;
+        s.forwardSprintOnly = body->forwardSprintOnly;
+        s.grounded = body->grounded;
+        s.jumping = body->jumping;
+        s.fallingDistance = body->fallingDistance;
+        s.holdingBreath = body->holdingBreath;
+        // The settings say whether the body lowers the gun; it does only under water or on a ladder.
+        s.lowerGunForSwim = body->lowerGunForSwim && body->holdingBreath;
+        s.lowerGunForClimb = body->lowerGunForClimb && body->climbing;
+        s.holdingObject = body->holdingObject;
+        s.playerHeightMod = body->playerHeightMod;
+    }
+    if (const CameraControl* control = cameraControl()) {
+        s.thirdPersonActive = control->thirdPersonActive;
+        s.rotating = control->rotating;
+        s.zoomDistance = control->zoomDistance;
+    }
+    if (const Transform* cam = cameraTransform()) {
+        const float up = std::clamp(cam->forward().y, -1.0f, 1.0f);
+        s.lookPitch = std::asin(up) * (180.0f / 3.14159265f);
+    }
+}
+
+// The weapon hides itself when it has nothing left to throw; the body lowers it for the frame.
+void WeaponBehavior::hideEmptyWeapon() {
+    if (unarmed || doReload || nonReloadWeapon || ammo >= 1) {
+        return;
+    }
+    surroundings.hideWeapon = true;
+    if (FPSRigidBodyWalker* body = walker()) {
+        body->hideWeapon = true;
+    }
+}
+
+void WeaponBehavior::unzoom() {
+    surroundings.zoomed = false;
+    if (FPSPlayer* fps = vitals()) {
+        fps->zoomed = false;
+    }
 }
 
 void WeaponBehavior::refreshWeaponRay() {
@@ -384,10 +476,9 @@ void WeaponBehavior::update() {
     }
     shotThisFrame_ = false;
     readInput();
+    sensePlayer();
     refreshWeaponRay();
-    if (!unarmed && !doReload && !nonReloadWeapon && ammo < 1) {
-        surroundings.hideWeapon = true;
-    }
+    hideEmptyWeapon();
     if (!unarmed && surroundings.hitPoints >= 1.0f) {
         reloadControl();
         shootPermission();
@@ -676,7 +767,7 @@ Routine WeaponBehavior::Reload() {
         (s.sprintActive && sprintMove && !s.cancelSprint && !s.sprintReload) || ammo < 1) {
         co_return;
     }
-    surroundings.zoomed = false;
+    unzoom();
     if (GameStat* stat = GameStat::instance()) {
         if (GameObject* scope = stat->zoomImage.get(); scope != nullptr && scope->activeSelf()) {
             scope->setActive(false);

@@ -17,6 +17,9 @@
 namespace fl {
 
 class AudioSource;
+class CameraControl;
+class FPSPlayer;
+class FPSRigidBodyWalker;
 class PlayerWeapons;
 class Transform;
 
@@ -195,7 +198,7 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void HitObject(const RaycastHit& hit, const Vector3& directionArg, bool isSecondCast);
     void PlayerAltAutoFireSources(double playTime);
 
-    // The player's surroundings and buttons as this weapon sees them this frame.
+    // The player's vitals, stance, camera and buttons as this weapon read them this frame.
     WeaponSurroundings surroundings;
     WeaponInput input;
 
@@ -228,6 +231,12 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void checkSettings();
     void findLinks();
     void readInput();
+    void sensePlayer();
+    void hideEmptyWeapon();
+    void unzoom();
+    FPSPlayer* vitals() const;
+    FPSRigidBodyWalker* walker() const;
+    CameraControl* cameraControl() const;
     void refreshWeaponRay();
     void reloadControl();
     void cancelReload();

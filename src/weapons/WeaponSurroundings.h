@@ -2,15 +2,16 @@
 
 namespace fl {
 
-// What a weapon reads each frame from the player around it: its vitals, its body's stance and
-// movement and the camera. Until those parts of the player take part, the values here are those of a
-// player standing still in first person with nothing else going on. The weapon inventory is read from
-// the weapon holder itself.
+// What a weapon read this frame of the player around it: the vitals, the body's stance and movement and
+// the camera. Each frame starts by reading them from the player's components; a part the player lacks
+// keeps these values, those of a player standing still in first person. The weapon inventory is read
+// from the weapon holder itself.
 struct WeaponSurroundings {
     // Player.
     float hitPoints = 100.0f;
     bool zoomed = false;
     bool canBackstab = false;
+    bool dzAiming = false;
     // Body.
     float inputX = 0.0f;
     float inputY = 0.0f;
@@ -26,8 +27,8 @@ struct WeaponSurroundings {
     bool jumping = false;
     float fallingDistance = 0.0f;
     bool holdingBreath = false;
-    bool lowerGunForSwim = false;
-    bool lowerGunForClimb = false;
+    bool lowerGunForSwim = false;   // the body lowers the gun now, under water
+    bool lowerGunForClimb = false;  // the body lowers the gun now, on a ladder
     bool holdingObject = false;
     float playerHeightMod = 0.0f;
     float capsuleRadius = 0.4f;
@@ -35,11 +36,10 @@ struct WeaponSurroundings {
     bool thirdPersonActive = false;
     bool rotating = false;
     float lookPitch = 0.0f;  // degrees, up positive
-    bool dzAiming = false;
     float zoomDistance = 0.0f;
 };
 
-// The weapon's buttons this frame.
+// The weapon's buttons this frame, copied from the player's controls.
 struct WeaponInput {
     bool fireHold = false;
     bool firePress = false;
