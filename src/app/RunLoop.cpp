@@ -30,14 +30,15 @@ constexpr double kAfterTheWin = 8.0;
 // An unbounded bot run that decides nothing stops here.
 constexpr double kBotRunLimit = 900.0;
 
-bool missionPlayedOut(Engine& engine, double& wonAt) {
+// A lost mission stops the game's clock, so its sequence is timed on the run's own.
+bool missionPlayedOut(Engine& engine, double runSeconds, double& wonAt) {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     const GameStat* stat = GameStat::instance();
     if (manager == nullptr || (!manager->isFlagCaptured && (stat == nullptr || !stat->isGameOver()))) {
         wonAt = -1.0;
         return false;
     }
-    const double now = engine.time().timeSinceSceneLoad();
+    const double now = manager->isFlagCaptured ? engine.time().timeSinceSceneLoad() : runSeconds;
     if (wonAt < 0.0) {
         wonAt = now;
     }
@@ -170,7 +171,8 @@ RunLoop::Step RunLoop::frame() {
     if (autoKill_) {
         autoKill_->frame(engine_);
     }
-    if ((autoKill_ || bot_) && budget_ < 0 && presses_.done() && missionPlayedOut(engine_, wonAt_)) {
+    if ((autoKill_ || bot_) && budget_ < 0 && presses_.done() &&
+        missionPlayedOut(engine_, static_cast<double>(framesRun_) * step_, wonAt_)) {
         return Step::Done;
     }
     if (bot_ && budget_ < 0 && static_cast<double>(framesRun_) * step_ >= kBotRunLimit) {

@@ -21,7 +21,7 @@ constexpr float kSightRange = 90.0f;
 constexpr int kSightColumns = 11;
 constexpr float kHalfView = 40.0f;  // degrees either side of the view's centre the rays fan over
 constexpr double kForgetAfter = 2.5;
-constexpr float kFireWithin = 2.5f;  // degrees between the aim and the target
+constexpr float kFireWithin = 4.0f;  // degrees between the aim and the target
 constexpr float kCloseEnough = 12.0f;
 constexpr float kWaypointReached = 0.8f;
 constexpr float kEyeHeight = 1.6f;
@@ -54,7 +54,7 @@ Vector3 flat(const Vector3& v) {
 }
 
 const char* const kControls[] = {"Fire", "Reload", "Sprint"};
-const char* const kAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+const char* const kAxes[] = {"Joystick Move X", "Joystick Move Y", "Mouse X", "Mouse Y"};
 
 }  // namespace
 
@@ -164,9 +164,9 @@ void PlayerBot::steer(InputSystem& input, const Transform& eye, const Look& want
         const auto learn = [](float& gain, float moved, float axis) {
             if (std::fabs(axis) > 0.05f && std::fabs(moved) < 60.0f) {
                 const float seen = moved / axis;
-                if (std::fabs(seen) > 0.05f) {
-                    gain = lerp(gain, seen, 0.2f);
-                }
+                // Slowly, and never so small the axes would stop reaching the view.
+                const float next = lerp(gain, seen, 0.05f);
+                gain = std::copysign(std::clamp(std::fabs(next), 0.5f, 30.0f), next);
             }
         };
         learn(gainX_, wrap(now.yaw - lastLook_.yaw), lastAxisX_);
@@ -217,8 +217,8 @@ void PlayerBot::walk(Engine& engine, InputSystem& input, const Transform& eye, d
         const Vector3 to = nextWaypoint(engine, feet, now) - feet;
         wanted = Vector3{to.x, 0.0f, to.z}.length() > 0.2f ? flat(to) : Vector3{};
     }
-    input.setAxis("Vertical", std::clamp(wanted.dot(flat(eye.forward())), -1.0f, 1.0f));
-    input.setAxis("Horizontal", std::clamp(wanted.dot(flat(eye.right())), -1.0f, 1.0f));
+    input.setAxis("Joystick Move Y", std::clamp(wanted.dot(flat(eye.forward())), -1.0f, 1.0f));
+    input.setAxis("Joystick Move X", std::clamp(wanted.dot(flat(eye.right())), -1.0f, 1.0f));
 }
 
 void PlayerBot::frame(Engine& engine, float dt) {
