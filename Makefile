@@ -7,7 +7,7 @@ BUILD_DIR := build/$(PRESET)
 PLAY_ARGS ?=
 DISPLAY_FOUND := $(strip $(DISPLAY)$(WAYLAND_DISPLAY))
 
-.PHONY: deps build play test sanitize bench format clean
+.PHONY: deps build play test sanitize bench fuzz fuzz-run format clean
 
 deps:
 	@scripts/install-deps
@@ -36,6 +36,20 @@ sanitize:
 
 bench: build
 	$(BUILD_DIR)/fireline_bench
+
+# libFuzzer targets for the scene loader and the preference store's open path, built with clang.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+# Runs each fuzz target for FUZZ_SECONDS from the shipped scenes and a store the store wrote itself.
+FUZZ_SECONDS ?= 180
+fuzz-run: fuzz
+	@mkdir -p build/fuzz/corpus/scene build/fuzz/corpus/store
+	build/fuzz/SceneLoaderFuzz -max_total_time=$(FUZZ_SECONDS) -max_len=131072 -timeout=10 \
+		build/fuzz/corpus/scene assets/scenes
+	FIRELINE_FUZZ_SEEDS=build/fuzz/corpus/store build/fuzz/PreferenceStoreFuzz \
+		-max_total_time=$(FUZZ_SECONDS) -max_len=131072 -timeout=10 build/fuzz/corpus/store
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/gameplay.json: the first mission's map, spawn points, patrol routes, player,
-soldier templates and mission manager. Edit this file and re-run it rather than the JSON by hand."""
+"""Writes the mission scenes, one per environment (assets/scenes/gameplay.json for the first, then
+mission_<key>.json): each environment's map, spawn points, patrol routes and look, with the same player,
+soldier templates, interface and mission manager in all of them. Edit this file and re-run it rather than the
+JSON by hand."""
 import json
 import math
 import pathlib
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "gameplay.json"
+SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
 
 PLAYER_LAYER = 11
 CHARACTER_LAYER = 13
@@ -52,7 +54,35 @@ def facade(color):
     return {"texture": "facade.png", "color": color, "tile": 3.0}
 
 
-def level():
+def spawn_points(positions):
+    return {
+        "name": "SpawnPoints",
+        "children": [{
+            "name": f"SpawnPoint{i}",
+            "position": p,
+            # Facing the middle of the map, so whoever appears here looks into the fight, not at the wall.
+            "rotation": [0, round(math.degrees(math.atan2(-p[0], -p[2])), 1), 0],
+            "components": [
+                {"type": "NPCSpawnPoint"},
+                {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [3, 2, 3]},
+            ],
+        } for i, p in enumerate(positions)],
+    }
+
+
+def patrols(routes):
+    """Patrol routes by name; the second is the squad's."""
+    return {
+        "name": "Patrols",
+        "children": [{
+            "name": name,
+            "components": [{"type": "WaypointGroup", "wayPoints": [f"Level/Patrols/{name}/P{j}" for j in range(len(points))]}],
+            "children": [{"name": f"P{j}", "position": p} for j, p in enumerate(points)],
+        } for name, points in routes],
+    }
+
+
+def desert_level():
     ground = box("Ground", [0, -0.5, 0], [80, 1, 80], SAND, tag="Sand")
     walls = [
         box("WallNorth", [0, 1.5, 40.5], [82, 3, 1], CONCRETE),
@@ -77,39 +107,18 @@ def level():
     ]
     spawn_positions = [[-30, 0, 30], [30, 0, 30], [30, 0, -30], [-30, 0, -30], [0, 0, 30], [0, 0, -30], [-32, 0, 0],
                        [32, 0, 0]]
-    spawn_points = {
-        "name": "SpawnPoints",
-        "children": [{
-            "name": f"SpawnPoint{i}",
-            "position": p,
-            # Facing the middle of the yard, so whoever appears here looks into the fight, not at the wall.
-            "rotation": [0, round(math.degrees(math.atan2(-p[0], -p[2])), 1), 0],
-            "components": [
-                {"type": "NPCSpawnPoint"},
-                {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [3, 2, 3]},
-            ],
-        } for i, p in enumerate(spawn_positions)],
-    }
     routes = [
         ("RouteNorth", [[-24, 0, 26], [-6, 0, 26], [10, 0, 28], [28, 0, 8], [8, 0, 12], [-10, 0, 10]]),
         ("RouteSquad", [[-8, 0, -4], [8, 0, -3], [9, 0, 8], [-9, 0, 6]]),
         ("RouteSouth", [[-26, 0, -30], [-4, 0, -28], [28, 0, -28], [30, 0, -6], [6, 0, -8], [-26, 0, -6]]),
     ]
-    patrols = {
-        "name": "Patrols",
-        "children": [{
-            "name": name,
-            "components": [{"type": "WaypointGroup", "wayPoints": [f"Level/Patrols/{name}/P{j}" for j in range(len(points))]}],
-            "children": [{"name": f"P{j}", "position": p} for j, p in enumerate(points)],
-        } for name, points in routes],
-    }
     return {
         "name": "Level",
-        "children": [ground, *walls, *buildings, *cover, spawn_points, patrols],
+        "children": [ground, *walls, *buildings, *cover, spawn_points(spawn_positions), patrols(routes)],
     }
 
 
-def scenery():
+def desert_scenery():
     """What is only seen: dunes beyond the walls, palms over them, roof clutter and an antenna. No colliders, so
     neither the navigation mesh nor the physics world knows about any of it."""
     dunes = []
@@ -161,11 +170,9 @@ def scenery():
     return {"name": "Scenery", "children": [*dunes, *palms, *roofs, *roof, wreck, *marks]}
 
 
-def sun():
-    return {"name": "Sun", "rotation": [42, 24, 0], "components": [{"type": "Light", "color": [1, 0.95, 0.84], "intensity": 1.05}]}
+DESERT_SUN = {"rotation": [42, 24, 0], "color": [1, 0.95, 0.84], "intensity": 1.05}
 
-
-RENDER = {
+DESERT_LOOK = {
     "skyTop": [0.22, 0.42, 0.78],
     "skyHorizon": [0.86, 0.82, 0.74],
     "skyGround": [0.6, 0.52, 0.4],
@@ -276,10 +283,26 @@ def soldier_look(friend):
     return [
         {"name": "Legs", "position": [0, 0.38, 0], "components": [renderer("box", [0.46, 0.76, 0.28], color=dark)]},
         {"name": "Rifle", "position": [0.22, 1.05, 0.32],
-         "components": [renderer("box", [0.07, 0.1, 0.75], color=(0.12, 0.12, 0.12))]},
+         "components": [renderer("box", [0.07, 0.1, 0.75], color=(0.12, 0.12, 0.12))],
+         "children": [{"name": "Flash", "position": [0, 0, 0.42],
+                       "components": [renderer("sphere", [0.12, 0.12, 0.18], color=(1, 0.85, 0.4))]}]},
         {"name": "Helmet", "position": [0, 1.71, 0],
          "components": [renderer("sphere", [0.34, 0.2, 0.36], color=dark)]},
     ], body
+
+
+def soldier_brain(faction, friend, speed):
+    """The brain's data: side, speeds, ranges and how it perceives. Eyes level with the player's aim point."""
+    return {"type": "AI", "factionNum": faction, "IsFriend": friend, "followOnUse": friend,
+            "walkSpeed": speed, "runSpeed": speed * 3, "shootRange": 15, "attackRange": 30, "listenRange": 30,
+            "sneakRangeMod": 0.4, "shootAngle": 3, "delayShootTime": 0.35, "shotDuration": 0.5, "eyeHeight": 1.4,
+            "pickNextDestDist": 2.5, "footSteps": ["footstep"], "walkStepTime": 0.6, "runStepTime": 0.35}
+
+
+def soldier_weapon(name, friend):
+    """The rifle: short bursts, a spread of half a metre, enemy rounds a little weaker than the squad's."""
+    return {"type": "NPCAttack", "inaccuracy": 0.5, "fireRate": 0.12, "burstShots": 3, "randomShots": 2,
+            "force": 20, "damage": 4 if not friend else 6, "muzzleFlash": f"@{name}/Rifle/Flash", "firesnd": "gunshot"}
 
 
 def soldier_damage(name, faction):
@@ -295,8 +318,10 @@ def soldier(name, faction, friend, speed):
     return {
         "name": name,
         "components": [
-            {"type": "AI", "factionNum": faction, "IsFriend": friend, "walkSpeed": speed, "runSpeed": speed * 3},
+            soldier_brain(faction, friend, speed),
             {"type": "NavMeshAgent", "speed": speed, "radius": 0.4, "height": 1.8, "stoppingDistance": 0.5},
+            soldier_weapon(name, friend),
+            {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0, "volume": 0.8},
             soldier_damage(name, faction),
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 70},
         ],
@@ -310,6 +335,11 @@ def soldier(name, faction, friend, speed):
             *extras,
         ],
     }
+
+
+def npc_manager():
+    """The object every soldier's brain registers with."""
+    return {"name": "NPC Manager", "components": [{"type": "NPCRegistry"}]}
 
 
 # Soldiers' damage and death: body parts that weapons hit, the ragdoll, the dead body, the drops.
@@ -456,6 +486,11 @@ def vitals_hud(canvas):
 
 RESULT_TEXTS = ["TotalCash", "HeadShot", "Timeremain", "totalEnemykilled", "NoofCollectcoinpack", "Coincollected",
                 "Coinheadshot", "Cointime", "Coinenemykilled"]
+RESULT_LABELS = ["Total coins", "Headshots", "Time left", "Enemies killed", "Coin packs", "Coins collected",
+                 "Headshot coins", "Time coins", "Kill coins"]
+# The result cards stand right of the screen's middle, the stats card left of it, so neither covers the other.
+RESULT_SHIFT = 300
+STATS_SHIFT = -350
 
 
 def layout(anchor=(0.5, 0.5), size=(100, 100), offset=(0, 0), pivot=None, anchor_max=None):
@@ -537,6 +572,49 @@ def dialog(name, size, children):
     return panel(name, [card_object, *children], visuals=[picture("", (0, 0, 0, 0.45), catches=True)])
 
 
+def shifted(dialog_obj, dx):
+    """Moves a dialog's card and everything on it sideways."""
+    for child in dialog_obj["children"]:
+        child["components"][0]["offset"][0] += dx
+    return dialog_obj
+
+
+def stats_panel(size):
+    """The result figures with their labels, on a card of their own that takes no presses off the panels
+    beside it."""
+    rows = []
+    for i, (t, words) in enumerate(zip(RESULT_TEXTS, RESULT_LABELS)):
+        top = 24 + i * 42
+        rows.append(text(f"{t}Label", 24, in_card(size, top, (440, 40), STATS_SHIFT), align=0, words=words,
+                         color=(0.85, 0.88, 0.92, 1)))
+        rows.append(text(t, 24, in_card(size, top, (440, 40), STATS_SHIFT), align=2, bold=True))
+    card_object = {"name": "Card", "components": [layout(size=size, offset=(STATS_SHIFT, 0)),
+                                                  picture("ui_panel.png", (1, 1, 1, 1), 16)]}
+    return panel("StatsPanel", [card_object, *rows])
+
+
+def endless_panel(size):
+    """The endless run's result: this run's kills and flags beside the bests."""
+    rows = [("Kills, best so far", "PreviousKills"), ("Kills this run", "CurrentKills"),
+            ("Flags, best so far", "PreviousFlags"), ("Flags this run", "CurrentFlags")]
+    children = [text("Title", 40, in_card(size, 24, (560, 64)), bold=True, words="RUN OVER")]
+    for i, (words, name) in enumerate(rows):
+        top = 100 + i * 44
+        children.append(text(f"{name}Label", 26, in_card(size, top, (420, 40)), align=0, words=words))
+        children.append(text(name, 26, in_card(size, top, (420, 40)), align=2, bold=True))
+    children += [button("RestartButton", "Restart", words="RETRY",
+                        place=in_card(size, size[1] - 100, (240, 64), -130)),
+                 button("HomeButton", "Home", words="HOME", color=GREY,
+                        place=in_card(size, size[1] - 100, (240, 64), 130))]
+    obj = dialog("EndlessFailPanel", size, children)
+    obj["components"].append({"type": "FailPanelInfinitMode",
+                              "previousEnemyKillsText": "Canvas/EndlessFailPanel/PreviousKills",
+                              "currentEnemyKillsText": "Canvas/EndlessFailPanel/CurrentKills",
+                              "previousFlagsCapturedText": "Canvas/EndlessFailPanel/PreviousFlags",
+                              "currentFlagsCapturedText": "Canvas/EndlessFailPanel/CurrentFlags"})
+    return obj
+
+
 def hud():
     top_right = (1, 0)
     gameplay = panel("GamePlay", [
@@ -567,7 +645,7 @@ def hud():
         {"name": "Icon", "components": [stretch(14), picture("icon_pause.png")]}]
     complete = (640, 420)
     fail = (560, 260)
-    stats = (560, 440)
+    stats = (500, 420)
     pause = (480, 400)
     versus = (640, 420)
 
@@ -594,21 +672,21 @@ def hud():
                   active=True, place=layout((0, 0), (200, 200), (24, 24)),
                   visuals=[picture("ui_panel.png", (0.8, 0.9, 0.8, 0.9), 16)]),
             panel("VictoryDance", [panel(f"Dancer{i}", []) for i in range(3)]),
-            dialog("CompletePanel", complete, [
+            shifted(dialog("CompletePanel", complete, [
                 title(complete, "MISSION COMPLETE"),
                 text("Reward", 32, in_card(complete, 110, (560, 48)), bold=True, color=(1, 0.85, 0.3, 1)),
                 text("KillReward", 26, in_card(complete, 166, (560, 40))),
                 panel("MoreCoins", [text("MoreCoinsText", 24, stretch())], place=in_card(complete, 214, (560, 40))),
                 *pair(complete, button("NextButton", "Next", words="NEXT"),
                       button("HomeButton", "Home", words="HOME", color=GREY)),
-            ]),
-            dialog("FailPanel", fail, [
+            ]), RESULT_SHIFT),
+            shifted(dialog("FailPanel", fail, [
                 title(fail, "MISSION FAILED"),
                 *pair(fail, button("RestartButton", "Restart", words="RETRY"),
                       button("HomeButton", "Home", words="HOME", color=GREY)),
-            ]),
-            dialog("StatsPanel", stats, [text(t, 24, in_card(stats, 20 + i * 44, (520, 40)))
-                                         for i, t in enumerate(RESULT_TEXTS)]),
+            ]), RESULT_SHIFT),
+            stats_panel(stats),
+            endless_panel((560, 420)),
             dialog("PausePanel", pause, [title(pause, "PAUSED"), *stack(pause, [
                 button("ResumeButton", "ResumeFun", words="RESUME"),
                 button("RestartButton", "Restart", words="RESTART", color=GREY),
@@ -720,6 +798,7 @@ def outcome():
         "CompletePanel": "Canvas/CompletePanel",
         "StatsPanel": "Canvas/StatsPanel",
         "FailPanel": "Canvas/FailPanel",
+        "FailPanelInifiniteMode": "Canvas/EndlessFailPanel",
         "PausePanel": "Canvas/PausePanel",
         "VictoryPanel": "Canvas/VersusPanel",
         "VictoryDefeatText": "Canvas/VersusPanel/Result",
@@ -752,7 +831,7 @@ def outcome():
     return {"name": "Outcome", "components": [stat]}
 
 
-def manager():
+def manager(env):
     results = {t: f"Canvas/StatsPanel/{t}" for t in RESULT_TEXTS}
     wave = {
         "type": "MyNPCWaveManager",
@@ -760,7 +839,7 @@ def manager():
         "fps_Player": "Player",
         "playerCameraSmoothMouseLook": "CameraRig",
         "env_Enem_Player_SP_Array": [{
-            "level_Name": "Desert Outpost",
+            "level_Name": env["name"],
             "total_Levels": len(KILL_TARGETS),
             "enemies_PerLevel_AtStart": 3,
             "enemies_ToBe_Killed_PerLevel": KILL_TARGETS,
@@ -787,14 +866,15 @@ def manager():
     return {"name": "MissionManager", "components": [wave, counter]}
 
 
-def scene():
+def scene(env):
     return {
         "name": "GamePlay",
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
-                     "render": RENDER},
-        "objects": [level(), scenery(), sun(), with_vitals(player()), camera_rig(),
-                    gameplay_panel_switches(pause_settings(vitals_hud(hud()))), manager(), outcome()],
+                     "render": env["look"]},
+        "objects": [level(env), scenery(env), sun(env), with_vitals(player()), camera_rig(),
+                    gameplay_panel_switches(pause_settings(vitals_hud(hud()))), manager(env), outcome(),
+                    npc_manager()],
         "templates": [
             with_damage(soldier("FriendlySoldier", 1, True, 1.5), 1, True, "FriendlySoldierDead"),
             with_damage(soldier("EnemySoldier", 2, False, 1.5), 2, False),
@@ -806,6 +886,216 @@ def scene():
     }
 
 
+# The environments: each map's ground, walls, buildings, cover, spawn points, patrol routes, scenery and look.
+# Spawn points sit on open ground near the edges; the second route is the squad's, near the middle.
+
+SNOW = {"texture": "snow.png", "tile": 6.0}
+ROCK = {"texture": "rock.png", "tile": 5.0}
+ASPHALT = {"texture": "concrete.png", "color": (0.55, 0.56, 0.58), "tile": 6.0}
+ICE_WALL = {"texture": "concrete.png", "color": (0.9, 0.93, 0.97), "tile": 4.0}
+
+
+def enclosure(size_x, size_z, height, look, prefix="Wall"):
+    """Four boundary walls around a ground of size_x × size_z."""
+    hx, hz = size_x / 2 + 0.5, size_z / 2 + 0.5
+    return [
+        box(f"{prefix}North", [0, height / 2, hz], [size_x + 2, height, 1], look),
+        box(f"{prefix}South", [0, height / 2, -hz], [size_x + 2, height, 1], look),
+        box(f"{prefix}East", [hx, height / 2, 0], [1, height, size_z + 2], look),
+        box(f"{prefix}West", [-hx, height / 2, 0], [1, height, size_z + 2], look),
+    ]
+
+
+def blocks(prefix, entries, look):
+    """Boxes standing on the ground: (name, x, z, width, height, depth)."""
+    return [box(f"{prefix}{name}", [x, h / 2, z], [w, h, d], look) for name, x, z, w, h, d in entries]
+
+
+def pine(name, x, z, height, snowy=False):
+    needles = (0.85, 0.9, 0.92) if snowy else (0.16, 0.32, 0.2)
+    return {"name": name, "position": [x, 0, z], "children": [
+        {"name": "Trunk", "position": [0, height * 0.3, 0],
+         "components": [renderer("cylinder", [0.5, height * 0.6, 0.5], color=(0.36, 0.26, 0.18))]},
+        *[{"name": f"Crown{k}", "position": [0, height * (0.45 + 0.2 * k), 0],
+           "components": [renderer("sphere", [3.2 - k, 2.2, 3.2 - k], color=needles)]} for k in range(3)],
+    ]}
+
+
+def ring(prefix, count, radius, size, mesh="sphere", y=-2, **look):
+    """Distant shapes around the map: dunes, peaks, drifts."""
+    out = []
+    for i in range(count):
+        a = math.radians(i * 360 / count + 10)
+        r = radius + 14 * math.sin(i * 1.7)
+        dims = [size[0] + 18 * math.cos(i * 2.3), size[1] + 0.4 * size[1] * math.sin(i * 1.3), size[2]]
+        out.append({"name": f"{prefix}{i}", "position": [round(r * math.cos(a), 2), y, round(r * math.sin(a), 2)],
+                    "rotation": [0, round(-i * 360 / count - 10 + 90, 1), 0],
+                    "components": [renderer(mesh, [round(v, 2) for v in dims], **look)]})
+    return out
+
+
+# Mountain Pass: a long valley between cliffs, a checkpoint across the road, boulders and log piles for cover.
+
+def mountain_level():
+    ground = box("Ground", [0, -0.5, 0], [56, 1, 96], {"texture": "rock.png", "color": (0.78, 0.74, 0.66), "tile": 6.0}, tag="Stone")
+    cliffs = enclosure(56, 96, 14, ROCK, "Cliff")
+    ledges = blocks("Ledge", [("A", -24, 20, 8, 6, 14), ("B", 24, -8, 8, 7, 18), ("C", -23, -30, 10, 5, 12),
+                              ("D", 23, 34, 10, 8, 12)], ROCK)
+    buildings = blocks("", [("Checkpoint", 0, 0, 10, 4, 6), ("Bunker", -10, 32, 8, 3, 6), ("Cabin", 12, -30, 8, 5, 7)],
+                       facade((0.74, 0.68, 0.6)))
+    cover = blocks("", [("BoulderA", -8, 12, 3, 2, 2.5), ("BoulderB", 9, 14, 2.5, 1.8, 3), ("BoulderC", -6, -14, 3, 2.2, 3),
+                        ("BoulderD", 7, -18, 2.4, 1.6, 2.4)], ROCK)
+    cover += blocks("", [("LogsA", 0, 10, 5, 1, 1.2), ("LogsB", 0, -10, 5, 1, 1.2)],
+                    {"texture": "crate.png", "color": (0.7, 0.52, 0.36), "tile": 1.5})
+    cover += blocks("", [("BarrierA", -4, 4, 0.8, 1, 3), ("BarrierB", 4, -4, 0.8, 1, 3)], SANDBAGS)
+    spawn_positions = [[-16, 0, 44], [16, 0, 44], [0, 0, 42], [-16, 0, -44], [16, 0, -44], [0, 0, -42], [-14, 0, 4],
+                       [15, 0, 8]]
+    routes = [
+        ("RouteNorth", [[-14, 0, 40], [10, 0, 38], [14, 0, 20], [-4, 0, 18], [-14, 0, 26]]),
+        ("RouteSquad", [[-6, 0, 6], [6, 0, 6], [6, 0, -6], [-6, 0, -6]]),
+        ("RouteSouth", [[-14, 0, -40], [10, 0, -38], [14, 0, -14], [-14, 0, -20]]),
+    ]
+    return {"name": "Level", "children": [ground, *cliffs, *ledges, *buildings, *cover, spawn_points(spawn_positions),
+                                          patrols(routes)]}
+
+
+def mountain_scenery():
+    peaks = ring("Peak", 10, 120, (70, 70, 50), color=(0.55, 0.56, 0.6), texture="rock.png", tile=12.0)
+    caps = [{"name": f"Snowcap{i}", "position": [p["position"][0], p["position"][1] + p["components"][0]["size"][1] * 0.42,
+                                                 p["position"][2]],
+             "components": [renderer("sphere", [round(p["components"][0]["size"][0] * 0.45, 2), 14,
+                                                round(p["components"][0]["size"][2] * 0.45, 2)], color=(0.95, 0.96, 0.98))]}
+            for i, p in enumerate(peaks)]
+    pines = [pine(f"Pine{i}", x, z, 9 + i % 4) for i, (x, z) in enumerate(
+        [(-33, 40), (-34, 10), (-32, -20), (-35, -42), (33, 30), (34, 0), (32, -36), (-20, 52), (18, 53), (0, -53)])]
+    roofs = [{"name": f"Roof{name}", "position": [x, h + 0.2, z],
+              "components": [renderer("box", [w + 0.6, 0.4, d + 0.6], color=(0.35, 0.22, 0.16))]}
+             for name, x, z, w, h, d in [("Checkpoint", 0, 0, 10, 4, 6), ("Cabin", 12, -30, 8, 5, 7)]]
+    boom = {"name": "Boom", "position": [8, 1.2, 0], "components": [renderer("box", [6, 0.2, 0.2], color=(0.9, 0.2, 0.15))]}
+    return {"name": "Scenery", "children": [*peaks, *caps, *pines, *roofs, boom]}
+
+
+# Harbour District: a quay between warehouses and the water, stacked containers for cover, cranes over them.
+
+CONTAINER_COLOURS = [(0.72, 0.2, 0.16), (0.16, 0.36, 0.62), (0.2, 0.5, 0.3), (0.8, 0.55, 0.15), (0.5, 0.5, 0.52)]
+
+
+def harbour_level():
+    ground = box("Ground", [0, -0.5, 0], [80, 1, 80], ASPHALT, tag="Stone")
+    walls = enclosure(80, 80, 2.5, CONCRETE)
+    warehouses = blocks("", [("WarehouseA", -20, -22, 18, 9, 12), ("WarehouseB", 18, -24, 14, 8, 14),
+                             ("Office", 26, 8, 8, 6, 10)], facade((0.7, 0.76, 0.84)))
+    containers = []
+    for i, (x, z, stacked) in enumerate([(-24, 6, True), (-16, 14, False), (-6, 22, True), (6, 4, False), (10, 20, True),
+                                         (-8, -4, False), (16, -6, False), (-30, 24, False)]):
+        look = {"texture": "crate.png", "color": CONTAINER_COLOURS[i % len(CONTAINER_COLOURS)], "tile": 2.6}
+        height = 5.2 if stacked else 2.6
+        containers.append(box(f"Container{i}", [x, height / 2, z], [6, height, 2.5], look))
+    bollards = blocks("Bollard", [(str(k), -30 + 15 * k, 33, 0.6, 0.8, 0.6) for k in range(5)],
+                      {"color": (0.2, 0.2, 0.22)})
+    spawn_positions = [[-34, 0, 30], [34, 0, 30], [34, 0, -4], [-34, 0, -6], [0, 0, 32], [0, 0, -34], [-34, 0, -34],
+                       [34, 0, -34]]
+    routes = [
+        ("RouteQuay", [[-30, 0, 30], [-10, 0, 30], [12, 0, 30], [30, 0, 28], [20, 0, 12], [-20, 0, 18]]),
+        ("RouteSquad", [[-2, 0, 10], [12, 0, 10], [10, 0, -2], [-2, 0, -2]]),
+        ("RouteYard", [[-30, 0, -6], [-4, 0, -12], [0, 0, -32], [30, 0, -34], [30, 0, -6], [4, 0, 0]]),
+    ]
+    return {"name": "Level", "children": [ground, *walls, *warehouses, *containers, *bollards,
+                                          spawn_points(spawn_positions), patrols(routes)]}
+
+
+def harbour_scenery():
+    water = {"name": "Water", "layer": WATER_LAYER, "position": [0, -0.4, 120],
+             "components": [renderer("plane", [400, 1, 160], color=(0.16, 0.3, 0.4))]}
+    inland = [{"name": f"Block{i}", "position": [x, h / 2, -60 - (i % 3) * 12],
+               "components": [renderer("box", [18, h, 14], texture="facade.png", color=(0.66, 0.68, 0.72), tile=3.0)]}
+              for i, (x, h) in enumerate([(-70, 22), (-45, 30), (-20, 18), (5, 26), (30, 34), (55, 20), (80, 28)])]
+    cranes = []
+    for i, x in enumerate([-22, 14]):
+        cranes.append({"name": f"Crane{i}", "position": [x, 0, 44], "children": [
+            {"name": "LegA", "position": [-3, 9, 0], "components": [renderer("box", [0.8, 18, 0.8], color=(0.9, 0.6, 0.1))]},
+            {"name": "LegB", "position": [3, 9, 0], "components": [renderer("box", [0.8, 18, 0.8], color=(0.9, 0.6, 0.1))]},
+            {"name": "Boom", "position": [0, 18.5, -6], "components": [renderer("box", [1.2, 1.2, 30], color=(0.9, 0.6, 0.1))]},
+        ]})
+    ships = [{"name": f"Ship{i}", "position": [x, 2, z], "children": [
+        {"name": "Hull", "components": [renderer("box", [40, 6, 10], color=(0.2, 0.22, 0.26))]},
+        {"name": "Bridge", "position": [14, 6, 0], "components": [renderer("box", [8, 6, 8], color=(0.9, 0.9, 0.88))]}]}
+        for i, (x, z) in enumerate([(-40, 70), (50, 95)])]
+    return {"name": "Scenery", "children": [water, *inland, *cranes, *ships]}
+
+
+# Frozen Base: a fenced camp in the snow, huts and fuel tanks, snow drifts for cover, a radar dome.
+
+def frozen_level():
+    ground = box("Ground", [0, -0.5, 0], [76, 1, 76], SNOW, tag="Dirt")
+    fence = enclosure(76, 76, 3, ICE_WALL, "Fence")
+    huts = blocks("", [("HutA", -20, 18, 10, 4, 7), ("HutB", -20, -4, 10, 4, 7), ("Mess", 18, 16, 12, 5, 8),
+                       ("Garage", 18, -20, 14, 6, 10), ("Radar", -18, -24, 7, 4, 7)], facade((0.82, 0.88, 0.95)))
+    tanks = blocks("", [("TankA", 4, 26, 3, 4, 3), ("TankB", 9, 26, 3, 4, 3)], {"color": (0.55, 0.6, 0.55)})
+    drifts = blocks("", [("DriftA", -6, 8, 4, 1.2, 1.5), ("DriftB", 7, 4, 1.5, 1.2, 4), ("DriftC", -4, -10, 4, 1.2, 1.5),
+                         ("DriftD", 6, -8, 3, 1.1, 1.5)], SNOW)
+    crates = blocks("", [("CrateA", -8, 26, 1.2, 1.2, 1.2), ("CrateB", 2, -26, 1.2, 1.2, 1.2)], CRATE)
+    spawn_positions = [[-30, 0, 30], [30, 0, 30], [30, 0, 0], [-32, 0, 6], [0, 0, 32], [0, 0, -32], [-30, 0, -32],
+                       [30, 0, -32]]
+    routes = [
+        ("RouteNorth", [[-28, 0, 28], [-4, 0, 20], [26, 0, 28], [28, 0, 6], [4, 0, 14], [-28, 0, 8]]),
+        ("RouteSquad", [[-6, 0, 2], [6, 0, -2], [4, 0, 10], [-8, 0, 12]]),
+        ("RouteSouth", [[-28, 0, -30], [-2, 0, -30], [28, 0, -30], [6, 0, -12], [-30, 0, -12]]),
+    ]
+    return {"name": "Level", "children": [ground, *fence, *huts, *tanks, *drifts, *crates, spawn_points(spawn_positions),
+                                          patrols(routes)]}
+
+
+def frozen_scenery():
+    drifts = ring("Drift", 12, 95, (70, 16, 45), color=(0.92, 0.95, 1.0), texture="snow.png", tile=10.0)
+    pines = [pine(f"Pine{i}", x, z, 7 + i % 3, snowy=True) for i, (x, z) in enumerate(
+        [(-44, 30), (-45, 2), (-43, -26), (44, 24), (45, -6), (43, -34), (-18, 45), (16, 46), (30, -45), (-8, -45)])]
+    dome = {"name": "RadarDome", "position": [-18, 5.5, -24],
+            "components": [renderer("sphere", [6, 5, 6], color=(0.95, 0.95, 0.97))]}
+    mast = {"name": "Mast", "position": [18, 10, 16], "components": [renderer("cylinder", [0.2, 10, 0.2], color=(0.3, 0.3, 0.32))]}
+    lamp = {"name": "Lamp", "position": [18, 15.2, 16], "components": [renderer("sphere", [0.4, 0.4, 0.4], color=(1, 0.3, 0.1), unlit=True)]}
+    roofs = [{"name": f"Snow{name}", "position": [x, h + 0.2, z],
+              "components": [renderer("box", [w + 0.4, 0.4, d + 0.4], texture="snow.png", tile=4.0)]}
+             for name, x, z, w, h, d in [("HutA", -20, 18, 10, 4, 7), ("HutB", -20, -4, 10, 4, 7), ("Mess", 18, 16, 12, 5, 8),
+                                         ("Garage", 18, -20, 14, 6, 10)]]
+    return {"name": "Scenery", "children": [*drifts, *pines, dome, mast, lamp, *roofs]}
+
+
+ENVIRONMENTS = [
+    {"key": "desert", "name": "Desert Outpost", "file": "gameplay.json", "level": desert_level,
+     "scenery": desert_scenery, "sun": DESERT_SUN, "look": DESERT_LOOK},
+    {"key": "mountain", "name": "Mountain Pass", "file": "mission_mountain.json", "level": mountain_level,
+     "scenery": mountain_scenery, "sun": {"rotation": [30, -40, 0], "color": [0.96, 0.97, 1.0], "intensity": 1.0},
+     "look": {"skyTop": [0.16, 0.34, 0.7], "skyHorizon": [0.72, 0.8, 0.9], "skyGround": [0.4, 0.4, 0.38],
+              "ambientSky": [0.45, 0.5, 0.6], "ambientGround": [0.3, 0.3, 0.28], "fogDensity": 0.006}},
+    {"key": "harbour", "name": "Harbour District", "file": "mission_harbour.json", "level": harbour_level,
+     "scenery": harbour_scenery, "sun": {"rotation": [55, 150, 0], "color": [0.86, 0.88, 0.92], "intensity": 0.8},
+     "look": {"skyTop": [0.42, 0.46, 0.52], "skyHorizon": [0.66, 0.68, 0.7], "skyGround": [0.3, 0.32, 0.34],
+              "ambientSky": [0.5, 0.52, 0.56], "ambientGround": [0.3, 0.31, 0.33], "fogDensity": 0.012}},
+    {"key": "frozen", "name": "Frozen Base", "file": "mission_frozen.json", "level": frozen_level,
+     "scenery": frozen_scenery, "sun": {"rotation": [18, 60, 0], "color": [0.92, 0.95, 1.0], "intensity": 0.9},
+     "look": {"skyTop": [0.5, 0.62, 0.8], "skyHorizon": [0.88, 0.9, 0.94], "skyGround": [0.8, 0.82, 0.86],
+              "ambientSky": [0.6, 0.66, 0.75], "ambientGround": [0.55, 0.58, 0.62], "fogDensity": 0.018}},
+]
+
+
+def level(env):
+    return env["level"]()
+
+
+def scenery(env):
+    return env["scenery"]()
+
+
+def sun(env):
+    light = env["sun"]
+    return {"name": "Sun", "rotation": light["rotation"],
+            "components": [{"type": "Light", "color": light["color"], "intensity": light["intensity"]}]}
+
+
+
 if __name__ == "__main__":
-    OUT.write_text(json.dumps(scene(), indent=1) + "\n")
-    print(f"wrote {OUT}")
+    for environment in ENVIRONMENTS:
+        out = SCENES / environment["file"]
+        out.write_text(json.dumps(scene(environment), indent=1) + "\n")
+        print(f"wrote {out}")

@@ -64,6 +64,23 @@ def sand():
     return lambda x, y: (*shade((214, 184, 136), 0.82 + 0.3 * n[y][x] + 0.06 * speck[y][x]), 255)
 
 
+def snow():
+    n = noise_field(64, 11, 3)
+    return lambda x, y: (*shade((236, 242, 250), 0.9 + 0.1 * n[y][x]), 255)
+
+
+def rock():
+    n = noise_field(64, 12, 4)
+
+    def pixel(x, y):
+        k = 0.65 + 0.45 * n[y][x]
+        # Layered strata: darker bands every few rows.
+        if (y + int(6 * n[x][y])) % 16 < 2:
+            k *= 0.75
+        return (*shade((150, 140, 128), k), 255)
+    return pixel
+
+
 def concrete():
     n = noise_field(64, 3, 3)
 
@@ -246,6 +263,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     png("sand.png", 128, 128, sand())
     png("concrete.png", 64, 64, concrete())
+    png("snow.png", 64, 64, snow())
+    png("rock.png", 64, 64, rock())
     png("facade.png", 64, 64, facade())
     png("crate.png", 64, 64, crate())
     png("sandbags.png", 64, 64, sandbags())

@@ -59,6 +59,20 @@ bool parseSeconds(const std::string& text, double& out) {
     }
 }
 
+std::optional<std::string> checkRunLength(const RunOptions& o) {
+    const double frames = o.frames ? static_cast<double>(*o.frames) : o.seconds.value_or(0.0) * o.fps;
+    if (frames <= static_cast<double>(kMaxRunFrames)) {
+        return std::nullopt;
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", o.seconds.value_or(0.0));
+    const std::string given =
+        o.frames ? "--frames " + std::to_string(*o.frames) : "--seconds " + std::string(seconds);
+    return given + " is longer than a run can be: at most " + std::to_string(kMaxRunFrames) + " frames (" +
+           std::to_string(kMaxRunFrames / (static_cast<long long>(o.fps) * 86400)) + " days at " +
+           std::to_string(o.fps) + " frames a second)";
+}
+
 }  // namespace
 
 std::string usage() {
@@ -151,14 +165,17 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
                 ok = !value.empty();
                 o.replayFile = value;
             } else if (a == "--data-dir") {
+                ok = !value.empty();
                 o.dataDir = value;
             } else if (a == "--log") {
+                ok = !value.empty();
                 o.logFile = value;
             } else {
+                ok = !value.empty();
                 o.assetsDir = value;
             }
             if (!ok) {
-                return "bad value for " + a + ": " + value;
+                return "bad value for " + a + ": " + (value.empty() ? std::string("(empty)") : value);
             }
         } else {
             return "unknown option " + a;
@@ -166,6 +183,9 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
     }
     if (o.seconds && o.frames) {
         return "give --seconds or --frames, not both";
+    }
+    if (const auto tooLong = checkRunLength(o)) {
+        return *tooLong;
     }
     if (o.screenshot && forcedHeadless) {
         return "--screenshot draws the game in a window; it cannot be used with --headless";

@@ -55,6 +55,8 @@ std::vector<std::string> recordedOptionWords(const RunOptions& options);
 // the player's choice of window, data folder, log and pictures.
 std::variant<RunOptions, std::string> replayOptions(const RunOptions& given,
                                                     std::shared_ptr<const Replay> replay);
+// The longest run: its frame count stays far from where a count or the fixed-step clock loses its way.
+constexpr long long kMaxRunFrames = 2147483647;
 
 // Parses the game's options; the text is what to tell the user when they are wrong.
 std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args);

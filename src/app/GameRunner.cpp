@@ -14,10 +14,6 @@ namespace fl {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 std::filesystem::path assetsDirFor(const RunOptions& options) {
     if (options.assetsDir) {
         return *options.assetsDir;
@@ -87,9 +83,9 @@ int runGame(const RunOptions& given, std::FILE* out, std::FILE* err) {
         }
         options = std::get<RunOptions>(std::move(merged));
     }
-    std::unique_ptr<std::FILE, FileCloser> logFile;
+    LogFile logFile;
     if (options.logFile) {
-        logFile.reset(std::fopen(options.logFile->c_str(), "w"));
+        logFile = openLogFile(*options.logFile);
         if (!logFile) {
             std::fprintf(err, "fireline: cannot write the log file %s\n", options.logFile->c_str());
             return 2;

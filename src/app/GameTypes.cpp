@@ -15,12 +15,18 @@
 #include "menus/SplashScreen.h"
 #include "menus/fps3.h"
 #include "mission/EnemyCounter.h"
+#include "mission/FailPanelInfinitMode.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
 #include "mission/NPCSpawnPoint.h"
+#include "mission/RebornCountdown.h"
+#include "mission/ShowScore.h"
+#include "mission/versusScreenScript.h"
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
 #include "npc/LocationDamage.h"
+#include "npc/NPCAttack.h"
+#include "npc/NPCRegistry.h"
 #include "npc/RemoveBody.h"
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -64,9 +70,20 @@ void registerDamageTypes(ComponentRegistry& registry) {
 
 }  // namespace
 
+namespace {
+// The mission's panels.
+void registerMissionPanelTypes(ComponentRegistry& registry) {
+    registry.add<FailPanelInfinitMode>();
+    registry.add<RebornCountdown>();
+    registry.add<versusScreenScript>();
+    registry.add<ShowScore>();
+}
+}  // namespace
+
 // Execution order: lower runs first within a phase; equal priorities run in scene-file order.
 // Saved state comes first so every other component reads it initialised.
 void registerGameTypes(ComponentRegistry& registry) {
+    registerMissionPanelTypes(registry);
     registry.add<GameConfiguration>(-100);
     registry.add<MainMenuController>(-50);
     registry.add<SplashScreen>();
@@ -97,6 +114,10 @@ void registerGameTypes(ComponentRegistry& registry) {
 
     // Weapons: after the player's own components, so a weapon reads this frame's look and stance.
     registry.add<WeaponBehavior>(20);
+
+    // Soldiers: the registry answers brains' queries; the weapon fires when its brain asks.
+    registry.add<NPCRegistry>();
+    registry.add<NPCAttack>();
 }
 
 }  // namespace fl

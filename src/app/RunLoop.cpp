@@ -34,7 +34,9 @@ constexpr double kBotRunLimit = 900.0;
 bool missionPlayedOut(Engine& engine, double runSeconds, double& wonAt) {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     const GameStat* stat = GameStat::instance();
-    if (manager == nullptr || (!manager->isFlagCaptured && (stat == nullptr || !stat->isGameOver()))) {
+    // A failure (time, health) names its cause whether or not it marks the mission over.
+    const bool lost = stat != nullptr && (stat->isGameOver() || !stat->FailDueTo.empty());
+    if (manager == nullptr || (!manager->isFlagCaptured && !lost)) {
         wonAt = -1.0;
         return false;
     }
@@ -148,7 +150,24 @@ bool RunLoop::start() {
         std::fprintf(err_, "fireline: %s\n", error->c_str());
         return false;
     }
+    if (budget_ < 0 && options_.headless && !autoKill_) {
+        engine_.log().warning(
+            "this headless run has no --seconds or --frames and nothing in it ends by itself: it runs until "
+            "stopped");
+    }
     return true;
+}
+
+// An auto-kill run without a bound ends once a mission is won; a scene with no mission never gets there.
+void RunLoop::warnIfEndless() {
+    if (!autoKill_ || budget_ >= 0 || warnedScene_ == engine_.activeSceneIndex() || !presses_.done() ||
+        MyNPCWaveManager::instance() != nullptr) {
+        return;
+    }
+    warnedScene_ = engine_.activeSceneIndex();
+    engine_.log().warning("--autokill finds no mission in scene " + std::to_string(warnedScene_) + " \"" +
+                          engine_.activeSceneName() +
+                          "\" and the run has no --seconds or --frames: it runs until stopped");
 }
 
 RunLoop::Step RunLoop::frame() {
@@ -170,6 +189,7 @@ RunLoop::Step RunLoop::frame() {
     presses_.frame(engine_, static_cast<double>(framesRun_) * step_);
     if (autoKill_) {
         autoKill_->frame(engine_);
+        warnIfEndless();
     }
     if ((autoKill_ || bot_) && budget_ < 0 && presses_.done() &&
         missionPlayedOut(engine_, static_cast<double>(framesRun_) * step_, wonAt_)) {
@@ -179,9 +199,18 @@ RunLoop::Step RunLoop::frame() {
         engine_.log().info("Bot: the mission is still undecided after the run's limit");
         return Step::Done;
     }
+    // A scene that cannot be loaded leaves the one that runs as it was: the player goes on there. The
+    // error is told once; only with no scene at all is there nothing to go on with.
     if (const auto& error = engine_.sceneError()) {
-        std::fprintf(err_, "fireline: %s\n", error->c_str());
-        return Step::Fault;
+        if (*error != lastSceneError_) {
+            lastSceneError_ = *error;
+            std::fprintf(err_, "fireline: %s\n", error->c_str());
+        }
+        if (engine_.activeSceneIndex() < 0) {
+            return Step::Fault;
+        }
+    } else {
+        lastSceneError_.clear();
     }
     return Step::Continue;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/ScriptedInput.h"
@@ -37,6 +38,8 @@ class RunLoop {
     bool finish();
 
   private:
+    void warnIfEndless();
+
     Engine& engine_;
     const RunOptions& options_;
     std::FILE* err_;
@@ -51,6 +54,8 @@ class RunLoop {
     long long budget_;
     long long framesRun_ = 0;
     double wonAt_ = -1.0;
+    std::string lastSceneError_;
+    int warnedScene_ = -1;
 };
 
 }  // namespace fl

@@ -47,6 +47,10 @@ class GameConfiguration : public Component {
     static inline const std::string CombatValueKey = "CombatValue";
     static inline const std::string RatedKey = "rated";
     static inline const std::string OnlyOnceKey = "OnlyOnce";
+    // The endless mode's bests: "Once" is 1 after the first endless result.
+    static inline const std::string EndlessOnceKey = "Once";
+    static inline const std::string PreviousEnemyKillsKey = "PreviousEnemyKills";
+    static inline const std::string PreviousFlagCapturedKey = "PreviousFlagCaptured";
 
     void onCreated() override;
 

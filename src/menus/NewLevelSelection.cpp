@@ -157,6 +157,7 @@ void NewLevelSelection::SetCurrentEnvironment(int num) {
         hideLevelGlows();
         Config::SetSelectedLevel(currentEnvironment, num);
         showLevelGlow(0);
+        setActive(NextButton, levelOpen(0));
         return;
     }
     if (num != 0) {
@@ -168,6 +169,8 @@ void NewLevelSelection::SetCurrentEnvironment(int num) {
     showMissionLevels();
     hideLevelGlows();
     EnvironmentSelectedImage(currentEnvironment);
+    // No level of the new environment is chosen yet: NEXT waits for one.
+    setActive(NextButton, false);
 }
 
 bool NewLevelSelection::thresholdMet(int environment) const {
@@ -221,8 +224,15 @@ void NewLevelSelection::LevelClicked(int Num) {
     showLevelGlow(Num);
     Config::SetSelectedLevel(Num);
     Config::SetSelectedEnvironment(currentEnvironment);
-    setActive(NextButton, true);
+    // NEXT leads on only from a level that is open.
+    setActive(NextButton, levelOpen(Num));
     clickSound();
+}
+
+bool NewLevelSelection::levelOpen(int index) const {
+    const Handle<Button>* button = entry(LevelButtons, index);
+    const Button* b = button != nullptr ? button->get() : nullptr;
+    return b != nullptr && b->interactable;
 }
 
 void NewLevelSelection::GoToGunSelection() {

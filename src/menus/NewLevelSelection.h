@@ -67,6 +67,7 @@ class NewLevelSelection : public Component {
     bool thresholdMet(int environment) const;
     void openLevels(int count);
     void showMissionLevels();
+    bool levelOpen(int index) const;
     void showVersusLevels(int num);
     void setLock(int index, bool shown);
     void hideLevelGlows();

@@ -70,12 +70,6 @@ void PausePanell::onEnabled() {
     panel::showSwitch(AutoFireBtn, Config::GetAutoFirePref() == 1, On, Off, AutoFireTxt, "ON", "OFF");
 }
 
-void PausePanell::update() {
-    if (engine().input().snapshot().backPressed()) {
-        OnResumeBtnClick();
-    }
-}
-
 void PausePanell::showSwitches() {
     panel::showSwitch(SoundBtn, OrvSoundManager::isSoundON(), On, Off, SoundTxt, "ON", "OFF");
     panel::showSwitch(MusicBtn, OrvSoundManager::isMusicON(), On, Off, MusicTxt, "ON", "OFF");

@@ -37,7 +37,6 @@ class PausePanell : public Component {
 
     void onEnabled() override;
     void onStarted() override;
-    void update() override;
 
     void CheckSensivity();
     void OnHomeBtnClick();

@@ -34,7 +34,10 @@ EnemyCounter* EnemyCounter::instance() {
 void EnemyCounter::onCreated() {
     if (!SingleInstance<EnemyCounter>::claim(*this)) {
         world().destroy(gameObject());
+        return;
     }
+    // Read before the start below writes "No": the run keeps the mode it was started in.
+    infiniteMode_ = GameConfiguration::GetInfiniteMode();
 }
 
 void EnemyCounter::onDestroyed() {
@@ -52,11 +55,20 @@ void EnemyCounter::onStarted() {
     GameConfiguration::SetInfiniteMode("No");
     SelectedLevel = GameConfiguration::GetBareLevel();
     RemainingEnemies = totalEnemies = levelEnemies(SelectedLevel);
+    if (infiniteMode_ == "Yes") {
+        RemainingEnemies = 0;  // kills so far
+    }
 }
 
 void EnemyCounter::update() {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     if (manager == nullptr) {
+        return;
+    }
+    if (infiniteMode_ == "Yes") {
+        if (Text* text = RemainingText.get()) {
+            text->text = std::to_string(RemainingEnemies);
+        }
         return;
     }
     RemainingEnemies = manager->totalEnemies_To_Be_Killed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/scene/TypeInfo.h"
@@ -24,6 +25,9 @@ class EnemyCounter : public Component {
     int HeadSHotCOunter = 0;
     Handle<Text> RemainingText;
 
+    // "Yes" in the endless mode, where RemainingEnemies counts kills upwards; read when created.
+    const std::string& infiniteMode() const { return infiniteMode_; }
+
     void onCreated() override;
     void onStarted() override;
     void update() override;
@@ -34,6 +38,9 @@ class EnemyCounter : public Component {
 
     // The level's entry of LevelEnemies, with the index kept inside the table; 0 for an empty table.
     int levelEnemies(int level) const;
+
+  private:
+    std::string infiniteMode_;
 };
 
 }  // namespace fl

@@ -12,6 +12,8 @@
 #include "mission/EnemyCounter.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
 #include "platform/world/World.h"
@@ -53,6 +55,11 @@ void showTalent(const TalentTexts& texts, int level, const Handle<Text>& text,
     if (level > 0) {
         setActive(object, true);
     }
+}
+
+bool shown(const Handle<GameObject>& object) {
+    const GameObject* o = object.get();
+    return o != nullptr && o->activeInHierarchy();
 }
 
 bool soundOn() {
@@ -269,6 +276,7 @@ void GameStat::CompleteFun() {
 }
 
 void GameStat::Complete1() {
+    showOnScreenControls(false);
     setActive(CompletePanel, true);
     startRoutine(showStatsPanel(), "StatsPanel");
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
@@ -320,11 +328,14 @@ void GameStat::FailFunCall() {
 }
 
 void GameStat::Fail1() {
+    showOnScreenControls(false);
     SoundService::get().StopBgMusic();
     if (soundOn()) {
         SoundService::get().PlaySound("Failed");
     }
-    if (infiniteMode_ == "No") {
+    // Anything but the endless mode is a mission or a match: a key never written must not leave the
+    // player without a panel.
+    if (!endless()) {
         setActive(FailPanel, true);
         startRoutine(showStatsPanel(), "StatsPanel");
         // The versus result's continue button fails a lost match a second time; report it once.
@@ -338,7 +349,7 @@ void GameStat::Fail1() {
                                                        "-Failed-" + FailDueTo
                                                  : "Multiplayer_Episode-" + episode + "-Failed-" + FailDueTo);
         }
-    } else if (infiniteMode_ == "Yes") {
+    } else {
         setActive(FailPanelInifiniteMode, true);
         engine().log().info("Infinite Mode Level Fail!!!");
     }
@@ -346,6 +357,7 @@ void GameStat::Fail1() {
 }
 
 void GameStat::MultiplayerVictory(std::string statement) {
+    showOnScreenControls(false);
     setTimeScale(0.0f);
     setActive(VictoryPanel, true);
     setText(VictoryDefeatText, statement);
@@ -371,6 +383,9 @@ void GameStat::PauseFun() {
     AdvertService::get().ShowInterstitial(PlaceholderName::PauseBtn);
     AdvertService::get().hideBanner();
     setTimeScale(0.0f);
+    // Stopping time alone would leave nothing on screen to go on with.
+    setActive(PausePanel, true);
+    showOnScreenControls(false);
 }
 
 void GameStat::SetTimeScaleToZero() {
@@ -387,6 +402,8 @@ void GameStat::ResumeFun() {
     showCrossPromotionIcons(ScreeName::GamePlay);
     AdvertService::get().showBanner();
     setTimeScale(1.0f);
+    setActive(PausePanel, false);
+    showOnScreenControls(true);
 }
 
 void GameStat::Next() {
@@ -503,6 +520,51 @@ void GameStat::hideCrossPromotionIcons() {
 
 void GameStat::showCrossPromotionIcons(ScreeName screen) {
     CrossPromotionService::get().ShowIcons(screen);
+}
+
+void GameStat::update() {
+    handlePanelKeys();
+}
+
+void GameStat::handlePanelKeys() {
+    const InputSnapshot& input = engine().input().snapshot();
+    const bool back = input.backPressed();
+    const bool pauseKey = input.pressed("Pause");
+    const bool confirm = input.key("Return").pressed || input.gamepad().button(GamepadButton::A).pressed;
+    if (!back && !pauseKey && !confirm) {
+        return;
+    }
+    if (shown(VictoryPanel)) {
+        if (back || confirm) {
+            NextButtonClicked();
+        }
+    } else if (shown(CompletePanel)) {
+        if (back) {
+            Home();
+        } else if (confirm) {
+            Next();
+        }
+    } else if (shown(FailPanel) || shown(FailPanelInifiniteMode)) {
+        if (back) {
+            Home();
+        } else if (confirm) {
+            Restart();
+        }
+    } else if (shown(PausePanel)) {
+        if (back || pauseKey || confirm) {
+            ResumeFun();
+        }
+    } else if ((back || pauseKey) && !missionOver()) {
+        PauseFun();
+    }
+}
+
+void GameStat::showOnScreenControls(bool shown) {
+    if (GameObject* player = fpsPlayer.get()) {
+        if (OnScreenControls* controls = player->getComponent<OnScreenControls>()) {
+            controls->setEnabled(shown);
+        }
+    }
 }
 
 void GameStat::setTimeScale(float scale) {

@@ -99,6 +99,7 @@ class GameStat : public Component {
 
     void onCreated() override;
     void onStarted() override;
+    void update() override;
     void onDestroyed() override;
 
     void CompleteFun();
@@ -128,6 +129,14 @@ class GameStat : public Component {
     void WeaponSelectionPanel();
     void GiftBoxesState(bool status);
     void FireBtnDisable(bool state);
+
+    // The player's on-screen controls: away while a panel covers the game, back when it goes on.
+    void showOnScreenControls(bool shown);
+    // Escape, back and the pad on the shown panel: back leaves it, the pad's A or Enter takes its first
+    // button, P or the pad's start pauses and resumes.
+    void handlePanelKeys();
+    // Whether the run is the endless mode (read once, when the scene was created).
+    bool endless() const { return infiniteMode_ == "Yes"; }
 
     // Game mode read when the scene was created.
     GameMode mode() const { return mode_; }

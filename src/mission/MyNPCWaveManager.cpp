@@ -108,6 +108,7 @@ void MyNPCWaveManager::onCreated() {
         return;
     }
     ServiceSlot<NPCDeathReceiver>::provide(*this, *this);
+    endless_ = GameConfiguration::GetInfiniteMode() == "Yes";
 }
 
 void MyNPCWaveManager::onDestroyed() {
@@ -151,6 +152,12 @@ void MyNPCWaveManager::onStarted() {
         level->setActive(true);
     }
     levelKillTarget_ = *clampedEntry(logic->enemies_ToBe_Killed_PerLevel, current_Level_Number);
+    if (endless_) {
+        StopClock();
+        if (Text* clock = gameplayTimeText.get()) {
+            clock->text = "";
+        }
+    }
     totalEnemies_To_Be_Killed = levelKillTarget_;
     AnalyticsService::get().LogEvent("Episode-" + std::to_string(current_Environment_Number + 1) + "-level-" +
                                      std::to_string(current_Level_Number + 1) + "-play");
@@ -329,15 +336,32 @@ void MyNPCWaveManager::missionDeath(int factionNo) {
         startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
         return;
     }
+    startRoutine(EnemyDownSoundCR(), "EnemyDownSoundCR");
+    if (endless_) {
+        endlessDeath();
+        return;
+    }
     --totalEnemies_To_Be_Killed;
     engine().log().info("Enemy down: " + std::to_string(totalEnemies_To_Be_Killed) + " still to kill");
-    startRoutine(EnemyDownSoundCR(), "EnemyDownSoundCR");
     if (totalEnemies_Spawned < killTarget()) {
         startRoutine(SpawnEnemies(1), "SpawnEnemies");
     }
 }
 
+// Every fallen enemy is counted upwards and replaced: the endless run has no target to reach.
+void MyNPCWaveManager::endlessDeath() {
+    ++endlessKills_;
+    if (EnemyCounter* counter = EnemyCounter::instance()) {
+        ++counter->RemainingEnemies;
+    }
+    engine().log().info("Endless: " + std::to_string(endlessKills_) + " enemies down");
+    startRoutine(SpawnEnemies(1), "SpawnEnemies");
+}
+
 void MyNPCWaveManager::Check_If_All_Enemies_Dead() {
+    if (endless_) {
+        return;
+    }
     // The kill target never falls in the versus mode; a zero target there must not win the match.
     if (mode_ != GameMode::Missions || totalEnemies_To_Be_Killed != 0 || isFlagCaptured) {
         return;
@@ -422,6 +446,7 @@ Routine MyNPCWaveManager::VictoryDance() {
     };
     if (GameStat* stat = GameStat::instance()) {
         show(stat->GamePlayUI, false);
+        stat->showOnScreenControls(false);
         show(stat->miniMapCanvas, false);
         show(stat->victoryDancePanel, true);
         if (dancer != nullptr) {

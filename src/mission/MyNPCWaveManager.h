@@ -88,6 +88,10 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
     // Game mode read when the mission started.
     GameMode mode() const { return mode_; }
     bool levelCoinsPaid() const { return levelCoinsPaid_; }
+    // The endless mode: read once when the scene is created and kept for the run. It has no kill target
+    // and no clock; the run goes on until the player dies.
+    bool endless() const { return endless_; }
+    int endlessKills() const { return endlessKills_; }
 
     Routine SpawnEnemies(int enemies_PerLevel_AtStart);
     Routine SpwanTeamMember(int numberOfCompanion);
@@ -103,6 +107,7 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
     void timeUp();
     void versusDeath(int factionNo);
     void missionDeath(int factionNo);
+    void endlessDeath();
     void creditLevelCoins(int coins);
     void setText(const Handle<Text>& text, const std::string& value) const;
 
@@ -110,6 +115,8 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
     GameMode mode_ = GameMode::Missions;
     int levelKillTarget_ = 0;
     bool levelCoinsPaid_ = false;
+    bool endless_ = false;
+    int endlessKills_ = 0;
     int lastTotalCash_ = 0;
     RoutineHandle spawningRoutine_;
 };

@@ -13,6 +13,7 @@
 #include "core/SoundService.h"
 #include "mission/MyNPCWaveManager.h"
 #include "npc/AI.h"
+#include "npc/NPCRegistry.h"
 #include "npc/RemoveBody.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -275,6 +276,14 @@ void CharacterDamage::PlayDieSound(std::string clip) {
     }
 }
 
+// The dead are no longer anyone's target.
+void CharacterDamage::leaveRegistry() {
+    AI* brain = AIComponent.get();
+    if (NPCRegistry* registry = brain ? NPCRegistry::of(world()) : nullptr) {
+        registry->UnregisterNPC(brain);
+    }
+}
+
 void CharacterDamage::stopBrain(bool switchOff) const {
     AI* brain = AIComponent.get();
     if (brain == nullptr) {
@@ -294,6 +303,7 @@ void CharacterDamage::stopBrain(bool switchOff) const {
 
 void CharacterDamage::Die() {
     PlayDieSound(dieSound);
+    leaveRegistry();
     // Without a dead body to become, the soldier stays where it fell, switched off so that nobody keeps
     // fighting it.
     stopBrain(true);
@@ -353,6 +363,7 @@ void CharacterDamage::startBodyRemoval(RemoveBody* remover) const {
 
 void CharacterDamage::RagDollDie(Rigidbody* hitBody, float bodyForce) {
     PlayDieSound(dieSound);
+    leaveRegistry();
     ragdollActive = true;
     stopBrain(true);
     startRoutine(ApplyForce(Handle<Rigidbody>(hitBody), bodyForce), "ApplyForce");

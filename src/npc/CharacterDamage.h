@@ -89,6 +89,7 @@ class CharacterDamage : public Component, public SoldierDamageReceiver {
     void takeHitPoints(float damage);
     void reportDeath(bool isPlayer);
     void stopBrain(bool switchOff) const;
+    void leaveRegistry();
     void pushDeadBody(GameObject& body);
     void setBodiesKinematic(bool kinematic) const;
     void goLimp();

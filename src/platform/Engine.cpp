@@ -1,7 +1,5 @@
 #include "platform/Engine.h"
 
-#include <stdexcept>
-
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -28,9 +26,6 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
       buildList_(BuildList::load(options_.assetsDir)) {
     log_.echoTo(options_.logEcho);
     store_ = PreferenceStore::open(options_.dataDir / "preferences.sqlite", log_);
-    if (!store_) {
-        throw std::runtime_error("cannot open the preference store in " + options_.dataDir.string());
-    }
     input_ = std::make_unique<InputSystem>(InputMapping::load(options_.assetsDir / "input.json", log_), log_);
     world_ = std::make_unique<World>(*this, registry_, time_, log_);
     addSystem(std::make_unique<AudioSystem>(*this));
@@ -74,6 +69,10 @@ std::optional<std::string> Engine::loadSceneNow(int index) {
         }
     }
     world_->flushDestroys();
+    // A store that could not write gets another chance at each scene change.
+    if (!store_->canSave() || store_->hasPendingWrites()) {
+        store_->retryPendingWrites();
+    }
     activeScene_ = entry;
     sceneError_.reset();
     time_.resetSceneClock();
@@ -125,12 +124,24 @@ void Engine::frame(float realSeconds) {
     world_->runLateUpdate();
     gui_.beginPass();
     world_->runGui();
+    showStoreState();
     for (const auto& system : systems_) {
         system->render();
     }
     world_->routines().resumeEndOfFrame();
     world_->flushDestroys();
     applyPendingLoad();
+}
+
+// Over every scene, so a player never plays on believing progress is kept.
+void Engine::showStoreState() {
+    if (store_->canSave()) {
+        return;
+    }
+    const int depth = gui_.depth();
+    gui_.setDepth(kStoreNoticeDepth);
+    gui_.label(Rect{16.0f, 684.0f, 520.0f, 28.0f}, std::string(kStoreNotice));
+    gui_.setDepth(depth);
 }
 
 void Engine::applyPendingLoad() {

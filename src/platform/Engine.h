@@ -38,6 +38,10 @@ struct EngineOptions {
 // component reaches. Its frame runs the phases in a fixed order.
 class Engine {
   public:
+    // Shown on screen while the preference store cannot write its file.
+    static constexpr std::string_view kStoreNotice = "Progress cannot be saved";
+    static constexpr int kStoreNoticeDepth = -1000;  // in front of everything
+
     // Throws SceneError when the build list cannot be read.
     explicit Engine(EngineOptions options, std::function<void(ComponentRegistry&)> registerTypes = {});
     ~Engine();
@@ -91,6 +95,7 @@ class Engine {
   private:
     void runPhysicsSteps();
     void applyPendingLoad();
+    void showStoreState();
 
     EngineOptions options_;
     Log log_;

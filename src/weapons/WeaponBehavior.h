@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/WeaponControl.h"
+#include "core/WeaponNoise.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/TypeInfo.h"
@@ -22,7 +23,7 @@ class Transform;
 // draw-and-release shots, and what one shot does once allowed: spread, recoil, the rays or the melee
 // sweep, and the damage, push and effects of every hit. Its settings come from the scene; every weapon
 // object is created with its scene, so its talent bonuses are in place before the mission starts.
-class WeaponBehavior : public Component, public WeaponControl {
+class WeaponBehavior : public Component, public WeaponControl, public WeaponNoise {
   public:
     static constexpr const char* kTypeName = "WeaponBehavior";
     static void describe(TypeBuilder<WeaponBehavior>& t);
@@ -203,6 +204,10 @@ class WeaponBehavior : public Component, public WeaponControl {
     const std::vector<ShotEffect>& lastShotEffects() const { return shotEffects_; }
     // The weapon's settings cannot give a defined shot; it never fires.
     bool misconfigured() const { return misconfigured_; }
+
+    // What soldiers hear of it.
+    double secondsSinceLastShot() const override { return sinceLastShot(); }
+    bool isSilenced() const override { return silentShots; }
 
   private:
     bool isGun() const { return meleeSwingDelay == 0.0f && !unarmed; }

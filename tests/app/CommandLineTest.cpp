@@ -59,6 +59,23 @@ TEST(CommandLine, AScreenshotIsAWindowedRunOfAKnownLength) {
     EXPECT_EQ(std::get<RunOptions>(view).spectator, (std::array<float, 5>{-3, 5.5f, -16, 12, 8}));
 }
 
+TEST(CommandLine, TheLongestRunFitsItsFrameCount) {
+    struct Case {
+        std::vector<std::string> args;
+        long long frames;
+    };
+    const Case cases[] = {
+        {{"--frames", "2147483647"}, 2147483647},
+        {{"--seconds", "35791394.11", "--fps", "60"}, 2147483647},
+    };
+    for (const Case& c : cases) {
+        const auto result = parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<RunOptions>(result)) << std::get<std::string>(result);
+        const RunOptions& o = std::get<RunOptions>(result);
+        EXPECT_LE(o.frames.value_or(static_cast<long long>(*o.seconds * o.fps)), c.frames);
+    }
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -91,6 +108,14 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--spectator", "1,2,3,4,5,6"}, "--spectator"},
         {{"--spectator", "1,2,x,4,5"}, "--spectator"},
         {{"--spectator", "1,2,nan,4,5"}, "--spectator"},
+        {{"--seconds", "2e17"}, "--seconds 2e+17 is longer than a run can be"},
+        {{"--seconds", "35791395", "--fps", "60"}, "at most 2147483647 frames"},  // one frame over
+        {{"--fps", "1000", "--seconds", "2147484"}, "at most 2147483647 frames"},
+        {{"--frames", "2147483648"}, "--frames 2147483648 is longer than a run can be"},
+        {{"--frames", "99999999999999999999"}, "--frames"},
+        {{"--data-dir", ""}, "bad value for --data-dir: (empty)"},
+        {{"--log", ""}, "--log"},
+        {{"--assets", ""}, "--assets"},
     };
     for (const Case& c : cases) {
         const auto result = parse(c.args);

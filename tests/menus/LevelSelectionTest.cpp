@@ -330,9 +330,10 @@ TEST_F(MainMenu, ALevelButtonStoresTheChoiceAndPlayLoadsTheMissionAfterTheLoadin
 TEST_F(MainMenu, AnEnvironmentWithoutAMissionSceneLeavesTheMenuUsable) {
     open({{"0Complete_Level", 3}});
     openLevelPanel();
-    ASSERT_TRUE(test::press(game, missionMap(1)));
+    ASSERT_TRUE(test::press(game, missionMap(0)));
     ASSERT_TRUE(test::press(game, levelButton(0)));
     ASSERT_TRUE(test::press(game, kPanel + "/NextButton"));
+    GameConfiguration::SetSelectedEnvironment(7);  // no scene in the table
     ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Play"));
     game.runSeconds(2.1);
     EXPECT_EQ(game->activeSceneIndex(), 1);

@@ -357,7 +357,8 @@ TEST(GameStatLoss, ShowsThePanelOfTheRunAndReportsTheFailure) {
         {0, "No", "health", 0, 2, "Canvas/FailPanel", "Analytics event: Episode-1-level-3-Failed-health"},
         {1, "No", "Time", 1, 0, "Canvas/FailPanel", "Analytics event: Multiplayer_Episode-2-Failed-Time"},
         {0, "Yes", "health", 0, 0, "Canvas/FailPanelInfinite", "Infinite Mode Level Fail!!!"},
-        {0, "", "health", 0, 0, "", nullptr},
+        // A key never written is a mission: the player is not left without a panel.
+        {0, "", "health", 0, 0, "Canvas/FailPanel", "Analytics event: Episode-1-level-1-Failed-health"},
     };
     for (const auto& c : cases) {
         MissionSetup s;

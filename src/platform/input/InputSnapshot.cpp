@@ -184,11 +184,13 @@ void InputSnapshot::evaluate(const InputMapping& mapping,
         }
         settle(buttons_[named.name], sources);
     }
-    for (const auto& [name, state] : buttonOverrides) {
+    for (const auto& entry : buttonOverrides) {
+        // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+        const auto& name = entry.first;
         const bool mapped = std::any_of(mapping.buttons().begin(), mapping.buttons().end(),
                                         [&](const NamedButton& b) { return b.name == name; });
         if (!mapped) {
-            settle(buttons_[name], state);
+            settle(buttons_[name], entry.second);
         }
     }
     for (const NamedAxis& named : mapping.axes()) {

@@ -37,6 +37,12 @@ bool anyCollider(const btCollisionObject& o, F&& f) {
     return false;
 }
 
+// Triggers are objects of their own, never parts of a body.
+bool isTrigger(const btCollisionObject& o) {
+    const ColliderEntry* c = colliderOf(o);
+    return c != nullptr && c->trigger;
+}
+
 bool childShapesMayMeet(const btCollisionShape* a, const btCollisionShape* b) {
     const auto* ea = static_cast<const ColliderEntry*>(a->getUserPointer());
     const auto* eb = static_cast<const ColliderEntry*>(b->getUserPointer());
@@ -114,7 +120,16 @@ bool PairRules::mayMeet(const btCollisionObject& a, const btCollisionObject& b) 
 bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
     const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-    return a != nullptr && b != nullptr && rules_.mayMeet(*a, *b);
+    if (a == nullptr || b == nullptr) {
+        return false;
+    }
+    // Asked again every step for every pair of boxes that overlap: two solids neither of which moves
+    // by itself never meet, and that answer needs no look at their colliders.
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && !isTrigger(*a) &&
+        !isTrigger(*b)) {
+        return false;
+    }
+    return rules_.mayMeet(*a, *b);
 }
 
 void installBulletHooks() {

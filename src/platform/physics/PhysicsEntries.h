@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/world/Handle.h"
 
@@ -43,8 +44,10 @@ struct ColliderEntry {
     Handle<Collider> handle;
     GameObject* object = nullptr;
     const PairRules* rules = nullptr;
-    BodyEntry* body = nullptr;      // the body it moves with
-    ColliderShape shape;            // world shape as last placed in Bullet
+    BodyEntry* body = nullptr;  // the body it moves with
+    // World shape as last placed in Bullet. A body's part keeps the pose it was placed with: where it is
+    // now follows from the body (currentShape()), worked out only when a query asks.
+    ColliderShape shape;
     ObjectPose objectPose;          // of its object then
     std::uint32_t poseVersion = 0;  // its transform's pose version when last looked at
     Vector3 scale;                  // the object's scale the Bullet shape was made for
@@ -64,20 +67,40 @@ struct ColliderEntry {
     btCollisionObject* bulletObject() const;
 };
 
+// A damping no body has, so the next step sets Bullet's afresh.
+inline constexpr Vector3 kDampingUnset{-1.0f, -1.0f, -1.0f};
+
 struct BodyEntry {
     std::uint64_t serial = 0;
     Rigidbody* body = nullptr;
     GameObject* object = nullptr;
     bool kinematic = false;
-    std::unique_ptr<btCollisionShape> shape;  // compound of the parts, or empty
+    // Compound of the parts, or empty; none when a lone part's own shape is the body's.
+    std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> rigid;
     std::vector<ColliderEntry*> parts;  // solid colliders, in compound order
     Vector3 writtenPosition;            // the object's pose as this body last set it
     Quaternion writtenRotation;
+    // The rotation a kinematic body's pose was last set from; none at first.
+    Quaternion kinematicRotation{0.0f, 0.0f, 0.0f, 0.0f};
     std::uint32_t poseVersion = 0;  // its transform's pose version when last looked at
     Vector3 velocityBeforeStep;
-    Vector3 damping{-1.0f, -1.0f, -1.0f};  // drag, angular drag and step Bullet's damping was set for
+    Vector3 damping{-1.0f, -1.0f, -1.0f};
+    bool triggerParts =
+        false;  // one of its parts is a trigger  // drag, angular drag and step Bullet's damping was set for
 };
+
+// Where the collider's shape is now: for a part of a body, where the body has carried it.
+inline ColliderShape currentShape(const ColliderEntry& entry) {
+    if (!entry.isPart() || entry.body == nullptr || !entry.body->rigid) {
+        return entry.shape;
+    }
+    const btTransform pose = entry.body->rigid->getWorldTransform() * entry.local;
+    ColliderShape now = entry.shape;
+    now.position = fromBullet(pose.getOrigin());
+    now.rotation = fromBullet(pose.getRotation());
+    return now;
+}
 
 inline bool ColliderEntry::dynamic() const {
     return body != nullptr && !body->kinematic;
@@ -97,6 +120,10 @@ inline ColliderEntry* entryOf(const btCollisionObject& object, int part) {
             return static_cast<ColliderEntry*>(object.getUserPointer());
         case EntryKind::Body: {
             const auto* body = static_cast<const BodyEntry*>(object.getUserPointer());
+            // A body with a lone part holds that part's shape itself: Bullet names no part for it.
+            if (part < 0 && body->parts.size() == 1) {
+                return body->parts.front();
+            }
             return part >= 0 && static_cast<std::size_t>(part) < body->parts.size() ? body->parts[part]
                                                                                     : nullptr;
         }

@@ -85,7 +85,7 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const ColliderEntry* entry = filter_.resolve(*r.m_collisionObject, partOf(r.m_localShapeInfo));
-        if (entry == nullptr || shape_geometry::contains(entry->shape, origin_)) {
+        if (entry == nullptr || shape_geometry::contains(currentShape(*entry), origin_)) {
             return m_closestHitFraction;
         }
         const Found f{entry, r.m_hitFraction, Vector3::lerp(origin_, end_, r.m_hitFraction),
@@ -213,8 +213,9 @@ std::vector<RaycastHit> PhysicsQueries::rayAll(const Vector3& origin, const Vect
 }
 
 bool PhysicsQueries::overlapsAtStart(const Sweep& sweep, const ColliderEntry& entry) const {
+    const ColliderShape shape = currentShape(entry);
     for (const Vector3& p : sweep.starts) {
-        if (shape_geometry::contains(entry.shape, p)) {
+        if (shape_geometry::contains(shape, p)) {
             return true;
         }
     }

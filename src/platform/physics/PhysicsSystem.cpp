@@ -99,7 +99,7 @@ void PhysicsSystem::sceneLoaded(const SceneContent& content) {
 }
 
 void PhysicsSystem::fixedStep(float seconds) {
-    world_->step(seconds);
+    world_->step(seconds, engine_.world().layerEpoch());
 }
 
 void PhysicsSystem::setGravity(const Vector3& gravity) {

@@ -271,11 +271,36 @@ void PhysicsWorld::colliderGone(Collider& collider) {
 }
 
 // A body's parts sit in one compound shape; the body leaves the world while it changes.
+// A body whose only part is a convex shape centred and turned as the body is needs no compound. (A mesh
+// keeps its compound: its hits name triangles, not parts.)
+bool PhysicsWorld::standsAlone(const BodyEntry& b) {
+    if (b.parts.size() != 1) {
+        return false;
+    }
+    const ColliderEntry& part = *b.parts.front();
+    const btTransform& local = part.local;
+    if (part.shape.kind == ColliderShape::Kind::Mesh || local.getOrigin().length2() > 1e-10f) {
+        return false;
+    }
+    const btMatrix3x3& basis = local.getBasis();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (std::abs(basis[row][column] - (row == column ? 1.0f : 0.0f)) > 1e-6f) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void PhysicsWorld::rebuildCompound(BodyEntry& b) {
     world_->removeRigidBody(b.rigid.get());
     std::unique_ptr<btCollisionShape> shape;
     if (b.parts.empty()) {
         shape = std::make_unique<btEmptyShape>();
+    } else if (standsAlone(b)) {
+        // One solid part where the body is: Bullet moves the part's own shape, with no compound around it.
+        b.parts.front()->part = 0;
     } else {
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
         for (std::size_t i = 0; i < b.parts.size(); ++i) {
@@ -284,7 +309,7 @@ void PhysicsWorld::rebuildCompound(BodyEntry& b) {
         }
         shape = std::move(compound);
     }
-    b.rigid->setCollisionShape(shape.get());
+    b.rigid->setCollisionShape(shape ? shape.get() : b.parts.front()->bulletShape.get());
     b.shape = std::move(shape);
     applySettings(b);
     world_->addRigidBody(b.rigid.get());
@@ -309,7 +334,7 @@ void PhysicsWorld::applySettings(BodyEntry& b) {
     } else {
         btVector3 inertia(rb.mass_, rb.mass_, rb.mass_);
         if (!b.parts.empty()) {
-            b.shape->calculateLocalInertia(rb.mass_, inertia);
+            r.getCollisionShape()->calculateLocalInertia(rb.mass_, inertia);
         }
         r.setMassProps(rb.mass_, inertia);
         if (r.getActivationState() == DISABLE_DEACTIVATION) {
@@ -432,8 +457,9 @@ void PhysicsWorld::bodyGone(Rigidbody& rb) {
     eraseBody(b);
 }
 
-void PhysicsWorld::step(float seconds) {
-    syncColliders();
+void PhysicsWorld::step(float seconds, std::uint64_t layerEpoch) {
+    syncColliders(layerEpoch != layerEpoch_);
+    layerEpoch_ = layerEpoch;
     syncBodies(seconds);
     world_->stepSimulation(seconds, 0, seconds);
     writeBodies();
@@ -442,17 +468,21 @@ void PhysicsWorld::step(float seconds) {
 
 // Only colliders whose transform changed since the last look are read; resting ones cost a comparison
 // of two counters. Setters rebuild a collider at once, so its shape needs no look here.
-void PhysicsWorld::syncColliders() {
+void PhysicsWorld::syncColliders(bool layersMayHaveChanged) {
     std::vector<ColliderEntry*> rebuild;
     for (ColliderEntry* e : colliderOrder_) {
         if (!e->inWorld) {
             continue;
         }
-        if (e->layer != e->object->layer()) {
+        if (layersMayHaveChanged && e->layer != e->object->layer()) {
             refilter(*e);
         }
+        // A body's parts move with the body.
+        if (!e->own) {
+            continue;
+        }
         const Transform& t = e->object->transform();
-        if (!e->own || t.poseVersion() == e->poseVersion) {
+        if (t.poseVersion() == e->poseVersion) {
             continue;
         }
         const ObjectPose pose = poseOf(*e->object);
@@ -486,7 +516,14 @@ void PhysicsWorld::syncBodies(float seconds) {
             const Quaternion rotation = t.rotation();
             b->poseVersion = t.poseVersion();
             if (b->kinematic) {
-                r.setWorldTransform(toBullet(position, rotation));
+                // Walking soldiers mostly move without turning: the basis is rebuilt only on a turn.
+                btTransform pose = r.getWorldTransform();
+                pose.setOrigin(toBullet(position));
+                if (rotation != b->kinematicRotation) {
+                    pose.setRotation(toBullet(rotation));
+                    b->kinematicRotation = rotation;
+                }
+                r.setWorldTransform(pose);
             } else if (position != b->writtenPosition || rotation != b->writtenRotation) {
                 // Moved by hand: the body goes there.
                 r.setWorldTransform(toBullet(position, rotation));
@@ -496,14 +533,16 @@ void PhysicsWorld::syncBodies(float seconds) {
                 r.activate(true);
             }
         }
+        if (b->kinematic) {
+            b->damping = kDampingUnset;  // nothing drags a kinematic body; set again should it fall free
+            continue;
+        }
         const Vector3 damping{b->body->drag_, b->body->angularDrag_, seconds};
         if (damping != b->damping) {
             b->damping = damping;
             r.setDamping(dampingFor(damping.x, seconds), dampingFor(damping.y, seconds));
         }
-        if (!b->kinematic) {
-            b->velocityBeforeStep = fromBullet(r.getLinearVelocity());
-        }
+        b->velocityBeforeStep = fromBullet(r.getLinearVelocity());
     }
 }
 
@@ -524,11 +563,6 @@ void PhysicsWorld::writeBodies() {
             b->writtenPosition = t.position();
             b->writtenRotation = t.rotation();
             b->poseVersion = t.poseVersion();
-        }
-        for (ColliderEntry* part : b->parts) {
-            const btTransform pose = r.getWorldTransform() * part->local;
-            part->shape.position = fromBullet(pose.getOrigin());
-            part->shape.rotation = fromBullet(pose.getRotation());
         }
     }
 }

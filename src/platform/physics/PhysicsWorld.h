@@ -33,8 +33,9 @@ class PhysicsWorld {
     void setMatrix(const LayerCollisionMatrix& matrix);
     void setIgnored(Collider& a, Collider& b, bool ignored);
 
-    // Objects, poses and contacts: one fixed step of `seconds`.
-    void step(float seconds);
+    // Objects, poses and contacts: one fixed step of `seconds`. Layers are read again only when
+    // `layerEpoch` differs from the last step's.
+    void step(float seconds, std::uint64_t layerEpoch);
 
     void addCollider(Collider& collider);
     // Reports the exits of its touches.
@@ -54,12 +55,13 @@ class PhysicsWorld {
     void place(ColliderEntry& entry);
     void unplace(ColliderEntry& entry);
     void addOwnObject(ColliderEntry& entry);
+    static bool standsAlone(const BodyEntry& body);
     void rebuildCompound(BodyEntry& body);
     void applySettings(BodyEntry& body);
     void refilter(ColliderEntry& entry);
     void wakeTouching(const ColliderEntry& entry);
     void eraseBody(BodyEntry& body);
-    void syncColliders();
+    void syncColliders(bool layersMayHaveChanged);
     void syncBodies(float seconds);
     void writeBodies();
 
@@ -75,6 +77,7 @@ class PhysicsWorld {
     PhysicsQueries queries_;
     btVector3 gravity_{0.0f, -9.81f, 0.0f};
     std::uint64_t nextSerial_ = 1;
+    std::uint64_t layerEpoch_ = ~std::uint64_t{0};
     std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders_;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies_;
     // The same in registration order, for work whose order shows.

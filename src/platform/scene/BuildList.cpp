@@ -1,26 +1,63 @@
 #include "platform/scene/BuildList.h"
 
+#include <cstdint>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/scene/SceneError.h"
+#include "platform/scene/SceneJson.h"
 
 namespace fl {
 
 namespace {
 
-SceneEntry parseEntry(const nlohmann::json& j, const std::filesystem::path& scenesDir,
-                      const std::string& at) {
+// Build indices run from 0; far more than any game holds, and far from where an int wraps.
+constexpr long long kMaxIndex = 1000000;
+
+SceneEntry parseEntry(const Json& j, const std::filesystem::path& scenesDir, const std::string& at) {
     if (!j.is_object() || !j.contains("index") || !j["index"].is_number_integer() || !j.contains("name") ||
         !j["name"].is_string() || !j.contains("file") || !j["file"].is_string()) {
         throw SceneError(at, "an entry needs an integer \"index\", a \"name\" and a \"file\"");
     }
-    const std::filesystem::path file(j["file"].get<std::string>());
+    const Json& index = j["index"];
+    if (index.is_number_unsigned() ? index.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxIndex)
+                                   : index.get<std::int64_t>() < 0 || index.get<std::int64_t>() > kMaxIndex) {
+        throw SceneError(at + ".index",
+                         "the index " + index.dump() + " is not within 0 to " + std::to_string(kMaxIndex));
+    }
+    const std::string& name = j["name"].get_ref<const std::string&>();
+    const std::string& fileName = j["file"].get_ref<const std::string&>();
+    if (!isCleanName(name)) {
+        throw SceneError(at + ".name", "a name is printable characters, at most " +
+                                           std::to_string(SceneJsonLimits::kMaxNameBytes) + " bytes");
+    }
+    // A NUL would cut the name short where the system reads it.
+    if (fileName.empty() || !isCleanName(fileName)) {
+        throw SceneError(at + ".file", "a file name is printable characters, at most " +
+                                           std::to_string(SceneJsonLimits::kMaxNameBytes) + " bytes");
+    }
+    const std::filesystem::path file(fileName);
     // Scene files live in the scenes folder; nothing outside it is loaded.
     if (file.is_absolute() || file.lexically_normal().string().starts_with("..")) {
         throw SceneError(at + ".file", "a scene file is named relative to the scenes folder");
     }
-    return {j["index"].get<int>(), j["name"].get<std::string>(), scenesDir / file};
+    return {static_cast<int>(index.get<std::int64_t>()), name, scenesDir / file};
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw SceneError(file.string(), "cannot read the build list");
+    }
+    std::error_code code;
+    const auto size = std::filesystem::file_size(file, code);
+    if (!code && size > SceneJsonLimits::kMaxFileBytes) {
+        throw SceneError(file.string(), "the file has " + std::to_string(size) + " bytes, more than " +
+                                            std::to_string(SceneJsonLimits::kMaxFileBytes));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace
@@ -28,12 +65,15 @@ SceneEntry parseEntry(const nlohmann::json& j, const std::filesystem::path& scen
 BuildList BuildList::load(const std::filesystem::path& assetsDir) {
     const std::filesystem::path scenesDir = assetsDir / "scenes";
     const std::filesystem::path listFile = scenesDir / "build.json";
-    std::ifstream in(listFile);
-    if (!in) {
-        throw SceneError(listFile.string(), "cannot read the build list");
+    const std::string text = readAll(listFile);
+    Json doc;
+    try {
+        doc = parseSceneJson(text);
+    } catch (const SceneError& e) {
+        throw SceneError(e.path().empty() ? listFile.string() : listFile.string() + ": " + e.path(),
+                         e.message());
     }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         throw SceneError(listFile.string(), "expected an object with a \"scenes\" list");
     }
     std::vector<SceneEntry> entries;

@@ -18,10 +18,10 @@ Component* findByTypeName(const GameObject& object, const std::string& typeName)
 
 MethodArg loadArg(const Json& j, const std::string& path) {
     if (j.is_number_integer()) {
-        return j.get<int>();
+        return detail::jsonInt(j, path);
     }
     if (j.is_number()) {
-        return j.get<float>();
+        return detail::jsonNumber(j, path);
     }
     if (j.is_boolean()) {
         return j.get<bool>();

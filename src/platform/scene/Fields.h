@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -35,11 +38,31 @@ struct FieldTraits;
 
 namespace detail {
 
+// A number that fits a float: beyond its range it would turn infinite without a word.
 inline float jsonNumber(const Json& j, const std::string& path) {
     if (!j.is_number()) {
         throw SceneError(path, "expected a number, found " + std::string(j.type_name()));
     }
-    return j.get<float>();
+    const double value = j.get<double>();
+    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        throw SceneError(path, "the number " + j.dump() + " is beyond the range of a float");
+    }
+    return static_cast<float>(value);
+}
+
+// An integer that fits an int: beyond its range it would wrap.
+inline int jsonInt(const Json& j, const std::string& path) {
+    if (!j.is_number_integer()) {
+        throw SceneError(path, "expected an integer, found " + std::string(j.type_name()));
+    }
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <=
+                                                   static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                             : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                   j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        throw SceneError(path, "the number " + j.dump() + " is beyond the range of an integer");
+    }
+    return static_cast<int>(j.get<std::int64_t>());
 }
 
 inline void expectArray(const Json& j, std::size_t size, const std::string& path) {
@@ -57,10 +80,7 @@ C* componentFor(GameObject& object);
 template <>
 struct FieldTraits<int> {
     static void load(int& v, const Json& j, FieldLoadContext&, const std::string& path) {
-        if (!j.is_number_integer()) {
-            throw SceneError(path, "expected an integer, found " + std::string(j.type_name()));
-        }
-        v = j.get<int>();
+        v = detail::jsonInt(j, path);
     }
     static void remap(int&, const RemapFn&) {}
 };

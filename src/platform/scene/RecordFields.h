@@ -33,7 +33,8 @@ struct FieldTraits<R, std::enable_if_t<SceneRecord<R>>> {
             throw SceneError(path, "expected an object, found " + std::string(j.type_name()));
         }
         const auto fields = R::recordFields();
-        for (const auto& [key, value] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();  // named, so the lambda below can see it
             bool known = false;
             std::apply([&](const auto&... f) { ((known = known || key == f.name), ...); }, fields);
             if (!known) {

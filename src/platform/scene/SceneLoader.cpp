@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/scene/SceneJson.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/services/Log.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 
@@ -11,40 +13,53 @@ namespace fl {
 
 namespace {
 
+constexpr std::size_t kMaxChildDepth = 64;
+
+// One object of the file: where it sits, so its path can be spelled out when something about it is wrong.
+struct Node {
+    const Json* json = nullptr;
+    int parent = -1;  // index into the nodes, -1 for a root
+    const char* list = "objects";
+    std::size_t index = 0;
+    std::size_t depth = 0;
+    GameObject* object = nullptr;
+};
+
 struct PendingRef {
     std::string ref;
-    std::string path;
+    int node;
+    std::string path;  // inside the node's object
     std::function<void(GameObject&)> assign;
 };
 
-// Builds one file's objects and resolves the references between them.
+// Builds one file's objects and resolves the references between them. Nesting is walked with a list of its
+// own, not the call stack, and paths are spelled out only for an error.
 class Builder final : public FieldLoadContext {
   public:
     explicit Builder(World& world) : world_(world) {}
 
     void deferRef(const std::string& ref, const std::string& path,
                   std::function<void(GameObject&)> assign) override {
-        refs_.push_back({ref, path, std::move(assign)});
+        refs_.push_back({ref, current_, path, std::move(assign)});
     }
 
     void build(const Json& doc, SceneContent& out);
 
   private:
-    GameObject& buildObject(const Json& j, Transform* parent, const std::string& path, SceneContent& out);
-    void applyObjectProperties(GameObject& o, const Json& j, const std::string& path);
+    void buildTree(const Json& roots, const char* list, SceneContent& out);
+    void buildNode(int node, std::vector<int>& stack, SceneContent& out);
+    void applyObjectProperties(GameObject& o, const Json& j);
     void buildComponent(GameObject& o, const Json& j, const std::string& path);
     void resolveRefs(const SceneContent& out);
     GameObject* lookup(const std::string& ref, const SceneContent& out) const;
+    std::string pathOf(int node) const;
 
     World& world_;
+    std::vector<Node> nodes_;
+    int current_ = -1;
     std::vector<PendingRef> refs_;
     std::vector<GameObject*> sceneRoots_;
 };
-
-std::string describe(const Json& j, const char* key) {
-    const auto it = j.find(key);
-    return it != j.end() && it->is_string() ? " \"" + it->get<std::string>() + "\"" : std::string();
-}
 
 const Json& requireArray(const Json& j, const char* key, const std::string& path) {
     static const Json empty = Json::array();
@@ -53,9 +68,26 @@ const Json& requireArray(const Json& j, const char* key, const std::string& path
         return empty;
     }
     if (!it->is_array()) {
-        throw SceneError(path + "." + key, "expected a list");
+        throw SceneError(path + key, "expected a list");
     }
     return *it;
+}
+
+std::string Builder::pathOf(int node) const {
+    std::vector<int> chain;
+    for (int n = node; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {
+        chain.push_back(n);
+    }
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Node& n = nodes_[static_cast<std::size_t>(*it)];
+        path += (path.empty() ? "" : ".") + std::string(n.list) + "[" + std::to_string(n.index) + "]";
+        const auto name = n.json->is_object() ? n.json->find("name") : n.json->end();
+        if (name != n.json->end() && name->is_string()) {
+            path += " \"" + escapeForLog(name->get_ref<const std::string&>(), 60) + "\"";
+        }
+    }
+    return path;
 }
 
 void Builder::build(const Json& doc, SceneContent& out) {
@@ -64,58 +96,91 @@ void Builder::build(const Json& doc, SceneContent& out) {
     }
     for (const auto& [key, value] : doc.items()) {
         if (key != "name" && key != "settings" && key != "objects" && key != "templates") {
-            throw SceneError(key, "unknown scene entry");
+            throw SceneError(escapeForLog(key, 60), "unknown scene entry");
         }
     }
-    out.name = doc.value("name", std::string());
+    if (const auto it = doc.find("name"); it != doc.end()) {
+        if (!it->is_string() || !isCleanName(it->get_ref<const std::string&>())) {
+            throw SceneError("name", "a scene name is a text of printable characters, at most " +
+                                         std::to_string(SceneJsonLimits::kMaxNameBytes) + " bytes");
+        }
+        out.name = it->get<std::string>();
+    }
     if (const auto it = doc.find("settings"); it != doc.end()) {
         if (!it->is_object()) {
             throw SceneError("settings", "expected an object");
         }
         out.settings = *it;
     }
-    const Json& objects = requireArray(doc, "objects", "");
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        sceneRoots_.push_back(&buildObject(objects[i], nullptr, "objects[" + std::to_string(i) + "]", out));
-    }
-    const Json& templates = requireArray(doc, "templates", "");
-    for (std::size_t i = 0; i < templates.size(); ++i) {
-        GameObject& root = buildObject(templates[i], nullptr, "templates[" + std::to_string(i) + "]", out);
-        out.templates.push_back(&root);
-    }
+    buildTree(requireArray(doc, "objects", ""), "objects", out);
+    buildTree(requireArray(doc, "templates", ""), "templates", out);
     resolveRefs(out);
     for (GameObject* t : out.templates) {
         world_.makeTemplate(*t);
     }
 }
 
-GameObject& Builder::buildObject(const Json& j, Transform* parent, const std::string& path,
-                                 SceneContent& out) {
-    if (!j.is_object()) {
-        throw SceneError(path, "expected an object");
+// Depth first in file order, so objects are made in the order the file lists them.
+void Builder::buildTree(const Json& roots, const char* list, SceneContent& out) {
+    std::vector<int> stack;
+    for (std::size_t i = roots.size(); i-- > 0;) {
+        nodes_.push_back({&roots[i], -1, list, i, 1, nullptr});
+        stack.push_back(static_cast<int>(nodes_.size() - 1));
     }
-    const auto name = j.find("name");
-    if (name == j.end() || !name->is_string()) {
-        throw SceneError(path, "an object needs a \"name\" text");
+    while (!stack.empty()) {
+        const int node = stack.back();
+        stack.pop_back();
+        buildNode(node, stack, out);
+        if (nodes_[static_cast<std::size_t>(node)].parent < 0) {
+            GameObject* root = nodes_[static_cast<std::size_t>(node)].object;
+            (std::string_view(list) == "objects" ? sceneRoots_ : out.templates).push_back(root);
+        }
     }
-    const std::string here = path + describe(j, "name");
-    GameObject& o = world_.createDormant(name->get<std::string>(), parent);
-    out.objects.push_back(&o);
-    applyObjectProperties(o, j, here);
-    const Json& components = requireArray(j, "components", here);
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        buildComponent(o, components[i], here + ".components[" + std::to_string(i) + "]");
-    }
-    const Json& children = requireArray(j, "children", here);
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        buildObject(children[i], &o.transform(), here + ".children[" + std::to_string(i) + "]", out);
-    }
-    return o;
 }
 
-void Builder::applyObjectProperties(GameObject& o, const Json& j, const std::string& path) {
+void Builder::buildNode(int node, std::vector<int>& stack, SceneContent& out) {
+    current_ = node;
+    const Node n = nodes_[static_cast<std::size_t>(node)];
+    const Json& j = *n.json;
+    try {
+        if (!j.is_object()) {
+            throw SceneError("", "expected an object");
+        }
+        const auto name = j.find("name");
+        if (name == j.end() || !name->is_string()) {
+            throw SceneError("", "an object needs a \"name\" text");
+        }
+        if (!isCleanName(name->get_ref<const std::string&>())) {
+            throw SceneError(".name", "a name is printable characters, at most " +
+                                          std::to_string(SceneJsonLimits::kMaxNameBytes) + " bytes");
+        }
+        if (n.depth > kMaxChildDepth) {
+            throw SceneError("",
+                             "objects are nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
+        }
+        Transform* parent =
+            n.parent < 0 ? nullptr : &nodes_[static_cast<std::size_t>(n.parent)].object->transform();
+        GameObject& o = world_.createDormant(name->get<std::string>(), parent);
+        nodes_[static_cast<std::size_t>(node)].object = &o;
+        out.objects.push_back(&o);
+        applyObjectProperties(o, j);
+        const Json& components = requireArray(j, "components", ".");
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            buildComponent(o, components[i], ".components[" + std::to_string(i) + "]");
+        }
+        const Json& children = requireArray(j, "children", ".");
+        for (std::size_t i = children.size(); i-- > 0;) {
+            nodes_.push_back({&children[i], node, "children", i, n.depth + 1, nullptr});
+            stack.push_back(static_cast<int>(nodes_.size() - 1));
+        }
+    } catch (const SceneError& e) {
+        throw SceneError(pathOf(node) + e.path(), e.message());
+    }
+}
+
+void Builder::applyObjectProperties(GameObject& o, const Json& j) {
     for (const auto& [key, value] : j.items()) {
-        const std::string at = path + "." + key;
+        const std::string at = "." + key;
         if (key == "name" || key == "components" || key == "children") {
             continue;
         }
@@ -147,7 +212,7 @@ void Builder::applyObjectProperties(GameObject& o, const Json& j, const std::str
             FieldTraits<Vector3>::load(s, value, *this, at);
             o.transform().setLocalScale(s);
         } else {
-            throw SceneError(at, "unknown object property");
+            throw SceneError("." + escapeForLog(key, 60), "unknown object property");
         }
     }
 }
@@ -162,7 +227,8 @@ void Builder::buildComponent(GameObject& o, const Json& j, const std::string& pa
     }
     const TypeInfo* type = world_.registry().find(typeName->get<std::string>());
     if (type == nullptr) {
-        throw SceneError(path + ".type", "unknown component type \"" + typeName->get<std::string>() + "\"");
+        throw SceneError(path + ".type",
+                         "unknown component type \"" + escapeForLog(typeName->get<std::string>(), 60) + "\"");
     }
     const std::string here = path + " " + type->name();
     std::unique_ptr<Component> component = type->create();
@@ -177,7 +243,7 @@ void Builder::buildComponent(GameObject& o, const Json& j, const std::string& pa
         }
         const FieldInfo* field = type->field(key);
         if (field == nullptr) {
-            throw SceneError(here + "." + key, "unknown field of " + type->name());
+            throw SceneError(here + "." + escapeForLog(key, 60), "unknown field of " + type->name());
         }
         field->load(*component, value, *this, here + "." + key);
     }
@@ -203,11 +269,15 @@ GameObject* Builder::lookup(const std::string& ref, const SceneContent& out) con
 
 void Builder::resolveRefs(const SceneContent& out) {
     for (const PendingRef& r : refs_) {
-        GameObject* target = lookup(r.ref, out);
-        if (target == nullptr) {
-            throw SceneError(r.path, "no object \"" + r.ref + "\" in this file");
+        try {
+            GameObject* target = lookup(r.ref, out);
+            if (target == nullptr) {
+                throw SceneError(r.path, "no object \"" + escapeForLog(r.ref, 100) + "\" in this file");
+            }
+            r.assign(*target);
+        } catch (const SceneError& e) {
+            throw SceneError(pathOf(r.node) + e.path(), e.message());
         }
-        r.assign(*target);
     }
 }
 
@@ -231,6 +301,13 @@ SceneContent SceneLoader::loadFile(const std::filesystem::path& file) {
     if (!in) {
         throw SceneError(file.string(), "cannot read the scene file");
     }
+    // Checked before reading, so a huge file is not read whole first.
+    std::error_code code;
+    const auto size = std::filesystem::file_size(file, code);
+    if (!code && size > SceneJsonLimits::kMaxFileBytes) {
+        throw SceneError(file.string(), "the file has " + std::to_string(size) + " bytes, more than " +
+                                            std::to_string(SceneJsonLimits::kMaxFileBytes));
+    }
     std::ostringstream text;
     text << in.rdbuf();
     return loadText(text.str(), file.string());
@@ -239,12 +316,9 @@ SceneContent SceneLoader::loadFile(const std::filesystem::path& file) {
 SceneContent SceneLoader::loadText(std::string_view text, const std::string& fileLabel) {
     SceneContent content;
     try {
-        Json doc = Json::parse(text);
+        const Json doc = parseSceneJson(text);
         Builder builder(world_);
         builder.build(doc, content);
-    } catch (const Json::parse_error& e) {
-        discardAll(world_, content);
-        throw SceneError(fileLabel, std::string("not valid JSON: ") + e.what());
     } catch (const Json::exception& e) {
         discardAll(world_, content);
         throw SceneError(fileLabel, e.what());

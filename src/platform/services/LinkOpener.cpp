@@ -30,29 +30,89 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-bool isControlOrSpace(char c) {
-    const auto byte = static_cast<unsigned char>(c);
+bool equalsIgnoringCase(std::string_view text, std::string_view lowercase) {
+    return text.size() == lowercase.size() && startsWithIgnoringCase(text, lowercase);
+}
+
+bool isControlOrSpace(unsigned char byte) {
     return byte <= 0x20 || byte == 0x7f;
 }
 
-// Rejected links come from outside, so the log gets a bounded, single-line, printable ASCII copy.
-std::string sanitiseForLog(std::string_view url) {
-    constexpr std::string_view kHex = "0123456789abcdef";
+// The length of the UTF-8 sequence at `at` when it is a C1 control (U+0080-U+009F) or a character that
+// changes the direction of text (U+061C, U+200E-U+200F, U+202A-U+202E, U+2066-U+2069); else 0.
+std::size_t hiddenControlLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
+    };
+    if (byte(0) == 0xc2 && byte(1) >= 0x80 && byte(1) <= 0x9f) {
+        return 2;
+    }
+    if (byte(0) == 0xd8 && byte(1) == 0x9c) {
+        return 2;
+    }
+    if (byte(0) == 0xe2 && byte(1) == 0x80 &&
+        (byte(2) == 0x8e || byte(2) == 0x8f || (byte(2) >= 0xaa && byte(2) <= 0xae))) {
+        return 3;
+    }
+    if (byte(0) == 0xe2 && byte(1) == 0x81 && byte(2) >= 0xa6 && byte(2) <= 0xa9) {
+        return 3;
+    }
+    return 0;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    const char lower = static_cast<char>(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// The text with %XX escapes decoded; a malformed escape stays as it is.
+std::string percentDecoded(std::string_view text) {
     std::string out;
-    for (const char c : url.substr(0, kMaxLoggedLength)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7f) {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xf];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
         } else {
-            out += c;
+            out += text[i];
         }
     }
-    if (url.size() > kMaxLoggedLength) {
-        out += "... (" + std::to_string(url.size()) + " bytes)";
-    }
     return out;
+}
+
+bool hasControls(std::string_view text, bool allowLineBreaks) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool lineBreak = byte == '\n' || byte == '\r' || byte == '\t';
+        if ((isControlOrSpace(byte) && !(allowLineBreaks && (lineBreak || byte == ' '))) ||
+            hiddenControlLength(text, i) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A mail link may only fill in the subject and the body: no attachments, no further recipients.
+bool mailParametersAllowed(std::string_view url) {
+    const std::size_t query = url.find('?');
+    if (query == std::string_view::npos) {
+        return true;
+    }
+    std::string_view rest = url.substr(query + 1);
+    while (!rest.empty()) {
+        const std::size_t amp = rest.find('&');
+        const std::string_view parameter = rest.substr(0, amp);
+        const std::string_view name = parameter.substr(0, parameter.find('='));
+        if (!equalsIgnoringCase(name, "subject") && !equalsIgnoringCase(name, "body")) {
+            return false;
+        }
+        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+    }
+    return true;
 }
 
 // Runs in the grandchild: tell the parent why exec failed, then leave without running atexit handlers.
@@ -85,14 +145,16 @@ bool LinkOpener::isAllowed(std::string_view url) {
     if (url.size() > kMaxUrlLength) {
         return false;
     }
-    for (const char c : url) {
-        if (isControlOrSpace(c)) {
-            return false;
-        }
+    if (hasControls(url, false)) {
+        return false;
+    }
+    // Escaped, a line break is what a mail body is made of; nothing else hidden gets through that way.
+    if (hasControls(percentDecoded(url), true)) {
+        return false;
     }
     for (const auto scheme : kAllowedSchemes) {
         if (startsWithIgnoringCase(url, scheme)) {
-            return url.size() > scheme.size();
+            return url.size() > scheme.size() && (scheme != "mailto:" || mailParametersAllowed(url));
         }
     }
     return false;
@@ -100,11 +162,11 @@ bool LinkOpener::isAllowed(std::string_view url) {
 
 bool LinkOpener::open(std::string_view url) {
     if (!isAllowed(url)) {
-        log_.warning("Link rejected: " + sanitiseForLog(url));
+        log_.warning("Link rejected: " + escapeForLog(url, kMaxLoggedLength));
         return false;
     }
     opened_.emplace_back(url);
-    log_.info("Opening link: " + opened_.back());
+    log_.info("Opening link: " + escapeForLog(url, kMaxLoggedLength));
     return mode_ == Mode::Record || launch(opened_.back());
 }
 

@@ -49,4 +49,28 @@ std::size_t Log::count(std::string_view fragment) const {
     return n;
 }
 
+LogFile openLogFile(const std::filesystem::path& file) {
+    return LogFile(std::fopen(file.c_str(), "we"));
+}
+
+std::string escapeForLog(std::string_view text, std::size_t maxBytes) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string out;
+    for (const char c : text.substr(0, maxBytes)) {
+        const auto byte = static_cast<unsigned char>(c);
+        // The backslash too, so an escape in the text cannot pass for one of ours.
+        if (byte <= 0x20 || byte >= 0x7f || c == '\\') {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    if (text.size() > maxBytes) {
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    }
+    return out;
+}
+
 }  // namespace fl

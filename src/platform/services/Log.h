@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -39,5 +41,18 @@ class Log {
     std::FILE* echo_ = nullptr;
     std::FILE* secondEcho_ = nullptr;
 };
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using LogFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens (truncating) a file for the log's lines; null when it cannot be written. It is close-on-exec, so no
+// program the game starts (the link opener) inherits it.
+LogFile openLogFile(const std::filesystem::path& file);
+
+// Text from outside (a link, a stored key) as one bounded line of printable ASCII: other bytes become
+// \xNN and anything past `maxBytes` is cut, with the full size noted.
+std::string escapeForLog(std::string_view text, std::size_t maxBytes = 200);
 
 }  // namespace fl

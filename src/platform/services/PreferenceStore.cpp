@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -39,19 +40,19 @@ constexpr const char* kDeleteOneSql = "DELETE FROM preferences WHERE name = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM preferences";
 
 struct Failure {
-    bool transient = false;  // the file may well be fine: locked by someone else, or out of memory
+    bool corrupt = false;  // the file itself is bad; anything else (full, locked, read-only, I/O) may pass
     std::string reason;
 };
 using Outcome = std::optional<Failure>;  // empty on success
 
-bool isTransient(int result) {
+bool isCorrupt(int result) {
     const int primary = result & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 // Only valid right after a call on `db` failed.
 Failure lastFailure(sqlite3* db) {
-    return {isTransient(sqlite3_errcode(db)), sqlite3_errmsg(db)};
+    return {isCorrupt(sqlite3_extended_errcode(db)), sqlite3_errmsg(db)};
 }
 
 Statement prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
@@ -78,14 +79,22 @@ int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// Structure only: a row that breaks the CHECK rules is dropped on its own when the rows are read.
 Outcome quickCheck(sqlite3* db) {
+    if (Outcome failed = execute(db, "PRAGMA ignore_check_constraints = ON")) {
+        return failed;
+    }
     const Statement check = prepare(db, "PRAGMA quick_check(1)");
-    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) {
+    const bool stepped = check && sqlite3_step(check.get()) == SQLITE_ROW;
+    const std::string verdict = stepped ? std::string(columnText(check.get(), 0)) : std::string();
+    if (!stepped) {
         return lastFailure(db);
     }
-    const std::string_view verdict = columnText(check.get(), 0);
+    if (Outcome failed = execute(db, "PRAGMA ignore_check_constraints = OFF")) {
+        return failed;
+    }
     if (verdict != "ok") {
-        return Failure{false, "integrity check failed: " + std::string(verdict)};
+        return Failure{true, "integrity check failed: " + escapeForLog(verdict)};
     }
     return std::nullopt;
 }
@@ -111,10 +120,13 @@ Outcome checkSchema(sqlite3* db, bool& empty) {
     if (empty || (objects == 1 && ours)) {
         return std::nullopt;
     }
-    return Failure{false, "unexpected schema"};
+    return Failure{true, "unexpected schema"};
 }
 
 std::optional<Value> rowValue(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+        return std::nullopt;
+    }
     const std::string_view type = columnText(row, 1);
     const int storage = sqlite3_column_type(row, 2);
     if (type == "int" && storage == SQLITE_INTEGER) {
@@ -135,7 +147,8 @@ std::optional<Value> rowValue(sqlite3_stmt* row) {
     return std::nullopt;
 }
 
-Outcome loadRows(sqlite3* db, Cache& cache) {
+// A row that breaks the type rules (possible with checks off) is left out on its own.
+Outcome loadRows(sqlite3* db, Cache& cache, const std::filesystem::path& file, Log& log) {
     const Statement select = prepare(db, kSelectAllSql);
     if (!select) {
         return lastFailure(db);
@@ -143,8 +156,10 @@ Outcome loadRows(sqlite3* db, Cache& cache) {
     int result = SQLITE_OK;
     while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
         std::optional<Value> value = rowValue(select.get());
-        if (!value || sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) {
-            return Failure{false, "malformed row"};
+        if (!value) {
+            log.warning("preferences: left out the unreadable value of \"" +
+                        escapeForLog(columnText(select.get(), 0)) + "\" in " + file.string());
+            continue;
         }
         cache.emplace(columnText(select.get(), 0), std::move(*value));
     }
@@ -164,61 +179,13 @@ Outcome configure(sqlite3* db, bool createTable) {
     return createTable ? execute(db, kTableSql) : std::nullopt;
 }
 
-// A database proven to be a usable store, with its rows and write statements.
-struct Connection {
-    Db db{nullptr, sqlite3_close_v2};
-    Statement upsert{nullptr, sqlite3_finalize};
-    Statement deleteOne{nullptr, sqlite3_finalize};
-    Statement deleteAll{nullptr, sqlite3_finalize};
-    Cache cache;
-
-    void close() {
-        upsert.reset();
-        deleteOne.reset();
-        deleteAll.reset();
-        db.reset();
-        cache.clear();
-    }
-};
-
-Outcome prepareWrites(Connection& connection) {
-    sqlite3* db = connection.db.get();
-    connection.upsert = prepare(db, kUpsertSql, SQLITE_PREPARE_PERSISTENT);
-    connection.deleteOne = prepare(db, kDeleteOneSql, SQLITE_PREPARE_PERSISTENT);
-    connection.deleteAll = prepare(db, kDeleteAllSql, SQLITE_PREPARE_PERSISTENT);
-    if (!connection.upsert || !connection.deleteOne || !connection.deleteAll) {
-        return lastFailure(db);
-    }
-    return std::nullopt;
-}
-
-// Everything is read before anything is written, so a rejected file keeps its bytes.
-Outcome validateAndSetUp(Connection& connection) {
-    sqlite3* db = connection.db.get();
-    bool empty = false;
-    if (Outcome failed = quickCheck(db)) {
-        return failed;
-    }
-    if (Outcome failed = checkSchema(db, empty)) {
-        return failed;
-    }
-    if (Outcome failed = empty ? std::nullopt : loadRows(db, connection.cache)) {
-        return failed;
-    }
-    if (Outcome failed = configure(db, empty)) {
-        return failed;
-    }
-    return prepareWrites(connection);
-}
-
-Outcome connect(const std::filesystem::path& file, Connection& connection) {
+Outcome openDatabase(const std::string& name, int flags, Db& db) {
     sqlite3* raw = nullptr;
-    const int flags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    const int result = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
-    connection.db.reset(raw);
+    const int result =
+        sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    db.reset(raw);
     if (raw == nullptr) {
-        return Failure{true, sqlite3_errstr(result)};
+        return Failure{false, sqlite3_errstr(result)};
     }
     if (result != SQLITE_OK) {
         return lastFailure(raw);
@@ -226,11 +193,44 @@ Outcome connect(const std::filesystem::path& file, Connection& connection) {
     // Until the file is known to be ours, closing must not checkpoint a WAL into it.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    if (Outcome failed = validateAndSetUp(connection)) {
-        return failed;
-    }
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return std::nullopt;
+}
+
+// A URI naming the file, for the read-only fallbacks.
+std::string fileUri(const std::filesystem::path& file, const char* query) {
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Reads the rows of a file that cannot be opened for writing. An exclusive read-only connection keeps its
+// WAL index in memory, so a folder without space or write permission can still be read with its WAL; a
+// file locked by another process is read as its main file stands.
+void readWithoutWriting(const std::filesystem::path& file, Cache& cache, Log& log) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        cache.clear();
+        Db db{nullptr, sqlite3_close_v2};
+        if (openDatabase(fileUri(file, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db)) {
+            continue;
+        }
+        bool empty = false;
+        if (execute(db.get(), "PRAGMA locking_mode = EXCLUSIVE") || quickCheck(db.get()) ||
+            checkSchema(db.get(), empty) || (!empty && loadRows(db.get(), cache, file, log))) {
+            continue;
+        }
+        return;
+    }
+    cache.clear();
 }
 
 bool pathExists(const std::filesystem::path& path) {
@@ -312,47 +312,135 @@ const T* lookup(const Cache& cache, std::string_view key) {
 
 }  // namespace
 
+// A database proven to be a usable store, with its write statements.
+struct PreferenceStore::Connection {
+    Db db{nullptr, sqlite3_close_v2};
+    Statement upsert{nullptr, sqlite3_finalize};
+    Statement deleteOne{nullptr, sqlite3_finalize};
+    Statement deleteAll{nullptr, sqlite3_finalize};
+
+    ~Connection() {
+        upsert.reset();
+        deleteOne.reset();
+        deleteAll.reset();
+        db.reset();
+    }
+
+    Outcome prepareWrites() {
+        upsert = prepare(db.get(), kUpsertSql, SQLITE_PREPARE_PERSISTENT);
+        deleteOne = prepare(db.get(), kDeleteOneSql, SQLITE_PREPARE_PERSISTENT);
+        deleteAll = prepare(db.get(), kDeleteAllSql, SQLITE_PREPARE_PERSISTENT);
+        if (!upsert || !deleteOne || !deleteAll) {
+            return lastFailure(db.get());
+        }
+        return std::nullopt;
+    }
+
+    // Opens the file for writing after checking it; its rows go to `rows` when given. Everything is read
+    // before anything is written, so a rejected file keeps its bytes.
+    Outcome connect(const std::filesystem::path& file, Cache* rows, Log& log) {
+        if (Outcome failed = openDatabase(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db)) {
+            return failed;
+        }
+        bool empty = false;
+        if (Outcome failed = quickCheck(db.get())) {
+            return failed;
+        }
+        if (Outcome failed = checkSchema(db.get(), empty)) {
+            return failed;
+        }
+        if (Outcome failed = rows && !empty ? loadRows(db.get(), *rows, file, log) : std::nullopt) {
+            return failed;
+        }
+        // A file without write permission opens read-only; its rows can still be read.
+        if (sqlite3_db_readonly(db.get(), "main") == 1) {
+            return Failure{false, "the file is read-only"};
+        }
+        if (Outcome failed = configure(db.get(), empty)) {
+            return failed;
+        }
+        if (Outcome failed = prepareWrites()) {
+            return failed;
+        }
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return std::nullopt;
+    }
+
+    // Steps a bound write statement (unless binding failed); the reason when it did not land.
+    std::optional<std::string> run(sqlite3_stmt* statement, int bindResult, std::uint64_t& executed) {
+        std::optional<std::string> problem;
+        if (bindResult != SQLITE_OK) {
+            problem = sqlite3_errstr(bindResult);
+        } else {
+            ++executed;
+            if (sqlite3_step(statement) != SQLITE_DONE) {
+                problem = sqlite3_errmsg(db.get());
+            }
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return problem;
+    }
+
+    std::optional<std::string> write(const std::string& key, const std::optional<Value>& value,
+                                     std::uint64_t& executed) {
+        if (!value) {
+            return run(deleteOne.get(), bindText(deleteOne.get(), 1, key), executed);
+        }
+        const ValueView view = std::visit([](const auto& v) -> ValueView { return v; }, *value);
+        int bound = bindText(upsert.get(), 1, key);
+        if (bound == SQLITE_OK) {
+            bound = bindText(upsert.get(), 2, typeName(view));
+        }
+        if (bound == SQLITE_OK) {
+            bound = bindValue(upsert.get(), 3, view);
+        }
+        return run(upsert.get(), bound, executed);
+    }
+};
+
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file, Log& log) {
     std::error_code code;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), code);
     }
-    if (code) {
-        log.error("preferences: cannot create " + file.parent_path().string() + ": " + code.message());
-        return nullptr;
+    auto connection = std::make_unique<Connection>();
+    Cache cache;
+    Outcome failed = Failure{false, "cannot create " + file.parent_path().string() + ": " + code.message()};
+    if (!code) {
+        failed = connection->connect(file, &cache, log);
     }
-    Connection connection;
-    Outcome failed = connect(file, connection);
-    if (failed && !failed->transient && pathExists(file)) {
-        connection.close();  // before its file moves
+    if (failed && failed->corrupt) {
+        connection.reset();  // before its file moves
+        cache.clear();
         std::string error;
-        const std::optional<std::filesystem::path> aside = moveAside(file, error);
-        if (!aside) {
-            log.error("preferences: " + file.string() + " is unusable (" + failed->reason + ") and " + error);
-            return nullptr;
+        if (const std::optional<std::filesystem::path> aside = moveAside(file, error)) {
+            log.warning("preferences: " + file.string() + " is unusable (" + failed->reason +
+                        "); moved it aside to " + aside->string() + " and started empty");
+            connection = std::make_unique<Connection>();
+            failed = connection->connect(file, &cache, log);
+        } else {
+            failed->reason += " and " + error;
         }
-        log.warning("preferences: " + file.string() + " is unusable (" + failed->reason +
-                    "); moved it aside to " + aside->string() + " and started empty");
-        failed = connect(file, connection);
+    }
+    if (failed && !failed->corrupt && pathExists(file)) {
+        connection.reset();
+        readWithoutWriting(file, cache, log);
     }
     if (failed) {
-        log.error("preferences: cannot open " + file.string() + ": " + failed->reason);
-        return nullptr;
+        connection.reset();
     }
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(
-        file, log, std::move(connection.db), std::move(connection.cache), std::move(connection.upsert),
-        std::move(connection.deleteOne), std::move(connection.deleteAll)));
+    auto store = std::unique_ptr<PreferenceStore>(
+        new PreferenceStore(file, log, std::move(connection), std::move(cache)));
+    if (failed) {
+        store->cannotSave(failed->reason);
+    }
+    return store;
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log, Db db, Cache cache, Statement upsert,
-                                 Statement deleteOne, Statement deleteAll)
-    : file_(std::move(file)),
-      log_(log),
-      db_(std::move(db)),
-      upsert_(std::move(upsert)),
-      deleteOne_(std::move(deleteOne)),
-      deleteAll_(std::move(deleteAll)),
-      cache_(std::move(cache)) {}
+PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log, std::unique_ptr<Connection> connection,
+                                 Cache cache)
+    : file_(std::move(file)), log_(log), connection_(std::move(connection)), cache_(std::move(cache)) {}
 
 PreferenceStore::~PreferenceStore() = default;
 
@@ -371,16 +459,16 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
     return value == nullptr ? std::string(defaultValue) : *value;
 }
 
-void PreferenceStore::setInt(std::string_view key, int value) {
-    put(key, value);
+bool PreferenceStore::setInt(std::string_view key, int value) {
+    return put(key, value);
 }
 
-void PreferenceStore::setFloat(std::string_view key, float value) {
-    put(key, value);
+bool PreferenceStore::setFloat(std::string_view key, float value) {
+    return put(key, value);
 }
 
-void PreferenceStore::setString(std::string_view key, std::string_view value) {
-    put(key, value);
+bool PreferenceStore::setString(std::string_view key, std::string_view value) {
+    return put(key, value);
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
@@ -395,21 +483,24 @@ bool PreferenceStore::holdsFloat(std::string_view key) const {
     return lookup<float>(cache_, key) != nullptr;
 }
 
-void PreferenceStore::deleteKey(std::string_view key) {
+bool PreferenceStore::deleteKey(std::string_view key) {
     const auto found = cache_.find(key);
     if (found == cache_.end()) {
-        return;
+        return !hasPendingWrites() || flush();
     }
-    runWrite(deleteOne_.get(), bindText(deleteOne_.get(), 1, key));
     cache_.erase(found);
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+    return flush();
 }
 
-void PreferenceStore::deleteAll() {
+bool PreferenceStore::deleteAll() {
     if (cache_.empty()) {
-        return;
+        return !hasPendingWrites() || flush();
     }
-    runWrite(deleteAll_.get(), SQLITE_OK);
     cache_.clear();
+    pending_.clear();
+    clearPending_ = true;
+    return flush();
 }
 
 std::vector<std::string> PreferenceStore::keys() const {
@@ -421,6 +512,13 @@ std::vector<std::string> PreferenceStore::keys() const {
     return names;
 }
 
+bool PreferenceStore::retryPendingWrites() {
+    if (!connection_ && !reconnect()) {
+        return false;
+    }
+    return flush();
+}
+
 std::uint64_t PreferenceStore::writesExecuted() const {
     return writesExecuted_;
 }
@@ -429,45 +527,107 @@ const std::filesystem::path& PreferenceStore::file() const {
     return file_;
 }
 
-void PreferenceStore::put(std::string_view key, const ValueView& value) {
+bool PreferenceStore::put(std::string_view key, const ValueView& value) {
     const auto slot = cache_.lower_bound(key);
     const bool present = slot != cache_.end() && slot->first == key;
     if (present && sameValue(slot->second, value)) {
-        return;
+        return !hasPendingWrites() || flush();
     }
-    sqlite3_stmt* statement = upsert_.get();
-    int bound = bindText(statement, 1, key);
-    if (bound == SQLITE_OK) {
-        bound = bindText(statement, 2, typeName(value));
-    }
-    if (bound == SQLITE_OK) {
-        bound = bindValue(statement, 3, value);
-    }
-    runWrite(statement, bound);
     if (present) {
         slot->second = toValue(value);
     } else {
         cache_.emplace_hint(slot, key, toValue(value));
     }
+    pending_.insert_or_assign(std::string(key), toValue(value));
+    return flush();
 }
 
-void PreferenceStore::runWrite(sqlite3_stmt* statement, int bindResult) {
-    std::string problem;
-    if (bindResult != SQLITE_OK) {
-        problem = sqlite3_errstr(bindResult);
-    } else {
-        ++writesExecuted_;
-        if (sqlite3_step(statement) != SQLITE_DONE) {
-            problem = sqlite3_errmsg(db_.get());
+bool PreferenceStore::flush() {
+    if (!hasPendingWrites()) {
+        return true;
+    }
+    if (!connection_ && !reconnect()) {
+        return false;
+    }
+    const bool landed = !clearPending_ && pending_.size() == 1
+                            ? flushOne(pending_.begin()->first, pending_.begin()->second)
+                            : flushAll();
+    if (!landed) {
+        return false;
+    }
+    pending_.clear();
+    clearPending_ = false;
+    if (!canSave_) {
+        canSave_ = true;
+        log_.info("preferences: saving to " + file_.string() + " again");
+    }
+    return true;
+}
+
+bool PreferenceStore::flushOne(const std::string& key, const std::optional<Value>& value) {
+    if (const auto problem = connection_->write(key, value, writesExecuted_)) {
+        cannotSave(*problem);
+        return false;
+    }
+    return true;
+}
+
+// Everything pending lands in one transaction or not at all.
+bool PreferenceStore::flushAll() {
+    sqlite3* db = connection_->db.get();
+    std::optional<std::string> problem;
+    if (Outcome failed = execute(db, "BEGIN IMMEDIATE")) {
+        problem = failed->reason;
+    }
+    if (!problem && clearPending_) {
+        problem = connection_->run(connection_->deleteAll.get(), SQLITE_OK, writesExecuted_);
+    }
+    for (auto entry = pending_.begin(); !problem && entry != pending_.end(); ++entry) {
+        problem = connection_->write(entry->first, entry->second, writesExecuted_);
+    }
+    if (!problem) {
+        if (Outcome failed = execute(db, "COMMIT")) {
+            problem = failed->reason;
         }
     }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (problem.empty()) {
-        writeFailing_ = false;
-    } else if (!writeFailing_) {
-        writeFailing_ = true;
-        log_.error("preferences: cannot write " + file_.string() + ": " + problem);
+    if (problem) {
+        if (!sqlite3_get_autocommit(db)) {
+            execute(db, "ROLLBACK");
+        }
+        cannotSave(*problem);
+        return false;
+    }
+    return true;
+}
+
+// The rows are not read again: what the game holds now is what counts.
+bool PreferenceStore::reconnect() {
+    std::error_code code;
+    if (file_.has_parent_path()) {
+        std::filesystem::create_directories(file_.parent_path(), code);
+    }
+    if (code) {
+        cannotSave("cannot create " + file_.parent_path().string() + ": " + code.message());
+        return false;
+    }
+    auto connection = std::make_unique<Connection>();
+    if (Outcome failed = connection->connect(file_, nullptr, log_)) {
+        cannotSave(failed->reason);
+        return false;
+    }
+    connection_ = std::move(connection);
+    if (!hasPendingWrites() && !canSave_) {
+        canSave_ = true;
+        log_.info("preferences: saving to " + file_.string() + " again");
+    }
+    return true;
+}
+
+void PreferenceStore::cannotSave(const std::string& reason) {
+    if (canSave_) {
+        canSave_ = false;
+        log_.error("preferences: cannot write " + file_.string() + ": " + reason +
+                   "; progress cannot be saved until this is fixed (the file is kept as it is)");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,20 +13,22 @@
 
 #include "platform/services/Log.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace fl {
 
 // The player's settings: typed key/value pairs in one SQLite file. Reads come from a cache loaded at open;
-// every change is written through at once, so a killed process keeps every write that returned.
+// every change is written through at once, so a killed process keeps every write that returned true.
 // Not thread-safe. The Log must outlive the store.
+//
+// Only a file that fails its integrity check or holds a foreign schema is ever moved aside. A full disk, an
+// I/O error, a read-only file or folder, or a lock held by another process leave the file as it is: the
+// store runs on from the values it could read, says once in the log that progress cannot be saved, and keeps
+// the changes pending until a later write or retryPendingWrites() lands them.
 class PreferenceStore {
   public:
-    // Opens (creating if needed) the store file and its parent directories. An unreadable or corrupt file
-    // is moved aside to "<file>.corrupt-<unix seconds>" (with its -wal/-shm; "-2", "-3"... appended if that
-    // name is taken), one warning names both paths, and a fresh store is used. Returns nullptr, with an error
-    // logged, if no store can be created, or if another process keeps the file locked (it is left alone).
+    // Opens (creating if needed) the store file and its parent directories; never null. A corrupt file or one
+    // of a foreign schema is moved aside to "<file>.corrupt-<unix seconds>" (with its -wal/-shm; "-2",
+    // "-3"... appended if that name is taken), one warning names both paths, and a fresh store is used. A
+    // row that cannot be read is left out, with a warning naming its key.
     static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file, Log& log);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -36,44 +39,54 @@ class PreferenceStore {
     float getFloat(std::string_view key, float defaultValue) const;
     std::string getString(std::string_view key, std::string_view defaultValue) const;
 
-    // Writing the value already stored (same type; same bits for floats) runs no SQL. If a write fails the
-    // new value still holds for this session and one error is logged (again only after a write succeeded).
-    // NaN is stored as SQL NULL and reads back as a quiet NaN after reopening.
-    void setInt(std::string_view key, int value);
-    void setFloat(std::string_view key, float value);
-    void setString(std::string_view key, std::string_view value);
+    // Each change holds for this session at once and returns true only once it is in the file, together with
+    // every change still pending. Writing the value already stored (same type; same bits for floats) with
+    // nothing pending runs no SQL. NaN is stored as SQL NULL and reads back as a quiet NaN after reopening.
+    bool setInt(std::string_view key, int value);
+    bool setFloat(std::string_view key, float value);
+    bool setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
     // Whether the key holds a value of that type (false when it is missing).
     bool holdsInt(std::string_view key) const;
     bool holdsFloat(std::string_view key) const;
-    void deleteKey(std::string_view key);
-    void deleteAll();
+    bool deleteKey(std::string_view key);
+    bool deleteAll();
     std::vector<std::string> keys() const;  // sorted
-    std::uint64_t writesExecuted() const;   // statements actually sent to SQLite by set/delete
+
+    // Whether the last attempt to reach the file could write to it.
+    bool canSave() const { return canSave_; }
+    bool hasPendingWrites() const { return clearPending_ || !pending_.empty(); }
+    // Tries again to write what is pending (reopening the file if needed); true when nothing is left.
+    bool retryPendingWrites();
+
+    std::uint64_t writesExecuted() const;  // statements actually sent to SQLite by set/delete/retry
     const std::filesystem::path& file() const;
 
   private:
     using Value = std::variant<int, float, std::string>;
     using ValueView = std::variant<int, float, std::string_view>;
     using Cache = std::map<std::string, Value, std::less<>>;
-    using Db = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
-    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+    // A pending change of one key: its new value, or nothing for a deletion.
+    using Pending = std::map<std::string, std::optional<Value>, std::less<>>;
+    struct Connection;
 
-    PreferenceStore(std::filesystem::path file, Log& log, Db db, Cache cache, Statement upsert,
-                    Statement deleteOne, Statement deleteAll);
-    void put(std::string_view key, const ValueView& value);
-    // Steps a bound write statement (unless binding failed) and reports a failure.
-    void runWrite(sqlite3_stmt* statement, int bindResult);
+    PreferenceStore(std::filesystem::path file, Log& log, std::unique_ptr<Connection> connection,
+                    Cache cache);
+    bool put(std::string_view key, const ValueView& value);
+    bool flush();
+    bool flushOne(const std::string& key, const std::optional<Value>& value);
+    bool flushAll();
+    bool reconnect();
+    void cannotSave(const std::string& reason);
 
     std::filesystem::path file_;
     Log& log_;
-    Db db_;  // declared before the statements so they are finalized first
-    Statement upsert_;
-    Statement deleteOne_;
-    Statement deleteAll_;
+    std::unique_ptr<Connection> connection_;  // null while the file cannot be opened for writing
     Cache cache_;
+    Pending pending_;
+    bool clearPending_ = false;  // every row is to go before the pending changes are written
+    bool canSave_ = true;
     std::uint64_t writesExecuted_ = 0;
-    bool writeFailing_ = false;
 };
 
 }  // namespace fl

@@ -22,7 +22,11 @@ ComponentRegistry& GameObject::registry() const {
 }
 
 void GameObject::setLayer(int layer) {
-    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped != layer_) {
+        layer_ = clamped;
+        world_.layerChanged();
+    }
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -62,9 +62,14 @@ const Transform::Pose& Transform::worldPose() const {
         world_ = {localPosition_, localRotation_, localScale_};
     } else {
         const Pose& up = parent_->worldPose();
-        world_.position = up.position + up.rotation * up.scale.scaled(localPosition_);
-        world_.rotation = (up.rotation * localRotation_).normalized();
-        world_.scale = up.scale.scaled(localScale_);
+        // Most children sit unturned and unscaled under their parent: those need no product.
+        const bool unscaled = up.scale == Vector3::one();
+        world_.position =
+            up.position + up.rotation * (unscaled ? localPosition_ : up.scale.scaled(localPosition_));
+        world_.rotation = localRotation_ == Quaternion::identity()
+                              ? up.rotation
+                              : (up.rotation * localRotation_).normalized();
+        world_.scale = unscaled ? localScale_ : up.scale.scaled(localScale_);
     }
     dirty_ = false;
     return world_;

@@ -79,6 +79,9 @@ class World {
     void componentAdded(Component& component);
     void componentEnabledChanged(Component& component);
     PhaseList::Key keyOf(const Component& c) const { return {c.type().priority(), c.order_}; }
+    // Rises whenever an object changes layer, so systems that mirror layers look only then.
+    std::uint64_t layerEpoch() const { return layerEpoch_; }
+    void layerChanged() { ++layerEpoch_; }
 
   private:
     std::vector<GameObject*> subtree(GameObject& root) const;
@@ -108,6 +111,7 @@ class World {
     PhaseList lateUpdate_;
     PhaseList gui_;
     std::uint64_t nextOrder_ = 1;
+    std::uint64_t layerEpoch_ = 0;
 };
 
 template <class T>

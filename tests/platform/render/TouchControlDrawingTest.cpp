@@ -9,6 +9,7 @@
 #include "platform/ui/UiTree.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "player/SmoothMouseLook.h"
 #include "support/DrawingTest.h"
 
 namespace fl {
@@ -25,12 +26,11 @@ class TouchControlDrawing : public test::DrawingTest {
         return c != nullptr ? *c : none;
     }
     // A mission holds the mouse for the look; Escape lets it go, and then it presses on-screen controls.
+    // Escape pauses a mission, which hides its controls; these tests are about the controls, so the
+    // mouse look that holds the cursor is switched off instead.
     void freeTheCursor() {
-        pushKeyByName(true, "Escape");
-        pumpEvents();
-        playOn(1.0 / 60.0);
-        pushKeyByName(false, "Escape");
-        pumpEvents();
+        engine().world().find("CameraRig")->getComponent<SmoothMouseLook>()->setEnabled(false);
+        engine().input().setCursorLocked(false);
         playOn(1.0 / 60.0);
         ASSERT_FALSE(engine().input().cursorLocked());
     }

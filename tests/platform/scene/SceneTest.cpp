@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,96 @@ const BadScene kBadScenes[] = {
 
 INSTANTIATE_TEST_SUITE_P(SceneLoad, BadSceneTest, ::testing::ValuesIn(kBadScenes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A chain of objects, each the only child of the one before.
+std::string nestedObjects(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) {
+        text += R"({"name": "n", "children": [)";
+    }
+    for (int i = 0; i < levels; ++i) {
+        text += "]}";
+    }
+    return text + "]}";
+}
+
+std::string objectNamed(const std::string& name) {
+    return R"({"objects": [{"name": ")" + name + R"("}]})";
+}
+
+struct HostileScene {
+    const char* name;
+    std::function<std::string()> text;
+    const char* expected;  // a fragment of the error, naming the place
+};
+
+class HostileSceneTest : public ::testing::TestWithParam<HostileScene> {};
+
+TEST_P(HostileSceneTest, IsRefusedWithFileAndPlaceAndNothingIsMade) {
+    test::TestEngine engine({{0, kLevel}, {1, GetParam().text()}}, registerTypes);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    const std::size_t objects = engine->world().objects().size();
+    const auto error = engine->loadSceneNow(1);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("scene1.json"), std::string::npos) << error->substr(0, 300);
+    EXPECT_NE(error->find(GetParam().expected), std::string::npos) << error->substr(0, 300);
+    EXPECT_LT(error->size(), 4000u) << "an error line stays short";
+    EXPECT_EQ(engine->activeSceneIndex(), 0);
+    EXPECT_EQ(engine->world().objects().size(), objects);
+}
+
+const HostileScene kHostileScenes[] = {
+    {"NestedThirteenThousandDeep", [] { return nestedObjects(13000); }, "nested deeper than 256 levels"},
+    {"SixtyFiveLevelsOfChildren", [] { return nestedObjects(65); },
+     ".children[0] \"n\": objects are nested deeper than 64 levels"},
+    {"HugeName", [] { return objectNamed(std::string(50 << 20, 'a')); }, "more than 16777216"},
+    {"LongText", [] { return objectNamed(std::string(1 << 20, 'a')); }, "objects[0].name: a text of 1048576"},
+    {"LongName", [] { return objectNamed(std::string(300, 'a')); }, "objects[0] \"aaa"},
+    {"NulInName", [] { return objectNamed(R"(A\u0000B)"); },
+     "objects[0] \"A\\x00B\".name: a name is printable"},
+    {"NewlineInName", [] { return objectNamed(R"(A\nB)"); }, "a name is printable"},
+    {"FloatBeyondRange",
+     [] { return std::string(R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})"); },
+     "objects[0].position[0]: the number 1e39 is beyond the range of a float"},
+    {"DoubleBeyondRange",
+     [] {
+         return std::string(
+             R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": -1e308}]}]})");
+     },
+     "speed: the number -1e308 is beyond the range of a float"},
+    {"NumberOverflow",
+     [] { return std::string(R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})"); },
+     "line 1, column"},
+    {"IntBeyondRange",
+     [] {
+         return std::string(
+             R"({"objects": [{"name": "A", "components": [{"type": "Linker", "count": 3000000000}]}]})");
+     },
+     "objects[0] \"A\".components[0] Linker.count: the number 3000000000 is beyond the range of an integer"},
+    {"LayerOfTwoToTheSixtyFour",
+     [] { return std::string(R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})"); },
+     "objects[0] \"A\".layer: the number 18446744073709551615 is beyond"},
+    {"DuplicateKeyAtTop", [] { return std::string(R"({"objects": [{"name": "A"}], "objects": []})"); },
+     "the key \"objects\" is given twice"},
+    {"DuplicateKeyInAComponent",
+     [] {
+         return std::string(
+             R"({"objects": [{"name": "A", "components": [{"type": "Linker", "count": 1, "count": 2}]}]})");
+     },
+     "objects[0].components[0].count: the key \"count\" is given twice"},
+    {"SyntaxErrorOnALaterLine",
+     [] { return std::string("{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}"); }, "line 3, column 18"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SceneLoad, HostileSceneTest, ::testing::ValuesIn(kHostileScenes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneLoad, SixtyFourLevelsOfChildrenAreWithinTheLimit) {
+    std::string text = nestedObjects(64);
+    test::TestEngine engine({{0, text}}, registerTypes);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    EXPECT_EQ(engine->world().objects().size(), 64u);
+}
 
 TEST(SceneLoad, ADeferredLoadOfABadFileIsReportedAndTheSceneStays) {
     test::TestEngine engine({{0, kLevel}, {1, "{"}}, registerTypes);

@@ -1,4 +1,5 @@
 #include "platform/services/LinkOpener.h"
+#include "platform/services/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -50,6 +51,23 @@ TEST(LinkOpenerTest, AllowsOnlyKnownSchemesAndCleanText) {
         {" https://x", false},
         {"httpss://x", false},
         {"market:details", false},
+        {"mailto:a@b.c?subject=Hi&body=Line%0D%0Atwo", true},
+        {"mailto:a@b.c?SUBJECT=Hi", true},
+        {"mailto:a@b.c?attach=/home/me/.ssh/id_rsa", false},
+        {"mailto:a@b.c?subject=Hi&attachment=%2Fetc%2Fpasswd", false},
+        {"mailto:a@b.c?cc=other@x.y", false},
+        {"mailto:a@b.c?body=x&bcc=other@x.y", false},
+        {"mailto:a@b.c?subjects=x", false},
+        {"mailto:a@b.c?=x", false},
+        {"https://example.com/?q=%0A", true},                 // an escaped line break stays text
+        {"https://example.com/%00", false},                   // an escaped NUL does not
+        {"https://example.com/\xc2\x85", false},              // C1 next-line
+        {"https://example.com/\xe2\x80\xae/gpj.exe", false},  // right-to-left override
+        {"https://example.com/%E2%80%AEgpj.exe", false},      // the same, escaped
+        {"https://example.com/\xe2\x81\xa6x", false},         // left-to-right isolate
+        {"https://example.com/\xd8\x9c", false},              // Arabic letter mark
+        {"https://example.com/\xe2\x80\x8f", false},          // right-to-left mark
+        {"https://example.com/caf\xc3\xa9", true},            // other characters are fine
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LinkOpener::isAllowed(c.url), c.allowed) << '"' << c.url.substr(0, 60) << '"';
@@ -74,6 +92,17 @@ TEST(LinkOpenerTest, RecordModeKeepsAcceptedLinksInOrderAndLogsRejections) {
     for (const auto& line : log.lines()) {
         EXPECT_EQ(line.text.find('\n'), std::string::npos);
     }
+}
+
+TEST(LinkOpenerTest, AcceptedAndRejectedLinksAreLoggedEscapedAlike) {
+    Log log;
+    LinkOpener opener(LinkOpener::Mode::Record, log);
+    EXPECT_TRUE(opener.open("https://example.com/caf\xc3\xa9\\x41"));
+    EXPECT_FALSE(opener.open("https://example.com/caf\xc3\xa9\xe2\x80\xae"));
+    EXPECT_TRUE(log.contains("Opening link: https://example.com/caf\\xc3\\xa9\\x5cx41"));
+    EXPECT_TRUE(log.contains("Link rejected: https://example.com/caf\\xc3\\xa9\\xe2\\x80\\xae"));
+    // The recorded link itself is the link as given.
+    EXPECT_EQ(opener.opened(), std::vector<std::string>{"https://example.com/caf\xc3\xa9\\x41"});
 }
 
 TEST(LinkOpenerTest, RejectedLongLinkIsLoggedTruncated) {
@@ -137,6 +166,19 @@ class LinkOpenerSystemTest : public ::testing::Test {
         ASSERT_EQ(chmod(script.c_str(), 0700), 0);
     }
 
+    // This opener lists what its open descriptors lead to instead.
+    void installDescriptorListingOpener() const {
+        const fs::path script = dir_ / "xdg-open";
+        std::ofstream out(script);
+        out << "#!/bin/sh\n"
+            << "PATH=/usr/bin:/bin\n"
+            << "out='" << argvFile().string() << "'\n"
+            << "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done > \"$out.tmp\"\n"
+            << "mv \"$out.tmp\" \"$out\"\n";
+        out.close();
+        ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+    }
+
     fs::path argvFile() const { return dir_ / "argv"; }
 
     // A wait for the detached opener, not a timing assertion: the content is checked, not how long it took.
@@ -171,6 +213,22 @@ TEST_F(LinkOpenerSystemTest, PassesUrlAsOneArgumentWithoutAShell) {
         EXPECT_EQ(waitForArgv(), "1\n[" + url + "]\n");
     }
     EXPECT_FALSE(fs::exists(dir_ / "pwned"));
+}
+
+TEST_F(LinkOpenerSystemTest, TheOpenerInheritsNeitherTheLogFileNorTheStore) {
+    Log log;
+    const auto store = PreferenceStore::open(dir_ / "data" / "preferences.sqlite", log);
+    ASSERT_TRUE(store->setInt("Cash", 1));  // the WAL and its index are open too
+    const LogFile logFile = openLogFile(dir_ / "game.log");
+    ASSERT_TRUE(logFile);
+    installDescriptorListingOpener();
+    const PathOverride path(dir_);
+    LinkOpener opener(LinkOpener::Mode::System, log);
+    ASSERT_TRUE(opener.open("https://example.com"));
+    const std::string inherited = waitForArgv();
+    ASSERT_NE(inherited.find("/dev/"), std::string::npos) << "the listing works: " << inherited;
+    EXPECT_EQ(inherited.find("game.log"), std::string::npos) << inherited;
+    EXPECT_EQ(inherited.find("preferences.sqlite"), std::string::npos) << inherited;
 }
 
 TEST_F(LinkOpenerSystemTest, ReportsMissingOpener) {

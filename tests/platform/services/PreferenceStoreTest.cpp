@@ -1,7 +1,13 @@
 #include "platform/services/PreferenceStore.h"
 
+#include "platform/Engine.h"
+#include "support/TestEngine.h"
+
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,10 +16,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -272,16 +280,6 @@ TEST_F(PreferenceStoreTest, UnusableFileIsMovedAsideAndReplacedByAnEmptyStore) {
              writeValidStore(1);
              runSql(f, "CREATE TABLE extra(x);");
          }},
-        {"float out of float range",
-         [this](const fs::path& f) {
-             writeValidStore(1);
-             runSql(f, "UPDATE preferences SET type = 'float', value = 1e300;");
-         }},
-        {"row breaking the type rules",
-         [this](const fs::path& f) {
-             writeValidStore(1);
-             runSql(f, "PRAGMA ignore_check_constraints = ON; UPDATE preferences SET type = 'int';");
-         }},
         {"damaged pages",
          [this](const fs::path& f) {
              writeValidStore(300);
@@ -350,49 +348,322 @@ TEST_F(PreferenceStoreTest, RepeatedCorruptionKeepsEveryCopy) {
     EXPECT_EQ(copies, expected);
 }
 
-TEST_F(PreferenceStoreTest, OpenFailsWithAnErrorWhenNoStoreCanBeCreated) {
-    fs::create_directories(dir_);
-    writeBytes(dir_ / "profile", "a file where the directory should be");
-    EXPECT_EQ(open(), nullptr);
-    ASSERT_EQ(log_.lines().size(), 1u);
-    EXPECT_EQ(log_.lines()[0].level, LogLevel::Error);
-    EXPECT_EQ(readBytes(dir_ / "profile"), "a file where the directory should be");
+TEST_F(PreferenceStoreTest, OneBadRowIsLeftOutAndTheRestStays) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"float out of float range",
+         "UPDATE preferences SET type = 'float', value = 1e300 WHERE name = 'Cash';"},
+        {"text under an int",
+         "PRAGMA ignore_check_constraints = ON; UPDATE preferences SET value = 'lots' WHERE name = 'Cash';"},
+        {"unknown type",
+         "PRAGMA ignore_check_constraints = ON; UPDATE preferences SET type = 'x' WHERE name = "
+         "'Cash';"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        {
+            const auto store = open();
+            ASSERT_TRUE(store->setInt("Cash", 500));
+            ASSERT_TRUE(store->setInt("Level", 4));
+            ASSERT_TRUE(store->setString("Name", "Ada"));
+        }
+        runSql(file(), c.sql);
+        const std::string original = readBytes(file());
+        log_.clear();
+
+        const auto store = open();
+        EXPECT_TRUE(store->canSave());
+        EXPECT_EQ(store->keys(), (std::vector<std::string>{"Level", "Name"}));
+        EXPECT_EQ(store->getInt("Level", 0), 4);
+        EXPECT_EQ(store->getString("Name", ""), "Ada");
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_EQ(log_.lines()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(log_.contains("\"Cash\"")) << log_.lines()[0].text;
+        EXPECT_TRUE(readBytes(file()) == original) << "the file changed";
+        EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 3)
+            << "only the store and its WAL companions";
+    }
 }
 
-TEST_F(PreferenceStoreTest, FailedWriteLogsOnceAndKeepsTheValueForTheSession) {
+TEST_F(PreferenceStoreTest, WithoutItsFolderTheStoreRunsOnInMemoryAndSavesOnceItCan) {
+    fs::create_directories(dir_);
+    writeBytes(dir_ / "profile", "a file where the directory should be");
     const auto store = open();
     ASSERT_TRUE(store);
-    store->setInt("volume", 1);
-
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file().string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    store->setInt("volume", 2);
-    store->setString("name", "locked out");
-    EXPECT_EQ(store->getInt("volume", 0), 2);
-    EXPECT_EQ(store->getString("name", ""), "locked out");
-    EXPECT_EQ(store->writesExecuted(), 3u);
+    EXPECT_FALSE(store->canSave());
     ASSERT_EQ(log_.lines().size(), 1u);
     EXPECT_EQ(log_.lines()[0].level, LogLevel::Error);
-    EXPECT_TRUE(log_.contains("database is locked")) << log_.lines()[0].text;
+    EXPECT_TRUE(log_.contains("progress cannot be saved"));
 
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    store->setInt("music", 5);
+    EXPECT_FALSE(store->setInt("Cash", 70));
+    EXPECT_FALSE(store->retryPendingWrites());
+    EXPECT_EQ(store->getInt("Cash", 0), 70);
+    EXPECT_EQ(readBytes(dir_ / "profile"), "a file where the directory should be");
     EXPECT_EQ(log_.lines().size(), 1u);
 
-    // After a success, the next failure is reported again.
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    store->setInt("music", 6);
-    EXPECT_EQ(log_.count("database is locked"), 2u);
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    fs::remove(dir_ / "profile");
+    EXPECT_TRUE(store->retryPendingWrites());
+    EXPECT_TRUE(store->canSave());
+    Log reopenLog;
+    EXPECT_EQ(PreferenceStore::open(file(), reopenLog)->getInt("Cash", 0), 70);
+}
+
+// Faults of the machine around a healthy store. Mounts need root with CAP_SYS_ADMIN; where the tests may not
+// mount, a full disk is a file-size limit and the read-only cases are skipped for root (who ignores file
+// permissions).
+enum class Fault { FullTmpfs, FileSizeLimit, ReadOnlyFolder, ReadOnlyFile, LockedByAnotherProcess };
+enum class When { BeforeOpen, WhileOpen };
+
+struct FaultCase {
+    Fault fault;
+    When when;
+    const char* name;
+};
+
+class PreferenceStoreFaultTest : public ::testing::TestWithParam<FaultCase> {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("fireline-faults-" + std::to_string(getpid()) + "-" + GetParam().name);
+        fs::remove_all(dir_);
+        fs::create_directories(folder());
+        // A mount namespace of our own, so no mount outlives this process; mounting may still work without.
+        if (unshare(CLONE_NEWNS) == 0) {
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        }
+    }
+    void TearDown() override {
+        lift();
+        for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it) {
+            umount2(it->c_str(), MNT_DETACH);
+        }
+        fs::remove_all(dir_);
+    }
+
+    fs::path folder() const { return dir_ / "profile"; }
+    fs::path file() const { return folder() / "settings.db"; }
+
+    bool mountAt(const fs::path& at, const char* type, unsigned long flags, const char* data,
+                 const char* source = "tmpfs") {
+        if (mount(source, at.c_str(), type, flags, data) != 0) {
+            return false;
+        }
+        mounts_.push_back(at);
+        return true;
+    }
+
+    // Returns why the fault cannot be made here, or nothing once it is in force.
+    std::optional<std::string> apply() {
+        switch (GetParam().fault) {
+            case Fault::FullTmpfs: {
+                // Filled to the last page.
+                const fs::path filler = folder() / "filler";
+                std::ofstream out(filler, std::ios::binary);
+                const std::string page(4096, 'f');
+                while (out.write(page.data(), page.size()) && out.flush()) {
+                }
+                filler_ = filler;
+                return std::nullopt;
+            }
+            case Fault::FileSizeLimit: {
+                std::signal(SIGXFSZ, SIG_IGN);
+                getrlimit(RLIMIT_FSIZE, &oldLimit_);
+                rlimit limit = oldLimit_;
+                limit.rlim_cur = 0;  // no file may grow
+                setrlimit(RLIMIT_FSIZE, &limit);
+                limited_ = true;
+                return std::nullopt;
+            }
+            case Fault::ReadOnlyFolder:
+                if (mountAt(folder(), nullptr, MS_REMOUNT | MS_RDONLY, "size=1m")) {
+                    readOnly_ = folder();
+                    return std::nullopt;
+                }
+                return "cannot remount the folder read-only here";
+            case Fault::ReadOnlyFile:
+                if (mountAt(file(), nullptr, MS_BIND, nullptr, file().c_str()) &&
+                    mount(nullptr, file().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {
+                    return std::nullopt;
+                }
+                return "cannot bind the file read-only here";
+            case Fault::LockedByAnotherProcess:
+                return lockInAChild();
+        }
+        return "unknown fault";
+    }
+
+    void lift() {
+        if (filler_) {
+            fs::remove(*filler_);
+            filler_.reset();
+        }
+        if (limited_) {
+            setrlimit(RLIMIT_FSIZE, &oldLimit_);
+            std::signal(SIGXFSZ, SIG_DFL);
+            limited_ = false;
+        }
+        if (readOnly_) {
+            mount(nullptr, readOnly_->c_str(), nullptr, MS_REMOUNT, "size=1m");
+            readOnly_.reset();
+        }
+        if (GetParam().fault == Fault::ReadOnlyFile && !mounts_.empty() && mounts_.back() == file()) {
+            umount2(file().c_str(), MNT_DETACH);
+            mounts_.pop_back();
+        }
+        if (locker_ > 0) {
+            const char go = 'g';
+            [[maybe_unused]] const auto sent = write(toLocker_, &go, 1);
+            close(toLocker_);
+            int status = 0;
+            waitpid(locker_, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            locker_ = -1;
+        }
+    }
+
+    // Another copy of the game: an exclusive lock on the file until told to let go.
+    std::optional<std::string> lockInAChild() {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) {
+            return "no pipe";
+        }
+        locker_ = fork();
+        if (locker_ == 0) {
+            sqlite3* db = nullptr;
+            char byte = 0;
+            // With the store not yet open, the other copy can hold the file whole; once it is open, it
+            // can still hold the write lock.
+            const char* lock = GetParam().when == When::BeforeOpen
+                                   ? "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                     "UPDATE preferences SET value = value WHERE 0;"
+                                   : "BEGIN IMMEDIATE;";
+            const bool locked = sqlite3_open(file().c_str(), &db) == SQLITE_OK &&
+                                sqlite3_exec(db, lock, nullptr, nullptr, nullptr) == SQLITE_OK;
+            byte = locked ? 'l' : 'x';
+            [[maybe_unused]] const auto told = write(ready[1], &byte, 1);
+            [[maybe_unused]] const auto heard = read(release[0], &byte, 1);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(locked ? 0 : 1);
+        }
+        close(ready[1]);
+        close(release[0]);
+        toLocker_ = release[1];
+        char byte = 0;
+        const bool told = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        if (!told || byte != 'l') {
+            return "the other process could not lock the file";
+        }
+        return std::nullopt;
+    }
+
+    struct Bytes {
+        std::string main;
+        std::string wal;
+    };
+    Bytes storeBytes() const { return {readBytes(file()), readBytes(file().string() + "-wal")}; }
+    // The main file is untouched and every committed WAL frame is still there; a write cut short by a full
+    // disk may leave the start of a frame after them, which no reader takes for a commit.
+    static bool kept(const Bytes& before, const Bytes& after) {
+        return after.main == before.main && after.wal.starts_with(before.wal);
+    }
+
+    bool asideCopyExists() const {
+        for (const auto& entry : fs::directory_iterator(folder())) {
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    fs::path dir_;
+    std::vector<fs::path> mounts_;
+    std::optional<fs::path> filler_;
+    std::optional<fs::path> readOnly_;
+    rlimit oldLimit_{};
+    bool limited_ = false;
+    pid_t locker_ = -1;
+    int toLocker_ = -1;
+};
+
+TEST_P(PreferenceStoreFaultTest, KeepsTheFileReadsWhatWasThereAndSavesOnceTheFaultPasses) {
+    const FaultCase& c = GetParam();
+    const bool needsTmpfs = c.fault == Fault::FullTmpfs || c.fault == Fault::ReadOnlyFolder;
+    if (needsTmpfs && !mountAt(folder(), "tmpfs", 0, c.fault == Fault::FullTmpfs ? "size=64k" : "size=1m")) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                     << "); the file-size-limit case stands in for a full disk";
+    }
+    {
+        Log log;
+        const auto store = PreferenceStore::open(file(), log);
+        ASSERT_TRUE(store->setInt("Cash", 100));
+        ASSERT_TRUE(store->setString("Name", "Ada"));
+        ASSERT_TRUE(log.lines().empty());
+    }
+    Log log;
+    std::unique_ptr<PreferenceStore> store;
+    if (c.when == When::WhileOpen) {
+        store = PreferenceStore::open(file(), log);
+        ASSERT_TRUE(store->setInt("Level", 2));
+        ASSERT_TRUE(store->canSave());
+    }
+    const Bytes before = storeBytes();
+    if (const auto reason = apply()) {
+        GTEST_SKIP() << *reason;
+    }
+    if (c.when == When::BeforeOpen) {
+        store = PreferenceStore::open(file(), log);
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->canSave());
+    }
+    EXPECT_EQ(store->getInt("Cash", 0), 100);
+    EXPECT_EQ(store->getString("Name", ""), "Ada");
+    EXPECT_FALSE(store->setInt("Cash", 250));
+    EXPECT_FALSE(store->setString("Name", "Grace"));
+    EXPECT_FALSE(store->deleteKey("Level"));
+    EXPECT_FALSE(store->canSave());
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_EQ(store->getInt("Cash", 0), 250);
+    EXPECT_EQ(log.count("progress cannot be saved"), 1u);
+    EXPECT_EQ(log.lines().size(), 1u) << log.lines().back().text;
+    EXPECT_TRUE(kept(before, storeBytes())) << "the file changed";
+    EXPECT_FALSE(asideCopyExists());
+
+    lift();
+    EXPECT_TRUE(store->setInt("Gems", 3));
+    EXPECT_TRUE(store->canSave());
+    EXPECT_FALSE(store->hasPendingWrites());
+    EXPECT_TRUE(log.contains("again"));
+    store.reset();
 
     Log reopenLog;
     const auto reopened = PreferenceStore::open(file(), reopenLog);
-    ASSERT_TRUE(reopened);
-    EXPECT_EQ(reopened->getInt("music", 0), 5);
-    EXPECT_EQ(reopened->getInt("volume", 0), 1);
+    EXPECT_EQ(reopened->getInt("Cash", 0), 250);
+    EXPECT_EQ(reopened->getString("Name", ""), "Grace");
+    EXPECT_EQ(reopened->getInt("Gems", 0), 3);
+    EXPECT_FALSE(reopened->hasKey("Level"));
+    EXPECT_TRUE(reopenLog.lines().empty());
+    EXPECT_FALSE(asideCopyExists());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , PreferenceStoreFaultTest,
+    ::testing::Values(FaultCase{Fault::FullTmpfs, When::BeforeOpen, "FullDiskAtOpen"},
+                      FaultCase{Fault::FullTmpfs, When::WhileOpen, "DiskFillsWhilePlaying"},
+                      FaultCase{Fault::FileSizeLimit, When::BeforeOpen, "FileSizeLimitAtOpen"},
+                      FaultCase{Fault::FileSizeLimit, When::WhileOpen, "FileSizeLimitWhilePlaying"},
+                      FaultCase{Fault::ReadOnlyFolder, When::BeforeOpen, "ReadOnlyFolder"},
+                      FaultCase{Fault::ReadOnlyFile, When::BeforeOpen, "ReadOnlyFile"},
+                      FaultCase{Fault::LockedByAnotherProcess, When::BeforeOpen, "LockedAtOpen"},
+                      FaultCase{Fault::LockedByAnotherProcess, When::WhileOpen, "LockedWhilePlaying"}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 constexpr int kCrashKeys = 1000000;
 
@@ -470,6 +741,48 @@ TEST_F(PreferenceStoreTest, AcknowledgedWritesSurviveTheProcessBeingKilled) {
         }
         EXPECT_EQ(lost, 0) << "of " << lastAck + 1 << " acknowledged writes";
     }
+}
+
+}  // namespace
+}  // namespace fl
+
+namespace fl {
+namespace {
+
+bool noticeShown(Engine& engine) {
+    for (const GuiLabel& label : engine.gui().labels()) {
+        if (label.text == Engine::kStoreNotice) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(PreferenceStoreInTheGame, EveryScreenSaysWhileProgressCannotBeSavedAndASceneLoadTriesAgain) {
+    test::TestEngine engine({{0, R"({"objects": [{"name": "Menu"}]})"}});
+    engine->frame(1.0f / 60.0f);
+    EXPECT_FALSE(noticeShown(*engine));
+
+    // A folder where the store's file should be: it can be neither read nor written.
+    const fs::path file = engine.dataDir() / "preferences.sqlite";
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(file.string() + suffix);
+    }
+    fs::create_directories(file);
+    engine.relaunch();
+    EXPECT_FALSE(engine->store().setInt("Cash", 40));
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    engine->frame(1.0f / 60.0f);
+    EXPECT_TRUE(noticeShown(*engine));
+    EXPECT_EQ(engine->log().count("progress cannot be saved"), 1u);
+
+    fs::remove(file);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    engine->frame(1.0f / 60.0f);
+    EXPECT_FALSE(noticeShown(*engine));
+    EXPECT_FALSE(engine->store().hasPendingWrites());
+    engine.relaunch();
+    EXPECT_EQ(engine->store().getInt("Cash", 0), 40);
 }
 
 }  // namespace

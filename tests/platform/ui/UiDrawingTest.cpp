@@ -76,6 +76,7 @@ TEST_F(UiDrawing, APointerPressOnTheStartButtonPressesIt) {
     const GameObject* modes = engine().world().findIncludingInactive("Canvas/ModePanel");
     ASSERT_NE(modes, nullptr);
     ASSERT_FALSE(modes->activeSelf());
+    engine().world().find("Canvas/PrivacyPolicyPanel")->setActive(false);  // the first start's notice
     const Rect r = startButton();
     const float x = r.x + r.width / 2;
     const float y = r.y + r.height / 2;

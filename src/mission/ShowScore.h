@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/scene/TypeInfo.h"
+#include "platform/ui/Text.h"
+#include "platform/world/Component.h"
+#include "platform/world/Handle.h"
+
+namespace fl {
+
+// Coin balance labels: both show the saved coin total, refreshed every frame.
+class ShowScore : public Component {
+  public:
+    static constexpr const char* kTypeName = "ShowScore";
+    static void describe(TypeBuilder<ShowScore>& t) {
+        t.field("MenuScore", &ShowScore::MenuScore).field("GunScore", &ShowScore::GunScore);
+    }
+
+    Handle<Text> MenuScore, GunScore;
+
+    void update() override;
+};
+
+}  // namespace fl

@@ -1,0 +1,143 @@
+#include "npc/NPCRegistry.h"
+
+#include <algorithm>
+
+#include "core/Faction.h"
+#include "npc/AI.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
+
+namespace fl {
+
+namespace {
+constexpr float kProneRangeFactor = 0.75f;
+}  // namespace
+
+void NPCRegistry::describe(TypeBuilder<NPCRegistry>& t) {
+    (void)t;
+}
+
+NPCRegistry* NPCRegistry::of(World& world) {
+    const GameObject* manager = world.find(kObjectName);
+    return manager ? manager->getComponent<NPCRegistry>() : nullptr;
+}
+
+void NPCRegistry::onStarted() {
+    player_.find(world());
+}
+
+void NPCRegistry::RegisterNPC(AI& brain) {
+    if (!isRegistered(brain)) {
+        Npcs.emplace_back(&brain);
+    }
+}
+
+void NPCRegistry::UnregisterNPC(AI* brain) {
+    std::erase_if(Npcs, [brain](const Handle<AI>& entry) { return entry.get() == brain || !entry; });
+}
+
+bool NPCRegistry::isRegistered(const AI& brain) const {
+    return std::any_of(Npcs.begin(), Npcs.end(), [&brain](const Handle<AI>& e) { return e.get() == &brain; });
+}
+
+std::vector<AI*> NPCRegistry::liveNpcs() const {
+    std::vector<AI*> live;
+    for (const Handle<AI>& entry : Npcs) {
+        if (AI* brain = entry.get()) {
+            live.push_back(brain);
+        }
+    }
+    return live;
+}
+
+// How near the player must be to be picked: the full distance, or less while they crouch or lie down
+// unheard.
+float NPCRegistry::playerRange(const AI& brain, float distance) const {
+    if (brain.heardPlayer) {
+        return distance;
+    }
+    if (player_.crouched()) {
+        return distance * brain.sneakRangeMod;
+    }
+    if (player_.prone()) {
+        return distance * brain.sneakRangeMod * kProneRangeFactor;
+    }
+    return distance;
+}
+
+AI* NPCRegistry::nearestHostile(const AI& brain, const Vector3& myPos, float distance, int myFaction) const {
+    const std::optional<Faction> mine = factionFromInt(myFaction);
+    if (!mine) {
+        return nullptr;
+    }
+    AI* nearest = nullptr;
+    float nearestDistance = distance;
+    for (const Handle<AI>& entry : Npcs) {
+        AI* other = entry.get();
+        // A soldier switched off (dead, or not yet fighting) is nobody's target.
+        if (other == nullptr || other == &brain || !other->isActiveAndEnabled()) {
+            continue;
+        }
+        const std::optional<Faction> theirs = factionFromInt(other->factionNum);
+        const float d = Vector3::distance(myPos, other->transform().position());
+        if (theirs && isHostile(*mine, *theirs) && d < distance && d < nearestDistance) {
+            nearest = other;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+void NPCRegistry::FindClosestTarget(AI& brain, const Vector3& myPos, float distance, int myFaction) {
+    player_.find(world());
+    AI* nearest = nearestHostile(brain, myPos, distance, myFaction);
+    const float nearestDistance =
+        nearest ? Vector3::distance(myPos, nearest->transform().position()) : distance;
+    const bool playerSide = myFaction == static_cast<int>(Faction::PlayerSide);
+    const bool canPickPlayer = player_.found() && factionFromInt(myFaction).has_value();
+    const float playerDistance = canPickPlayer ? Vector3::distance(myPos, player_.position()) : 0.0f;
+    const bool playerNearest = canPickPlayer && !playerSide &&
+                               playerDistance < playerRange(brain, distance) &&
+                               playerDistance < nearestDistance;
+    if (playerNearest || (brain.huntPlayer && player_.found())) {
+        brain.target = Handle<GameObject>(player_.object());
+        brain.targetEyeHeight = player_.eyeHeight();
+        brain.TargetAIComponent.reset();
+    } else if (nearest != nullptr) {
+        brain.TargetAIComponent = Handle<AI>(nearest);
+        brain.targetEyeHeight = nearest->eyeHeight;
+        brain.target = Handle<GameObject>(&nearest->gameObject());
+        brain.lastVisibleTargetPosition =
+            nearest->transform().position() + nearest->transform().up() * nearest->eyeHeight;
+    }
+}
+
+void NPCRegistry::MoveFolowingNpcs(const Vector3& position) {
+    bool answered = false;
+    for (AI* brain : liveNpcs()) {
+        if (brain->leadPlayer || brain->factionNum != static_cast<int>(Faction::PlayerSide) ||
+            !(brain->followPlayer || brain->orderedMove)) {
+            continue;
+        }
+        brain->GoToPosition(position, true);
+        brain->followPlayer = false;
+        if (answered || (brain->moveToFx1.empty() && brain->moveToFx2.empty())) {
+            continue;
+        }
+        answered = true;
+        AudioSource* voice = brain->vocalFx.get();
+        const bool second = engine().random().value() <= 0.5f;
+        const std::string& clip = (second && !brain->moveToFx2.empty()) || brain->moveToFx1.empty()
+                                      ? brain->moveToFx2
+                                      : brain->moveToFx1;
+        if (voice != nullptr) {
+            voice->setPitch(engine().random().range(0.94f, 1.0f));
+            voice->setSpatialBlend(0.0f);
+            voice->playOneShot(clip, brain->vocalVol);
+        }
+    }
+}
+
+}  // namespace fl

@@ -1,0 +1,177 @@
+#include "platform/scene/SceneJson.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/scene/SceneError.h"
+#include "platform/services/Log.h"
+
+namespace fl {
+
+namespace {
+
+using Limits = SceneJsonLimits;
+
+// Builds the document through the library's own DOM builder, checking each event first. Only the open
+// objects and lists are tracked; a path is spelled out only for an error.
+class CheckedReader {
+  public:
+    CheckedReader(Json& root, std::string_view text) : text_(text), dom_(root, true) {}
+
+    bool null() { return value() && dom_.null(); }
+    bool boolean(bool v) { return value() && dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return value() && dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value() && dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) {
+        value();
+        if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+            return fail("the number " + escapeForLog(text, 40) + " is beyond the range of a float");
+        }
+        return dom_.number_float(v, text);
+    }
+    bool string(Json::string_t& v) {
+        value();
+        if (v.size() > Limits::kMaxStringBytes) {
+            return fail("a text of " + std::to_string(v.size()) + " bytes is longer than " +
+                        std::to_string(Limits::kMaxStringBytes));
+        }
+        return dom_.string(v);
+    }
+    bool binary(Json::binary_t& v) { return value() && dom_.binary(v); }
+    bool start_object(std::size_t size) { return open(true) && dom_.start_object(size); }
+    bool start_array(std::size_t size) { return open(false) && dom_.start_array(size); }
+    bool end_object() {
+        frames_.pop_back();
+        return dom_.end_object();
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return dom_.end_array();
+    }
+    bool key(Json::string_t& k) {
+        Frame& frame = frames_.back();
+        frame.key = k;
+        if (k.size() > Limits::kMaxKeyBytes) {
+            frame.key = k.substr(0, 40) + "...";
+            return fail("a key of " + std::to_string(k.size()) + " bytes is longer than " +
+                        std::to_string(Limits::kMaxKeyBytes));
+        }
+        if (!frame.keys.insert(k).second) {
+            return fail("the key \"" + escapeForLog(k) + "\" is given twice");
+        }
+        return dom_.key(k);
+    }
+    bool parse_error(std::size_t position, const std::string&, const Json::exception& e) {
+        error_ = SceneError("", "not valid JSON at " + lineAndColumn(position) + ": " + reason(e));
+        return false;
+    }
+
+    std::optional<SceneError>& error() { return error_; }
+
+  private:
+    struct Frame {
+        bool object = false;
+        std::size_t count = 0;  // values seen in a list
+        std::string key;        // the current key of an object
+        std::unordered_set<std::string> keys;
+    };
+
+    bool value() {
+        if (!frames_.empty() && !frames_.back().object) {
+            ++frames_.back().count;
+        }
+        return true;
+    }
+
+    bool open(bool object) {
+        value();
+        if (frames_.size() >= Limits::kMaxDepth) {
+            return fail("nested deeper than " + std::to_string(Limits::kMaxDepth) + " levels");
+        }
+        frames_.push_back({object, 0, {}, {}});
+        return true;
+    }
+
+    std::string path() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            if (f.object && !f.key.empty()) {
+                out += (out.empty() ? "" : ".") + escapeForLog(f.key, 40);
+            } else if (!f.object && f.count > 0) {
+                out += "[" + std::to_string(f.count - 1) + "]";
+            }
+        }
+        return out;
+    }
+
+    std::string lineAndColumn(std::size_t position) const {
+        const std::string_view before = text_.substr(0, std::min(position, text_.size()));
+        const std::size_t lastBreak = before.rfind('\n');
+        const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+        const std::size_t column =
+            lastBreak == std::string_view::npos ? before.size() : before.size() - lastBreak - 1;
+        // The position is just past the character that broke the syntax: its column counts from 1.
+        return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    }
+
+    // The library's text without its exception id and its own position.
+    static std::string reason(const Json::exception& e) {
+        std::string_view text = e.what();
+        if (const std::size_t id = text.find("] "); id != std::string_view::npos) {
+            text.remove_prefix(id + 2);
+        }
+        if (text.starts_with("parse error")) {
+            if (const std::size_t colon = text.find(": "); colon != std::string_view::npos) {
+                text.remove_prefix(colon + 2);
+            }
+        }
+        return std::string(text.substr(0, 300));
+    }
+
+    bool fail(std::string message) {
+        error_ = SceneError(path(), std::move(message));
+        return false;
+    }
+
+    std::string_view text_;
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    std::vector<Frame> frames_;
+    std::optional<SceneError> error_;
+};
+
+}  // namespace
+
+Json parseSceneJson(std::string_view text) {
+    if (text.size() > Limits::kMaxFileBytes) {
+        throw SceneError("", "the file has " + std::to_string(text.size()) + " bytes, more than " +
+                                 std::to_string(Limits::kMaxFileBytes));
+    }
+    Json root;
+    CheckedReader reader(root, text);
+    if (!Json::sax_parse(text, &reader) || reader.error()) {
+        if (reader.error()) {
+            throw *reader.error();
+        }
+        throw SceneError("", "not valid JSON");
+    }
+    return root;
+}
+
+bool isCleanName(std::string_view name) {
+    if (name.size() > SceneJsonLimits::kMaxNameBytes) {
+        return false;
+    }
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace fl

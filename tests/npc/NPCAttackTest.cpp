@@ -1,0 +1,129 @@
+// A soldier's weapon on its own: bursts, spread over seeded runs and where the damage goes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "npc/SoldierWorld.h"
+
+namespace fl::test {
+namespace {
+
+struct Range {
+    double low;
+    double high;
+};
+
+// One enemy 10 m from the player with its brain's routines stopped; the test aims and fires for it.
+class AimedShots {
+  public:
+    AimedShots(std::uint64_t seed, float inaccuracy) : yard_({}, seed) {
+        brain_ = &yard_.spawn("Enemy", {0, 0, 10}, 180, [](AI& b) { b.standWatch = true; });
+        yard_.run(0.2);
+        brain_->stopAllRoutines();
+        weapon().inaccuracy = inaccuracy;
+        weapon().burstShots = 3;
+        weapon().randomShots = 0;
+    }
+
+    NPCAttack& weapon() { return *brain_->attackComponent(); }
+    SoldierTargetPlayer& player() { return yard_.player(); }
+
+    // The brain's request for one attack at the player; the weapon carries the burst on.
+    int burst() {
+        brain_->ChangeTarget(&yard_.playerObject());
+        brain_->stopAllRoutines();
+        brain_->lastVisibleTargetPosition = Vector3::up() * brain_->targetEyeHeight;
+        const int before = weapon().totalShots();
+        weapon().Fire();
+        yard_.run(0.6);
+        return weapon().totalShots() - before;
+    }
+
+  private:
+    SoldierWorld yard_;
+    AI* brain_ = nullptr;
+};
+
+// With a spread of ±0.5 m on each axis at 10 m, about two shots in three meet a standing player's
+// 0.8 m wide capsule (the rest pass beside them or end short of them at the aim point).
+TEST(NPCAttack, HitsPerBurstStayInsideTheirRangeOverSeededRuns) {
+    constexpr int kBursts = 40;
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        AimedShots range(seed, 0.5f);
+        int shots = 0;
+        for (int i = 0; i < kBursts; ++i) {
+            const int fired = range.burst();
+            EXPECT_EQ(fired, 3);
+            shots += fired;
+        }
+        const double share = static_cast<double>(range.player().hits.size()) / shots;
+        const Range expected{0.5, 0.8};
+        EXPECT_GE(share, expected.low);
+        EXPECT_LE(share, expected.high);
+        for (const SoldierTargetPlayer::Hit& hit : range.player().hits) {
+            EXPECT_GE(hit.damage, 10.0f);
+            EXPECT_LE(hit.damage, 20.0f);
+        }
+    }
+}
+
+TEST(NPCAttack, WithoutSpreadEveryShotHitsAndAloneABrainShotIsOneShot) {
+    AimedShots range(1, 0.0f);
+    EXPECT_EQ(range.burst(), 3);
+    EXPECT_EQ(range.player().hits.size(), 3u);
+    range.weapon().burstShots = 0;
+    EXPECT_EQ(range.burst(), 1);
+    EXPECT_EQ(range.player().hits.size(), 4u);
+}
+
+TEST(NPCAttack, AWallTakesTheShotAndTheSquadNeverHurtsThePlayer) {
+    {
+        SoldierWorld yard({.withWall = true});
+        AI& enemy = yard.spawn("Enemy", {0, 0, 20}, 180, [](AI& b) { b.standWatch = true; });
+        yard.run(0.2);
+        enemy.stopAllRoutines();
+        enemy.ChangeTarget(&yard.playerObject());
+        enemy.stopAllRoutines();
+        enemy.attackComponent()->inaccuracy = 0.0f;
+        enemy.lastVisibleTargetPosition = Vector3::up() * enemy.targetEyeHeight;
+        enemy.attackComponent()->Fire();
+        yard.run(0.6);
+        EXPECT_EQ(enemy.attackComponent()->totalShots(), 3);
+        EXPECT_TRUE(yard.player().hits.empty());
+    }
+    {
+        SoldierWorld yard;
+        AI& squad = yard.spawn("Squad", {0, 0, 10}, 180, [](AI& b) { b.standWatch = true; });
+        yard.run(0.2);
+        squad.stopAllRoutines();
+        squad.ChangeTarget(&yard.playerObject());
+        squad.stopAllRoutines();
+        squad.attackComponent()->inaccuracy = 0.0f;
+        squad.lastVisibleTargetPosition = Vector3::up() * squad.targetEyeHeight;
+        squad.attackComponent()->Fire();
+        yard.run(0.6);
+        EXPECT_EQ(squad.attackComponent()->totalShots(), 3);
+        EXPECT_TRUE(yard.player().hits.empty());
+    }
+}
+
+TEST(NPCAttack, AnEnemyHitByAnotherSoldierTurnsOnTheShooter) {
+    SoldierWorld yard;
+    yard.placePlayer({-40, 0, -40});
+    AI& shooter = yard.spawn("Enemy", {0, 0, 0}, 0, [](AI& b) { b.standWatch = true; });
+    AI& victim = yard.spawn("Third", {0, 0, 10}, 0, [](AI& b) { b.standWatch = true; });
+    yard.run(0.2);
+    shooter.stopAllRoutines();
+    shooter.ChangeTarget(&victim.gameObject());
+    shooter.stopAllRoutines();
+    shooter.attackComponent()->inaccuracy = 0.0f;
+    shooter.lastVisibleTargetPosition = victim.transform().position() + Vector3::up() * 1.0f;
+    shooter.attackComponent()->Fire();
+    yard.run(0.05);
+    EXPECT_EQ(victim.target.get(), &shooter.gameObject());
+    EXPECT_LT(victim.gameObject().getComponent<CharacterDamage>()->hitPoints, 100.0f);
+}
+
+}  // namespace
+}  // namespace fl::test
