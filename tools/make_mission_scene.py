@@ -190,8 +190,8 @@ BULLET_MASK = (1 << 0) | (1 << 1) | (1 << CHARACTER_LAYER) | (1 << WATER_LAYER)
 def weapon(name, number, active, **settings):
     """One weapon of the player: its settings are what make it a pistol, a rifle, a shotgun or a knife."""
     base = {"type": "WeaponBehavior", "weaponNumber": number, "haveWeapon": True, "bulletMask": BULLET_MASK,
-            "fireSnd": "gunshot.wav", "reloadSnd": "reload.wav", "reloadLastSnd": "reload.wav",
-            "noammoSnd": "click.wav"}
+            "fireSnd": "gunshot", "reloadSnd": "reload", "reloadLastSnd": "reload",
+            "noammoSnd": "click"}
     base.update(settings)
     return {"name": name, "active": active, "components": [base]}
 
@@ -199,7 +199,7 @@ def weapon(name, number, active, **settings):
 def knife():
     return weapon("Knife", 0, False, meleeSwingDelay=0.25, tpMeleeSwingDelay=0.4, damage=50, force=80, range=2.2,
                   fireRate=0.6, bulletsPerClip=1, doReload=False, ammo=1, maxAmmo=1, nonReloadWeapon=True,
-                  semiAuto=True, fireSnd="", meleeSnd="footstep.wav", kickUp=1, kickSide=0.5, kickRoll=6)
+                  semiAuto=True, fireSnd="", meleeSnd="footstep", kickUp=1, kickSide=0.5, kickRoll=6)
 
 
 def pistol():
@@ -882,7 +882,7 @@ def carbine():
 def grenade():
     return weapon("Grenade", 6, False, cycleSelect=False, addsToTotalWeaps=False, fireOnRelease=True, doReload=False, bulletsPerClip=1,
                   bulletsLeft=1, ammo=0, maxAmmo=9, pullTime=0.3, releaseTime=0.3, fireRate=1.0, fireSnd="",
-                  pullSnd="click.wav")
+                  pullSnd="click")
 
 
 WEAPON_ORDER = ["Hands", "Pistol", "Knife", "Carbine", "Shotgun", "Rifle", "Grenade"]
@@ -901,7 +901,7 @@ def with_inventory(rig, player_obj):
     holder["components"].append({
         "type": "PlayerWeapons", "weaponOrder": [f"CameraRig/MainCamera/Weapons/{n}" for n in WEAPON_ORDER],
         "grenadeOrder": ["CameraRig/MainCamera/Weapons/Grenade"], "backupWeapon": 1, "maxWeapons": 10,
-        "changesnd": "click.wav"})
+        "changesnd": "click"})
     player_obj["components"].append({
         "type": "CustomCharacterController", "fpSPlayer": "Player", "playerWeapons": "CameraRig/MainCamera/Weapons",
         "medicKitText": "Canvas/GamePlay/WeaponHud/Medkits",

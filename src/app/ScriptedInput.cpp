@@ -7,8 +7,11 @@
 
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/world/GameObject.h"
 #include "player/CameraControl.h"
+#include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -96,6 +99,7 @@ void ScriptedInput::frame(Engine& engine, double runSeconds) {
         }
     }
     logPlayer(engine, runSeconds);
+    logShots(engine);
 }
 
 void ScriptedInput::logPlayer(Engine& engine, double runSeconds) {
@@ -112,6 +116,54 @@ void ScriptedInput::logPlayer(Engine& engine, double runSeconds) {
     char line[96];
     std::snprintf(line, sizeof line, "Player at %.2f, %.2f, %.2f (t %.1f s)", p.x, p.y, p.z, runSeconds);
     engine.log().info(line);
+}
+
+namespace {
+
+const WeaponBehavior* weaponInHand() {
+    const CameraControl* camera = CameraControl::main();
+    const PlayerWeapons* weapons =
+        camera != nullptr ? camera->gameObject().getComponentInChildren<PlayerWeapons>() : nullptr;
+    return weapons != nullptr ? weapons->current() : nullptr;
+}
+
+// What one shot struck, one name per thing hit: "Wall, EnemySoldier(Clone)/Head", or "nothing".
+std::string struckBy(const WeaponBehavior& weapon) {
+    std::string struck;
+    const GameObject* last = nullptr;
+    for (const ShotEffect& effect : weapon.lastShotEffects()) {
+        const GameObject* hit = effect.collider != nullptr ? &effect.collider->gameObject() : nullptr;
+        if (effect.kind != ShotEffect::Kind::Impact || hit == nullptr || hit == last) {
+            continue;
+        }
+        last = hit;
+        const GameObject* parent =
+            hit->transform().parent() != nullptr ? &hit->transform().parent()->gameObject() : nullptr;
+        struck +=
+            (struck.empty() ? "" : ", ") + (parent != nullptr ? parent->name() + "/" : "") + hit->name();
+    }
+    return struck.empty() ? "nothing" : struck;
+}
+
+}  // namespace
+
+void ScriptedInput::logShots(Engine& engine) {
+    const WeaponBehavior* weapon = weaponInHand();
+    if (weapon == nullptr) {
+        return;
+    }
+    // A weapon taken in hand starts from the shots it has fired so far.
+    if (weapon->gameObject().name() != weaponLogged_) {
+        weaponLogged_ = weapon->gameObject().name();
+        shotsLogged_ = weapon->shotsFired();
+        return;
+    }
+    if (weapon->shotsFired() == shotsLogged_) {
+        return;
+    }
+    shotsLogged_ = weapon->shotsFired();
+    engine.log().info("Shot " + std::to_string(shotsLogged_) + " with " + weapon->gameObject().name() +
+                      ": hit " + struckBy(*weapon));
 }
 
 }  // namespace fl

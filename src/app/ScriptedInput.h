@@ -20,8 +20,8 @@ struct ScriptedControl {
 std::optional<std::string> parseScriptedControl(const std::string& text, bool isAxis, ScriptedControl& out);
 
 // Holds buttons and sets axes through the input snapshot during their spans, as a person's keys and sticks
-// would, so a headless run drives the player the way play does. The run's player position is logged once a
-// second while any control is scripted.
+// would, so a headless run drives the player the way play does. While any control is scripted, the player's
+// position is logged once a second and every shot of the weapon in hand with what it struck.
 class ScriptedInput {
   public:
     explicit ScriptedInput(std::vector<ScriptedControl> controls) : controls_(std::move(controls)) {}
@@ -34,9 +34,12 @@ class ScriptedInput {
 
   private:
     void logPlayer(Engine& engine, double runSeconds);
+    void logShots(Engine& engine);
 
     std::vector<ScriptedControl> controls_;
     double nextLog_ = 0.0;
+    std::string weaponLogged_;
+    int shotsLogged_ = 0;
 };
 
 }  // namespace fl

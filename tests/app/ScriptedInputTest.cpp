@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "app/CommandLine.h"
 #include "support/FirelineProcess.h"
@@ -92,6 +93,32 @@ TEST(Runner, ScriptedAxesWalkThePlayerAlongAPathInTheLog) {
     EXPECT_GT(len2, 3.0f) << "walked in the second leg";
     const float cosine = (x1 * x2 + z1 * z2) / (len1 * len2);
     EXPECT_LT(cosine, 0.9f) << "the turn bent the path";
+}
+
+// The rifle taken with its number key and fired while the view turns: every round is logged once with
+// what it struck, and only while the trigger is held.
+TEST(Runner, AHeldTriggerLogsEachShotAndWhatItStruck) {
+    test::TempDir dir;
+    const auto run = test::runFireline(
+        {"--headless", "--scene", "2", "--seconds", "9", "--seed", "5", "--data-dir", dir.path().string(),
+         "--hold", "Select Weapon 5@3.5-3.7", "--hold", "Fire@5-8", "--axis", "Joystick Look X=1@5-9"},
+        dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::regex line(R"(Shot ([0-9]+) with Rifle: hit (.+))");
+    std::vector<int> numbers;
+    std::set<std::string> struck;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line); it != std::sregex_iterator();
+         ++it) {
+        numbers.push_back(std::stoi((*it)[1]));
+        struck.insert((*it)[2]);
+    }
+    // Three seconds of an automatic rifle: a round every 0.1 s or so, each numbered once in turn.
+    ASSERT_GE(numbers.size(), 18u) << run.out;
+    EXPECT_LE(numbers.size(), 36u) << "nothing logged after the trigger was let go";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_EQ(numbers[i], numbers.front() + static_cast<int>(i));
+    }
+    EXPECT_GE(struck.size(), 2u) << "the turning view struck more than one thing";
 }
 
 }  // namespace
