@@ -9,6 +9,8 @@
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 #include "player/FPSPlayer.h"
@@ -107,6 +109,41 @@ TEST(MissionKill, TheRifleHeldOnFireKillsTheSoldierInFrontAndTheKillReachesTheWa
     EXPECT_EQ(idle.shots, 0);
     EXPECT_FALSE(idle.soldierDead);
     EXPECT_EQ(idle.killsLeftAfter, idle.killsLeftBefore);
+}
+
+// A rifle round resolved on each body part of the mission's own soldier takes the weapon's damage times the
+// part's multiplier from the soldier.
+TEST(MissionKill, EachBodyPartOfTheMissionsSoldierScalesTheRiflesDamage) {
+    test::GameEngine game(5);
+    game->store().setInt(PlayerWeapons::kSelectedGunKey, kRifleSlot);
+    ASSERT_FALSE(game->loadSceneNow(2));
+    game.runSeconds(3.5);
+    GameObject* soldier = game->world().find("EnemySoldier");
+    auto* inventory = game->world().find("CameraRig/MainCamera/Weapons")->getComponent<PlayerWeapons>();
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_NE(inventory, nullptr);
+    WeaponBehavior* rifle = inventory->CurrentWeaponBehaviorComponent.get();
+    ASSERT_NE(rifle, nullptr);
+    auto* health = soldier->getComponent<CharacterDamage>();
+
+    const struct {
+        const char* part;
+        float multiplier;
+    } cases[] = {{"Head", 3.0f}, {"Chest", 1.0f}, {"ArmL", 0.75f}, {"LegR", 0.75f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        GameObject* part = game->world().find(std::string("EnemySoldier/") + c.part);
+        ASSERT_NE(part, nullptr);
+        RaycastHit hit;
+        hit.collider = part->getComponent<Collider>();
+        ASSERT_NE(hit.collider, nullptr);
+        hit.point = part->transform().position();
+        hit.normal = Vector3{0, 0, -1};
+        hit.distance = 20.0f;  // beyond the headshot reward's reach
+        health->hitPoints = 10000.0f;
+        rifle->HitObject(hit, Vector3{0, 0, 1}, false);
+        EXPECT_NEAR(10000.0f - health->hitPoints, rifle->damage * c.multiplier, 1e-3f);
+    }
 }
 
 }  // namespace
