@@ -60,6 +60,8 @@ def spawn_points(positions):
         "children": [{
             "name": f"SpawnPoint{i}",
             "position": p,
+            # Out of the way of shots and sight rays, which report triggers on the layers they look at.
+            "layer": 2,
             # Facing the middle of the map, so whoever appears here looks into the fight, not at the wall.
             "rotation": [0, round(math.degrees(math.atan2(-p[0], -p[2])), 1), 0],
             "components": [
