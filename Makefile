@@ -3,8 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
 # Without options the game opens its window when there is a display; with none it plays headless: the boot
-# into the main menu, then the first mission to its win (soldiers fall to --autokill until a player weapon
-# exists).
+# into the main menu, then the first mission played to its outcome by the player bot.
 PLAY_ARGS ?=
 DISPLAY_FOUND := $(strip $(DISPLAY)$(WAYLAND_DISPLAY))
 
@@ -23,7 +22,7 @@ ifneq ($(DISPLAY_FOUND),)
 	$(BUILD_DIR)/fireline --window
 else
 	$(BUILD_DIR)/fireline --headless --seconds 8
-	$(BUILD_DIR)/fireline --headless --scene 2 --autokill 2
+	$(BUILD_DIR)/fireline --headless --scene 2 --bot --skill 0.9
 endif
 else
 	$(BUILD_DIR)/fireline $(PLAY_ARGS)

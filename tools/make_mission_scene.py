@@ -866,15 +866,126 @@ def manager(env):
     return {"name": "MissionManager", "components": [wave, counter]}
 
 
+# Carrying and changing weapons, the mission's objectives and the weapon HUD.
+
+def hands():
+    return {"name": "Hands", "active": False, "components": [{"type": "WeaponBehavior", "unarmed": True,
+                                                               "haveWeapon": True, "bulletMask": BULLET_MASK}]}
+
+
+def carbine():
+    """The level's pickup weapon: not carried until its pickup is walked over."""
+    return weapon("Carbine", 3, False, haveWeapon=False, cycleSelect=False, fireRate=0.12, damage=14,
+                  bulletsPerClip=20, bulletsLeft=0, bulletsToReload=20, ammo=0, maxAmmo=200, shotSpread=0.008)
+
+
+def grenade():
+    return weapon("Grenade", 6, False, cycleSelect=False, addsToTotalWeaps=False, fireOnRelease=True, doReload=False, bulletsPerClip=1,
+                  bulletsLeft=1, ammo=0, maxAmmo=9, pullTime=0.3, releaseTime=0.3, fireRate=1.0, fireSnd="",
+                  pullSnd="click.wav")
+
+
+WEAPON_ORDER = ["Hands", "Pistol", "Knife", "Carbine", "Shotgun", "Rifle", "Grenade"]
+
+
+def with_inventory(rig, player_obj):
+    """The weapon holder's inventory: the weapons in number order, the pistol kept as the backup, the grenade
+    slot; the player's trigger handler for pickups, flags, terminals and the destination."""
+    camera = rig["children"][0]
+    holder = camera["children"][0]
+    by_name = {w["name"]: w for w in holder["children"]}
+    by_name.update({"Hands": hands(), "Carbine": carbine(), "Grenade": grenade()})
+    holder["children"] = [by_name[n] for n in WEAPON_ORDER]
+    for w in holder["children"]:
+        w["active"] = False
+    holder["components"].append({
+        "type": "PlayerWeapons", "weaponOrder": [f"CameraRig/MainCamera/Weapons/{n}" for n in WEAPON_ORDER],
+        "grenadeOrder": ["CameraRig/MainCamera/Weapons/Grenade"], "backupWeapon": 1, "maxWeapons": 10,
+        "changesnd": "click.wav"})
+    player_obj["components"].append({
+        "type": "CustomCharacterController", "fpSPlayer": "Player", "playerWeapons": "CameraRig/MainCamera/Weapons",
+        "medicKitText": "Canvas/GamePlay/WeaponHud/Medkits",
+        "objectiveTexts": ["Kill the enemy soldiers and take the flag"]})
+    return rig, player_obj
+
+
+def flag_point(name, at):
+    """A flag the player takes by standing at it while the gauge fills."""
+    return {"name": name, "tag": "Flag", "position": at, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [4, 2, 4]}], "children": [
+        {"name": "Pole", "position": [0, 1.5, 0], "components": [renderer("cylinder", [0.08, 3, 0.08],
+                                                                          color=(0.8, 0.8, 0.8))]},
+        {"name": "Cloth", "position": [0.35, 2.6, 0], "components": [renderer("box", [0.7, 0.45, 0.03],
+                                                                            color=(0.9, 0.15, 0.1))]},
+        {"name": "Circle", "position": [0, 0.03, 0], "components": [
+            renderer("plane", [4, 1, 4], color=(1, 0.8, 0.2, 0.35), transparent=True, unlit=True)]}]}
+
+
+def weapon_pickup(name, number, at):
+    """A weapon lying in the level: walked over, it is the player's."""
+    return {"name": name, "tag": "Usable", "position": at, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1, 1.2]},
+        {"type": "WeaponPickup", "weaponNumber": number, "pickupSound": "pickup_health"},
+        renderer("box", [0.1, 0.12, 0.8], color=(0.2, 0.22, 0.2))]}
+
+
+def objectives(level_obj):
+    level_obj["children"] += [flag_point("FlagPoint", [12, 0, 6]), weapon_pickup("CarbinePickup", 3, [-4, 0.3, 16])]
+    return level_obj
+
+
+def hud_button(name, method, arg, place, words, component="CustomCharacterController", target="Player"):
+    b = button(name, method, target=target, component=component, place=place, words=words, color=GREY)
+    b["components"][2]["onClick"][0]["arg"] = arg
+    return b
+
+
+def weapon_hud(canvas):
+    """The weapon in hand with its ammunition, buttons for the carried weapons, the grenades left and the flag
+    capture gauge."""
+    gameplay = next(c for c in canvas["children"] if c["name"] == "GamePlay")
+    buttons = [hud_button(f"Weapon{n}", "SwitchUnlockedWeapons", n, layout((0, 0.5), (96, 48), (24 + i * 104, -40)),
+                          label_text) for i, (n, label_text) in
+               enumerate([(5, "RIFLE"), (4, "SHOTGUN"), (1, "PISTOL"), (2, "KNIFE")])]
+    hud_obj = {"name": "WeaponHud", "components": [stretch()], "children": [
+        text("Ammo", 30, layout((0, 0.5), (420, 48), (24, -100)), align=0, bold=True),
+        *buttons,
+        text("Grenades", 24, layout((0, 0.5), (300, 36), (24, 20)), align=0, bold=True, words="0"),
+        text("Medkits", 20, layout((0, 1), (80, 30), (340, -30)), align=0),
+    ]}
+    hud_obj["children"][0]["components"].append({"type": "AmmoText"})
+    gauge = {"name": "FlagGauge", "active": False, "components": [
+        layout((0.5, 0.5), (300, 24), (0, 80)),
+        {"type": "Image", "fillAmount": 0.0, "picture": "ui_button.png", "color": [1, 0, 0, 1], "border": 8,
+         "catchesPointer": False}]}
+    gameplay["children"] += [hud_obj, gauge]
+    return canvas
+
+
+def with_objective_links(outcome_obj, manager_obj, flags=()):
+    stat = outcome_obj["components"][0]
+    stat["flagImage"] = "Canvas/GamePlay/FlagGauge"
+    stat["flagFillImageSpeed"] = 0.25
+    stat["playerWeapons"] = "CameraRig/MainCamera/Weapons"
+    counter = next(c for c in manager_obj["components"] if c["type"] == "EnemyCounter")
+    counter.update({"pdrPickup_Weapon": "CameraRig/MainCamera/Weapons/Carbine",
+                    "gernadeWeaaponBehaviour": "CameraRig/MainCamera/Weapons/Grenade",
+                    "gernadeLeftText": "Canvas/GamePlay/WeaponHud/Grenades",
+                    "levelFlags": list(flags)})
+    return outcome_obj, manager_obj
+
+
 def scene(env):
+    outcome_obj, manager_obj = with_objective_links(outcome(), manager(env), env.get("flags", ()))
+    rig, body = with_inventory(camera_rig(), with_vitals(player()))
     return {
         "name": "GamePlay",
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
                      "render": env["look"]},
-        "objects": [level(env), scenery(env), sun(env), with_vitals(player()), camera_rig(),
-                    gameplay_panel_switches(pause_settings(vitals_hud(hud()))), manager(env), outcome(),
-                    npc_manager()],
+        "objects": [env.get("objectives", lambda x: x)(level(env)), scenery(env), sun(env), body, rig,
+                    weapon_hud(gameplay_panel_switches(pause_settings(vitals_hud(hud())))), manager_obj,
+                    outcome_obj, npc_manager()],
         "templates": [
             with_damage(soldier("FriendlySoldier", 1, True, 1.5), 1, True, "FriendlySoldierDead"),
             with_damage(soldier("EnemySoldier", 2, False, 1.5), 2, False),
@@ -1063,7 +1174,8 @@ def frozen_scenery():
 
 ENVIRONMENTS = [
     {"key": "desert", "name": "Desert Outpost", "file": "gameplay.json", "level": desert_level,
-     "scenery": desert_scenery, "sun": DESERT_SUN, "look": DESERT_LOOK},
+     "scenery": desert_scenery, "sun": DESERT_SUN, "look": DESERT_LOOK, "objectives": objectives,
+     "flags": ["Level/FlagPoint"]},
     {"key": "mountain", "name": "Mountain Pass", "file": "mission_mountain.json", "level": mountain_level,
      "scenery": mountain_scenery, "sun": {"rotation": [30, -40, 0], "color": [0.96, 0.97, 1.0], "intensity": 1.0},
      "look": {"skyTop": [0.16, 0.34, 0.7], "skyHorizon": [0.72, 0.8, 0.9], "skyGround": [0.4, 0.4, 0.38],
@@ -1094,7 +1206,46 @@ def sun(env):
 
 
 
+# The objective training ground: the first environment with a terminal to hack, which opens the final
+# destination; reaching it wins the mission whatever the kills.
+
+OBJECTIVE_FILE = "objective.json"
+
+
+def terminal(name, at):
+    return {"name": name, "tag": "Terminal", "position": at, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [3, 2, 3]}], "children": [
+        {"name": "Console", "position": [0, 0.6, 0], "components": [renderer("box", [0.8, 1.2, 0.5],
+                                                                             color=(0.2, 0.3, 0.35))]},
+        {"name": "Screen", "position": [0, 1.05, -0.26], "components": [
+            renderer("box", [0.6, 0.35, 0.02], color=(0.2, 0.9, 0.5), unlit=True)]}]}
+
+
+def destination(name, at):
+    return {"name": name, "tag": "FinalDestination", "active": False, "position": at, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [4, 2, 4]},
+        renderer("cylinder", [4, 0.05, 4], color=(0.2, 0.8, 1.0, 0.5), transparent=True, unlit=True)]}
+
+
+def objective_scene():
+    env = dict(ENVIRONMENTS[0])
+    env["objectives"] = lambda lvl: (lvl["children"].extend([terminal("Terminal", [6, 0, 14]),
+                                                             destination("Destination", [-20, 0, 4])]), lvl)[1]
+    env["flags"] = ()
+    s = scene(env)
+    s["name"] = "ObjectiveTraining"
+    controller = next(c for o in s["objects"] if o["name"] == "Player" for c in o["components"]
+                      if c["type"] == "CustomCharacterController")
+    controller.update({"terminalsToHack": 1, "terminalHackSpeed": 0.5, "unlockedByHacking": ["Level/Destination"],
+                       "objectiveTexts": ["Hack the terminal", "Reach the destination"]})
+    outcome_obj = next(o for o in s["objects"] if o["name"] == "Outcome")
+    outcome_obj["components"][0]["objectiveMsg"] = ["Hack the terminal", "Hack the terminal"]
+    return s
+
+
 if __name__ == "__main__":
+    (SCENES / OBJECTIVE_FILE).write_text(json.dumps(objective_scene(), indent=1) + "\n")
+    print(f"wrote {SCENES / OBJECTIVE_FILE}")
     for environment in ENVIRONMENTS:
         out = SCENES / environment["file"]
         out.write_text(json.dumps(scene(environment), indent=1) + "\n")

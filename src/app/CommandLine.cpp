@@ -81,7 +81,8 @@ std::string usage() {
            "                [--press PATH@SECONDS]... [--hold NAME@FROM-TO]... [--axis "
            "NAME=VALUE@FROM-TO]...\n"
            "                [--size WxH] [--screenshot FILE.png]\n"
-           "                [--spectator X,Y,Z,PITCH,YAW]\n";
+           "                [--spectator X,Y,Z,PITCH,YAW] [--bot [--skill S]] [--record FILE | --replay "
+           "FILE]\n";
 }
 
 std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args) {
@@ -103,12 +104,14 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
             forcedHeadless = true;
         } else if (a == "--window") {
             o.headless = false;
+        } else if (a == "--bot") {
+            o.bot = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
                    a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill" ||
                    a == "--press" || a == "--hold" || a == "--axis" || a == "--screenshot" || a == "--size" ||
-                   a == "--spectator") {
+                   a == "--spectator" || a == "--skill" || a == "--record" || a == "--replay") {
             if (auto missing = needValue()) {
                 return *missing;
             }
@@ -151,6 +154,16 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
                 std::array<float, 5> view{};
                 ok = parseView(value, view);
                 o.spectator = view;
+            } else if (a == "--skill") {
+                double skill = 0.0;
+                ok = parseSeconds(value, skill) && skill <= 1.0;
+                o.skill = static_cast<float>(skill);
+            } else if (a == "--record") {
+                ok = !value.empty();
+                o.record = value;
+            } else if (a == "--replay") {
+                ok = !value.empty();
+                o.replayFile = value;
             } else if (a == "--data-dir") {
                 ok = !value.empty();
                 o.dataDir = value;
@@ -177,12 +190,55 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
     if (o.screenshot && forcedHeadless) {
         return "--screenshot draws the game in a window; it cannot be used with --headless";
     }
+    if (o.replayFile && (o.record || o.bot || !o.controls.empty() || !o.presses.empty() || o.frames ||
+                         o.seconds || o.autokill)) {
+        return "--replay plays the recorded run as it was; it takes no --record, --bot, --hold, --axis, "
+               "--press, --autokill, --frames or --seconds";
+    }
     if (o.screenshot) {
         o.headless = false;
     }
-    if (o.screenshot && ((!o.seconds && !o.frames) || o.frames == 0 || o.seconds == 0.0)) {
+    if (o.screenshot && !o.replayFile && ((!o.seconds && !o.frames) || o.frames == 0 || o.seconds == 0.0)) {
         return "--screenshot needs --frames or --seconds of at least one frame to know which frame to keep";
     }
+    return o;
+}
+
+std::vector<std::string> recordedOptionWords(const RunOptions& options) {
+    std::vector<std::string> words{"--scene", std::to_string(options.scene),
+                                   "--seed",  std::to_string(options.seed),
+                                   "--fps",   std::to_string(options.fps)};
+    if (options.autokill) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", *options.autokill);
+        words.insert(words.end(), {"--autokill", text});
+    }
+    for (const ScriptedPress& press : options.presses) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.17g", press.seconds);
+        words.insert(words.end(), {"--press", press.path + "@" + at});
+    }
+    return words;
+}
+
+std::variant<RunOptions, std::string> replayOptions(const RunOptions& given,
+                                                    std::shared_ptr<const Replay> replay) {
+    auto parsed = parseCommandLine(replay->options);
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        return "the replay's options are not this build's: " + *error;
+    }
+    RunOptions o = std::get<RunOptions>(parsed);
+    o.headless = given.headless;
+    o.dataDir = given.dataDir;
+    o.logFile = given.logFile;
+    o.assetsDir = given.assetsDir;
+    o.screenshot = given.screenshot;
+    o.windowWidth = given.windowWidth;
+    o.windowHeight = given.windowHeight;
+    o.spectator = given.spectator;
+    o.frames = static_cast<long long>(replay->frames.size());
+    o.replayFile = given.replayFile;
+    o.replay = std::move(replay);
     return o;
 }
 

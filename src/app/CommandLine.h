@@ -3,11 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include <vector>
+
+#include "app/Replay.h"
 #include "app/ScriptedInput.h"
 #include "app/ScriptedPresses.h"
 
@@ -35,9 +38,23 @@ struct RunOptions {
     int windowHeight = 720;
     // Windowed: the first scene seen from a free camera instead of its own: x, y, z, pitch, yaw.
     std::optional<std::array<float, 5>> spectator;
+    // The player bot plays the missions through the input snapshot, at a skill from 0 to 1.
+    bool bot = false;
+    float skill = 0.7f;
+    // Every frame's input written to a file at the end of the run, or a recorded run played back.
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replayFile;
+    std::shared_ptr<const Replay> replay;  // the file's content, once read
     bool help = false;
 };
 
+// The options a recording keeps, as command-line words: what decides the run's course (scene, seed, frame
+// length, scripted presses, auto-kill), not where it writes or how it is shown.
+std::vector<std::string> recordedOptionWords(const RunOptions& options);
+// The options for playing a replay back: the recording's own, with the frame budget of its frames, under
+// the player's choice of window, data folder, log and pictures.
+std::variant<RunOptions, std::string> replayOptions(const RunOptions& given,
+                                                    std::shared_ptr<const Replay> replay);
 // The longest run: its frame count stays far from where a count or the fixed-step clock loses its way.
 constexpr long long kMaxRunFrames = 2147483647;
 

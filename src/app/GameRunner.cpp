@@ -38,8 +38,7 @@ int play(Engine& engine, const RunOptions& options, std::FILE* err) {
             break;
         }
     }
-    loop.finish();
-    return 0;
+    return loop.finish() ? 0 : 1;
 }
 
 std::unique_ptr<Window> openWindow(const RunOptions& options, std::FILE* err) {
@@ -69,7 +68,21 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "fireline-data";
 }
 
-int runGame(const RunOptions& options, std::FILE* out, std::FILE* err) {
+int runGame(const RunOptions& given, std::FILE* out, std::FILE* err) {
+    RunOptions options = given;
+    if (given.replayFile) {
+        auto read = readReplay(*given.replayFile);
+        if (const auto* error = std::get_if<std::string>(&read)) {
+            std::fprintf(err, "fireline: %s\n", error->c_str());
+            return 2;
+        }
+        auto merged = replayOptions(given, std::make_shared<const Replay>(std::get<Replay>(std::move(read))));
+        if (const auto* error = std::get_if<std::string>(&merged)) {
+            std::fprintf(err, "fireline: %s\n", error->c_str());
+            return 2;
+        }
+        options = std::get<RunOptions>(std::move(merged));
+    }
     LogFile logFile;
     if (options.logFile) {
         logFile = openLogFile(*options.logFile);

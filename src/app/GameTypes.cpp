@@ -14,11 +14,16 @@
 #include "menus/SettingsPanel.h"
 #include "menus/SplashScreen.h"
 #include "menus/fps3.h"
+#include "mission/CountDownScript.h"
+#include "mission/CustomCharacterController.h"
+#include "mission/CutSceneScript.h"
+#include "mission/DecreaseEnemyCounter.h"
 #include "mission/EnemyCounter.h"
 #include "mission/FailPanelInfinitMode.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
 #include "mission/NPCSpawnPoint.h"
+#include "mission/OnObjectives.h"
 #include "mission/RebornCountdown.h"
 #include "mission/ShowScore.h"
 #include "mission/versusScreenScript.h"
@@ -41,7 +46,10 @@
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
 #include "player/ThirstText.h"
+#include "weapons/AmmoText.h"
+#include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
+#include "weapons/WeaponPickup.h"
 
 namespace fl {
 
@@ -66,6 +74,19 @@ void registerDamageTypes(ComponentRegistry& registry) {
     registry.add<LevelLoadFade>();
     registry.add<LocationDamage>();
     registry.add<RemoveBody>();
+}
+
+// Carrying and changing weapons, and the mission's objectives. The inventory runs after the player's own
+// components and before the weapon in hand, so a switch is seen by the weapon in the same frame.
+void registerInventoryAndObjectiveTypes(ComponentRegistry& registry) {
+    registry.add<PlayerWeapons>(15);
+    registry.add<WeaponPickup>();
+    registry.add<AmmoText>(30);
+    registry.add<CustomCharacterController>();
+    registry.add<DecreaseEnemyCounter>();
+    registry.add<OnObjectives>();
+    registry.add<CutSceneScript>();
+    registry.add<CountDownScript>();
 }
 
 }  // namespace
@@ -118,6 +139,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     // Soldiers: the registry answers brains' queries; the weapon fires when its brain asks.
     registry.add<NPCRegistry>();
     registry.add<NPCAttack>();
+    registerInventoryAndObjectiveTypes(registry);
 }
 
 }  // namespace fl

@@ -11,6 +11,7 @@
 namespace fl {
 
 class AutoKill;
+class PlayerBot;
 class Engine;
 
 // One run of the game from a scene of the build list: frames of one fixed length, each followed by the
@@ -26,13 +27,15 @@ class RunLoop {
     // Loads the first scene; false, after a message on `err`, when it cannot be loaded.
     bool start();
     // Runs the next frame, or says the run is over.
+    // With a replay, every frame's named controls come from it and nothing else drives the player.
     Step frame();
     // Whether the next frame is the budget's last.
     bool nextIsLast() const { return budget_ >= 0 && framesRun_ + 1 == budget_; }
     long long framesRun() const { return framesRun_; }
     float frameSeconds() const { return step_; }
-    // Logs where the run stopped.
-    void finish();
+    // Logs where the run stopped and the state digest; writes the recording, or checks the replay against
+    // the digest it was recorded with. False, after a message on `err`, when either fails.
+    bool finish();
 
   private:
     void warnIfEndless();
@@ -41,8 +44,12 @@ class RunLoop {
     const RunOptions& options_;
     std::FILE* err_;
     std::unique_ptr<AutoKill> autoKill_;
+    std::unique_ptr<PlayerBot> bot_;
     ScriptedPresses presses_;
     ScriptedInput controls_;
+    // The snapshot's named controls, recorded after each frame or fed back before it.
+    Replay tape_;
+    bool recording_ = false;
     float step_;
     long long budget_;
     long long framesRun_ = 0;

@@ -99,8 +99,7 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
     if (offline && !writeScreenshot(engine, render, *options.screenshot, err)) {
         return 2;
     }
-    loop.finish();
-    return 0;
+    return loop.finish() ? 0 : 1;
 }
 
 }  // namespace fl

@@ -4,11 +4,17 @@
 #include <string>
 
 #include "core/GameConfiguration.h"
+#include "core/SoundService.h"
+#include "mission/CustomCharacterController.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
 #include "platform/world/World.h"
+#include "player/FPSPlayer.h"
+#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -18,7 +24,18 @@ void EnemyCounter::describe(TypeBuilder<EnemyCounter>& t) {
         .field("totalEnemies", &EnemyCounter::totalEnemies)
         .field("HeadSHotCOunter", &EnemyCounter::HeadSHotCOunter)
         .field("RemainingText", &EnemyCounter::RemainingText)
-        .method("AddHeadShot", &EnemyCounter::AddHeadShot);
+        .field("pdrPickup_Weapon", &EnemyCounter::pdrPickup_Weapon)
+        .field("gernadeWeaaponBehaviour", &EnemyCounter::gernadeWeaaponBehaviour)
+        .field("gernadeLeftText", &EnemyCounter::gernadeLeftText)
+        .field("captureFlagInicator", &EnemyCounter::captureFlagInicator)
+        .field("isDisableFlagIndicator", &EnemyCounter::isDisableFlagIndicator)
+        .field("flagDisableTime", &EnemyCounter::flagDisableTime)
+        .field("flagPrefab", &EnemyCounter::flagPrefab)
+        .field("levelFlags", &EnemyCounter::levelFlags)
+        .method("AddHeadShot", &EnemyCounter::AddHeadShot)
+        .method("FlagCaptured", &EnemyCounter::FlagCaptured)
+        .method("CheckPlayerHealth", &EnemyCounter::CheckPlayerHealth)
+        .method("DisableAllFlags", &EnemyCounter::DisableAllFlags);
 }
 
 void EnemyCounter::AddHeadShot() {
@@ -55,12 +72,87 @@ void EnemyCounter::onStarted() {
     GameConfiguration::SetInfiniteMode("No");
     SelectedLevel = GameConfiguration::GetBareLevel();
     RemainingEnemies = totalEnemies = levelEnemies(SelectedLevel);
+    totalGernade = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_GRENADE, 0);
+    if (totalGernade < 0) {
+        engine().log().warning("EnemyCounter: saved grenade count " + std::to_string(totalGernade) +
+                               " is below 0; no grenades");
+        totalGernade = 0;
+    }
+    if (WeaponBehavior* grenade = gernadeWeaaponBehaviour.get()) {
+        grenade->ammo = totalGernade;
+    }
+    CompleteFlag = true;
     if (infiniteMode_ == "Yes") {
         RemainingEnemies = 0;  // kills so far
     }
 }
 
 void EnemyCounter::update() {
+    grenadePanel();
+    showCounter();
+    spentPickupWeapon();
+}
+
+// The grenades left follow the grenade weapon's ammunition; the voice plays on the press of the button.
+void EnemyCounter::grenadePanel() {
+    if (const WeaponBehavior* grenade = gernadeWeaaponBehaviour.get()) {
+        if (Text* text = gernadeLeftText.get()) {
+            text->text = std::to_string(grenade->ammo);
+        }
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_GRENADE, grenade->ammo);
+        totalGernade = grenade->ammo;
+    }
+    const bool held = engine().input().snapshot().held("Throw Grenade");
+    if (held && !throwHeld_ && totalGernade != 0) {
+        SoundService::get().PlaySound("fire in the hole");
+    }
+    throwHeld_ = held;
+}
+
+void EnemyCounter::spentPickupWeapon() {
+    WeaponBehavior* gun = pdrPickup_Weapon.get();
+    if (!isPickUpGun || gun == nullptr || !gun->gameObject().activeInHierarchy() || gun->bulletsLeft != 0 ||
+        gun->ammo != 0) {
+        return;
+    }
+    gun->haveWeapon = false;
+    gun->cycleSelect = false;
+    if (CustomCharacterController* controller = CustomCharacterController::instance()) {
+        controller->SwitchUnlockedWeapons(kFallbackWeapon);
+    }
+    isPickUpGun = false;
+}
+
+void EnemyCounter::FlagCaptured() {
+    engine().log().info("Flag captured");
+}
+
+void EnemyCounter::CheckPlayerHealth() {
+    const CustomCharacterController* controller = CustomCharacterController::instance();
+    const FPSPlayer* player = controller != nullptr ? controller->fpSPlayer.get() : nullptr;
+    Image* image = controller != nullptr ? controller->medicKitImage.get() : nullptr;
+    if (player == nullptr || image == nullptr) {
+        return;
+    }
+    if (player->hitPoints < 45.0f && !isMedicKit) {
+        isMedicKit = true;
+        image->color = Color{1.0f, 0.0f, 0.0f, 1.0f};
+    } else if (player->hitPoints > 45.0f && isMedicKit) {
+        isMedicKit = false;
+        image->color = Color{};
+        image->transform().setLocalScale(Vector3::one());
+    }
+}
+
+void EnemyCounter::DisableAllFlags() {
+    for (const Handle<GameObject>& flag : levelFlags) {
+        if (GameObject* f = flag.get()) {
+            f->setActive(false);
+        }
+    }
+}
+
+void EnemyCounter::showCounter() {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     if (manager == nullptr) {
         return;

@@ -10,7 +10,10 @@
 
 namespace fl {
 
-// The mission's kill counter: enemies still to kill against the level's target, and headshot kills.
+class WeaponBehavior;
+
+// The mission's counter: enemies still to kill against the level's target, headshot kills, the grenades
+// left, the capture-flag indicator and the level's pickup weapon.
 class EnemyCounter : public Component {
   public:
     static constexpr const char* kTypeName = "EnemyCounter";
@@ -25,6 +28,21 @@ class EnemyCounter : public Component {
     int HeadSHotCOunter = 0;
     Handle<Text> RemainingText;
 
+    // Grenades, flags and the level's pickup weapon.
+    Handle<WeaponBehavior> pdrPickup_Weapon;
+    Handle<WeaponBehavior> gernadeWeaaponBehaviour;
+    Handle<Text> gernadeLeftText;
+    Handle<GameObject> captureFlagInicator;
+    bool isDisableFlagIndicator = false;
+    float flagDisableTime = 7.0f;
+    Handle<GameObject> flagPrefab;
+    std::vector<Handle<GameObject>> levelFlags;
+    bool CompleteFlag = false;
+    int totalGernade = 0;
+    bool isMedicKit = false;
+    bool isPickUpGun = false;
+    // The weapon switched to once the level's pickup weapon is spent.
+    static constexpr int kFallbackWeapon = 8;
     // "Yes" in the endless mode, where RemainingEnemies counts kills upwards; read when created.
     const std::string& infiniteMode() const { return infiniteMode_; }
 
@@ -35,11 +53,20 @@ class EnemyCounter : public Component {
 
     // A headshot kill: counted, and logged with the coin balance it was paid into.
     void AddHeadShot();
+    // A flag captured in a mission: logged; a mission is won by its kills, not by its flags.
+    void FlagCaptured();
+    void CheckPlayerHealth();
+    void DisableAllFlags();
 
     // The level's entry of LevelEnemies, with the index kept inside the table; 0 for an empty table.
     int levelEnemies(int level) const;
 
   private:
+    void grenadePanel();
+    void showCounter();
+    void spentPickupWeapon();
+
+    bool throwHeld_ = false;
     std::string infiniteMode_;
 };
 

@@ -376,6 +376,21 @@ void MyNPCWaveManager::Check_If_All_Enemies_Dead() {
     creditLevelCoins(SetGameCompleteTexts());
 }
 
+void MyNPCWaveManager::ObjectiveComplete(const std::string& why) {
+    GameStat* stat = GameStat::instance();
+    if (isFlagCaptured || (stat != nullptr && stat->missionOver())) {
+        return;
+    }
+    if (stat != nullptr) {
+        stat->missionWon();
+    }
+    startRoutine(VictoryDance(), "VictoryDance");
+    isFlagCaptured = true;
+    StopClock();
+    engine().log().info("Mission won: " + why);
+    creditLevelCoins(SetGameCompleteTexts());
+}
+
 void MyNPCWaveManager::creditLevelCoins(int coins) {
     if (levelCoinsPaid_) {
         return;

@@ -81,6 +81,8 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
     void StopClock() { useTime_ = false; }
     bool clockRunning() const { return useTime_; }
     void LevelComplete();
+    // The mission won by reaching its objective rather than by its kills: the same win, once.
+    void ObjectiveComplete(const std::string& why);
     bool check_IF_SpawnPointHasPlayer(int pointIndx) const;
 
     // The level's kill target, read from the environment table with the level index kept in range.

@@ -23,6 +23,7 @@
 #include "platform/time/Time.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "weapons/PlayerWeapons.h"
 
 namespace fl {
 
@@ -84,6 +85,9 @@ void WeaponBehavior::describe(TypeBuilder<WeaponBehavior>& t) {
         .field("cycleSelect", &WeaponBehavior::cycleSelect)
         .field("droppable", &WeaponBehavior::droppable)
         .field("addsToTotalWeaps", &WeaponBehavior::addsToTotalWeaps)
+        .field("dropWillDupe", &WeaponBehavior::dropWillDupe)
+        .field("weaponDropObj", &WeaponBehavior::weaponDropObj)
+        .field("offhandThrowReadyMod", &WeaponBehavior::offhandThrowReadyMod)
         .field("unarmed", &WeaponBehavior::unarmed)
         .field("ammo", &WeaponBehavior::ammo)
         .field("maxAmmo", &WeaponBehavior::maxAmmo)
@@ -265,6 +269,7 @@ void WeaponBehavior::findLinks() {
     sources_.clear();
     if (Transform* parent = transform().parent()) {
         weaponObj_ = Handle<GameObject>(&parent->gameObject());
+        inventory_ = Handle<PlayerWeapons>(parent->gameObject().getComponent<PlayerWeapons>());
         for (AudioSource* s : parent->gameObject().getComponents<AudioSource>()) {
             sources_.emplace_back(s);
         }
@@ -290,8 +295,38 @@ void WeaponBehavior::findLinks() {
 }
 
 void WeaponBehavior::onEnabled() {
-    // The current weapon is made ready when it is shown; the inventory does it again on every switch.
-    InitializeWeapon();
+    // A weapon carried by an inventory is made ready by it on every switch; one on its own when shown.
+    if (!inventory_) {
+        InitializeWeapon();
+    }
+}
+
+bool WeaponBehavior::inventorySwitching() const {
+    const PlayerWeapons* inv = inventory();
+    return inv != nullptr && inv->switching;
+}
+
+bool WeaponBehavior::quickThrowRunning() const {
+    const PlayerWeapons* inv = inventory();
+    return inv != nullptr && inv->offhandThrowActive;
+}
+
+bool WeaponBehavior::grenadeShown() const {
+    const PlayerWeapons* inv = inventory();
+    return inv != nullptr && inv->displayingGrenade;
+}
+
+// This is the inventory's grenade and its quick throw has drawn it.
+bool WeaponBehavior::grenadePulled() const {
+    const PlayerWeapons* inv = inventory();
+    return inv != nullptr && inv->pullGrenadeState && inv->GrenadeWeaponBehaviorComponent.get() == this;
+}
+
+void WeaponBehavior::grenadeReleased() {
+    PlayerWeapons* inv = inventory();
+    if (inv != nullptr && inv->offhandThrowActive && inv->GrenadeWeaponBehaviorComponent.get() == this) {
+        inv->grenadeThrownState = true;
+    }
 }
 
 void WeaponBehavior::InitializeWeapon() {
@@ -303,10 +338,16 @@ void WeaponBehavior::InitializeWeapon() {
     }
     const bool emptyThrowable = !doReload && ammo < 1 && meleeSwingDelay == 0.0f;
     if (!unarmed && !emptyThrowable && engine().time().timeSinceSceneLoad() >= kLevelSettleTime &&
-        surroundings.switching) {
+        inventorySwitching()) {
         stopRoutines("Reload");
         reloading = false;
         startTime = now();
+        if (isOffhandThrow) {
+            // Back from a quick throw: drawn faster, silently.
+            readyTimeAmt = readyTime * offhandThrowReadyMod;
+            isOffhandThrow = false;
+            return;
+        }
         readyTimeAmt = readyTime;
         playOther(readySnd);
     }
@@ -380,6 +421,9 @@ void WeaponBehavior::shootPermission() {
     if (s.hideWeapon) {
         CancelWeaponPull(false);
         hideAnimState_ = true;
+        if (PlayerWeapons* inv = inventory()) {
+            inv->pullGrenadeState = inv->offhandThrowActive = inv->grenadeThrownState = false;
+        }
         canShoot = !s.lowerGunForClimb;
         return;
     }
@@ -482,7 +526,7 @@ void WeaponBehavior::fireInput() {
 
 void WeaponBehavior::burstContinuation() {
     if (burstState && burstFire) {
-        if (!canShoot || reloading || surroundings.switching || !drawDelayPassed()) {
+        if (!canShoot || reloading || inventorySwitching() || !drawDelayPassed()) {
             burstState = false;
             burstShotsFired = 0;
         } else {
@@ -502,11 +546,11 @@ void WeaponBehavior::burstContinuation() {
 
 void WeaponBehavior::releaseFire() {
     const WeaponSurroundings& s = surroundings;
-    if (!fireOnRelease || ammo <= 0 || meleeActive || s.rotating || s.displayingGrenade || s.holdingObject ||
+    if (!fireOnRelease || ammo <= 0 || meleeActive || s.rotating || grenadeShown() || s.holdingObject ||
         s.hideWeapon || hideAnimState_) {
         return;
     }
-    const bool drawing = input.fireHold && !s.offhandThrowActive;
+    const bool drawing = (input.fireHold && !quickThrowRunning()) || grenadePulled();
     if (drawing) {
         if (sinceLastShot() > fireRate && now() - releaseTimer_ > releaseTime) {
             if (fireHoldTimer < maxHoldTime) {
@@ -520,6 +564,9 @@ void WeaponBehavior::releaseFire() {
                 fireOnReleaseState_ = true;
                 doReleaseFire = false;
             }
+        }
+        if (grenadePulled() && !input.grenadeHold) {
+            inventory()->pullGrenadeState = false;
         }
         return;
     }
@@ -536,6 +583,7 @@ void WeaponBehavior::releaseFire() {
             }
         }
         releaseAnimState_ = false;
+        grenadeReleased();
     }
 }
 
@@ -547,7 +595,7 @@ void WeaponBehavior::offhandMelee() {
     }
     const bool emptyGun = meleeIfNoAmmo && isGun() && ammo == 0 && bulletsLeft == 0 && input.firePress;
     if ((input.meleePress || emptyGun) && !meleeActive && sinceLastShot() > fireRate &&
-        now() - lastMeleeTime > meleeAttackTime && !s.offhandThrowActive && fireHoldMult == 0.0f &&
+        now() - lastMeleeTime > meleeAttackTime && !quickThrowRunning() && fireHoldMult == 0.0f &&
         drawDelayPassed() && !(s.prone && s.moving) && !burstState) {
         meleeActive = true;
         lastMeleeTime = now();
@@ -593,7 +641,7 @@ void WeaponBehavior::reloadControl() {
         return;
     }
     if (bulletsLeft < 1 && sinceLastShot() > fireRate && (canShoot || s.sprintReload) && ammo > 0 &&
-        !reloading && !s.switching && !s.hideWeapon && drawDelayPassed()) {
+        !reloading && !inventorySwitching() && !s.hideWeapon && drawDelayPassed()) {
         startRoutine(Reload(), "Reload");
     }
 }
@@ -767,7 +815,7 @@ bool WeaponBehavior::fireGatesPass() {
         }
     }
     const bool due = doReleaseFire || meleeActive;
-    if ((!canShoot || s.switching) && !due) {
+    if ((!canShoot || inventorySwitching()) && !due) {
         return false;
     }
     if (now() - recoveryTime < recoveryTimeAmt && !s.thirdPersonActive && !due) {

@@ -17,6 +17,7 @@
 namespace fl {
 
 class AudioSource;
+class PlayerWeapons;
 class Transform;
 
 // One weapon the player carries: its fire modes, rate of fire, ammunition and reloads, melee swings and
@@ -39,7 +40,11 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     bool cycleSelect = true;
     bool droppable = true;
     bool addsToTotalWeaps = true;
+    bool dropWillDupe = false;
     bool unarmed = false;
+    Handle<GameObject> weaponDropObj;  // the copy thrown into the world when the weapon is dropped
+    float offhandThrowReadyMod = 0.4f;
+    bool isOffhandThrow = false;
 
     // Ammunition.
     int ammo = 150;
@@ -202,6 +207,10 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     int shotsFired() const { return shotsFired_; }
     // What the last shot showed (muzzle flash, tracers, impacts, marks), in the order shown.
     const std::vector<ShotEffect>& lastShotEffects() const { return shotEffects_; }
+    // The holder's second sound source (reloads, pulls and the like).
+    AudioSource* otherSource() const { return source(1); }
+    // The inventory on the weapon holder, if the weapon is carried by one.
+    PlayerWeapons* inventory() const { return inventory_.get(); }
     // The weapon's settings cannot give a defined shot; it never fires.
     bool misconfigured() const { return misconfigured_; }
 
@@ -246,10 +255,16 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     bool soundOn() const;
     Transform* cameraTransform() const;
     AudioSource* source(int index) const;
+    bool inventorySwitching() const;
+    bool quickThrowRunning() const;
+    bool grenadeShown() const;
+    bool grenadePulled() const;
+    void grenadeReleased();
 
     Handle<GameObject> camera_;
     Handle<GameObject> weaponObj_;
     Handle<GameObject> playerObj_;
+    Handle<PlayerWeapons> inventory_;
     float recoilX_ = 0.0f;
     float recoilY_ = 0.0f;
     int shotsFired_ = 0;

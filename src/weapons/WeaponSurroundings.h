@@ -3,8 +3,9 @@
 namespace fl {
 
 // What a weapon reads each frame from the player around it: its vitals, its body's stance and
-// movement, the camera and the weapon inventory. Until those parts of the player take part, the values
-// here are those of a player standing still in first person with nothing else going on.
+// movement and the camera. Until those parts of the player take part, the values here are those of a
+// player standing still in first person with nothing else going on. The weapon inventory is read from
+// the weapon holder itself.
 struct WeaponSurroundings {
     // Player.
     float hitPoints = 100.0f;
@@ -36,10 +37,6 @@ struct WeaponSurroundings {
     float lookPitch = 0.0f;  // degrees, up positive
     bool dzAiming = false;
     float zoomDistance = 0.0f;
-    // Inventory.
-    bool switching = false;
-    bool offhandThrowActive = false;
-    bool displayingGrenade = false;
 };
 
 // The weapon's buttons this frame.

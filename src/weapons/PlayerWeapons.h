@@ -1,0 +1,156 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/time/Routine.h"
+#include "platform/world/Component.h"
+#include "platform/world/Handle.h"
+
+namespace fl {
+
+class AudioSource;
+class FPSPlayer;
+class WeaponBehavior;
+
+// The weapon holder under the camera: the ordered weapons of the player, which one is in hand and which
+// ones are owned, switching with its fixed switch time, the grenade slot (shown for a moment, or a quick
+// throw from any weapon), dropping, and following the camera.
+class PlayerWeapons : public Component {
+  public:
+    static constexpr const char* kTypeName = "PlayerWeapons";
+    static void describe(TypeBuilder<PlayerWeapons>& t);
+
+    static constexpr const char* kSelectedGunKey = "Selected_Gun";
+    static constexpr float kSwitchTime = 0.87f;
+    static constexpr float kSprintSwitchTime = 0.44f;
+    static constexpr float kGrenadeDisplayTime = 2.0f;
+    static constexpr float kLowerTime = 0.2f;
+    static constexpr double kSettleTime = 2.0;
+    static constexpr double kSoundSettleTime = 1.0;
+    static constexpr int kAutoFireOffWeapon = 17;
+    static constexpr int kDirectKeys = 9;
+
+    // The buttons the inventory reads this frame.
+    struct Controls {
+        bool toggleCameraHold = false;
+        bool selectGrenPress = false;
+        bool grenadeHold = false;
+        bool dropPress = false;
+        bool dpadDownPress = false, dpadLeftPress = false, dpadRightPress = false;
+        float mouseWheel = 0.0f;
+        bool selectPrevPress = false, selectNextPress = false;
+        bool holsterPress = false;
+        std::array<bool, kDirectKeys> selectWeapPress{};  // keys 1…9
+    };
+    // What the body mover and camera report. `lowersWeapon` is the body's own reason to lower the weapon
+    // (swimming, climbing, carrying), never an empty weapon hiding itself.
+    struct Body {
+        bool grounded = true;
+        bool sprintActive = false;
+        bool holdingObject = false;
+        bool lowersWeapon = false;
+        float inputY = 0.0f;
+        bool canRun = false;
+        bool proneMove = false;
+        bool orbitDragged = false;  // the camera's third-person orbit is being dragged
+        bool thirdPersonActive = false;
+    };
+
+    // Settings.
+    std::vector<Handle<GameObject>> weaponOrder;
+    std::vector<Handle<GameObject>> grenadeOrder;
+    int backupWeapon = 1;
+    int maxWeapons = 10;
+    Color waterMuzzleFlashColor{0.5f, 0.7f, 1.0f, 1.0f};
+    std::string changesnd;
+    Color shadeColor{0.5f, 0.5f, 0.5f, 1.0f};
+    float shellParentTime = 0.5f;
+    float shellDzParentTime = 0.1f;
+    float shellBtParentTime = 0.2f;
+
+    // State.
+    int firstWeapon = 0;
+    int currentWeapon = 0;
+    Handle<WeaponBehavior> CurrentWeaponBehaviorComponent;
+    std::vector<Handle<WeaponBehavior>> weaponBehaviors;
+    int totalWeapons = 0;
+    int currentGrenade = 0;
+    int grenadeWeapon = 0;
+    Handle<WeaponBehavior> GrenadeWeaponBehaviorComponent;
+    int prevWepToGrenIndex = 0;
+    float switchTime = -16.0f;
+    bool switching = false;
+    float sprintSwitchTime = -16.0f;
+    bool sprintSwitching = false;
+    bool displayingGrenade = false;
+    float grenDisplayTime = -16.0f;
+    bool pullGrenadeState = false;
+    bool grenadeThrownState = false;
+    bool offhandThrowActive = false;
+    bool dropWeapon = false;
+    bool deadDropped = false;
+    bool cameraToggleState = false;
+    bool audioPaused = false;
+    Handle<AudioSource> aSource;
+
+    // The controls are read from the input snapshot each frame; the body record is written by the body
+    // mover (standing still in first person until one does).
+    Controls controls;
+    Body body;
+
+    void onCreated() override;
+    void onStarted() override;
+    void update() override;
+    void lateUpdate() override;
+
+    // The switch routine. Callers start it (see startSelect).
+    Routine SelectWeapon(int index, bool isOffhandThrow, bool endOffhandThrow);
+    void startSelect(int index, bool isOffhandThrow = false, bool endOffhandThrow = false);
+    void SelectWeaponByVint(int index);
+    void UpdateTotalWeapons();
+    void DropWeapon(int weapon);
+    void GiveAllWeaponsAndAmmo();
+    Routine DisplayGrenadeSwitch();
+
+    int weaponCount() const { return static_cast<int>(weaponOrder.size()); }
+    // The weapon of number `index`, or none when it is outside the order.
+    WeaponBehavior* weaponAt(int index) const;
+    WeaponBehavior* current() const;
+    // Name of the weapon in hand, for the HUD.
+    std::string currentWeaponName() const;
+
+  private:
+    float now() const;
+    double sinceLoad() const;
+    void readControls();
+    FPSPlayer* player() const;
+    void linkWeapons();
+    void readFirstWeapon();
+    bool refused(int index, bool isOffhandThrow, const char*& why) const;
+    void leaveWeapon(WeaponBehavior& leaving, bool isOffhandThrow);
+    void activateWeapon(int index, bool endOffhandThrow);
+    void tellPlayer(const WeaponBehavior& w) const;
+    void refreshRequest();
+    bool inputAllowed() const;
+    void grenadeSelectKey();
+    void quickThrow();
+    void dropKey();
+    void deathDrop();
+    void cycling();
+    void directKeys();
+    bool eligible(int i, bool forNext) const;
+    void refreshTimers();
+    void pauseAudio();
+    void spawnDropCopy(const WeaponBehavior& w, float strength);
+    void playChangeSound();
+
+    Handle<GameObject> playerObj_;
+    Handle<GameObject> camera_;
+    bool dpadLeftLatch_ = false, dpadRightLatch_ = false, dpadDownLatch_ = false;
+};
+
+}  // namespace fl

@@ -1,0 +1,189 @@
+#include "weapons/WeaponPickup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameConfiguration.h"
+#include "core/SoundService.h"
+#include "mission/EnemyCounter.h"
+#include "mission/GameStat.h"
+#include "platform/Engine.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/Collider.h"
+#include "platform/services/Log.h"
+#include "platform/time/Time.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
+#include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponBehavior.h"
+
+namespace fl {
+
+void WeaponPickup::describe(TypeBuilder<WeaponPickup>& t) {
+    t.field("weaponNumber", &WeaponPickup::weaponNumber)
+        .field("removeOnUse", &WeaponPickup::removeOnUse)
+        .field("pickupSound", &WeaponPickup::pickupSound)
+        .field("fullSound", &WeaponPickup::fullSound)
+        .field("weaponPickupReticle", &WeaponPickup::weaponPickupReticle)
+        .method("PickUpItem", &WeaponPickup::PickUpItem)
+        .method("RemovePickup", &WeaponPickup::RemovePickup)
+        .method("DestroyWeapon", &WeaponPickup::DestroyWeapon);
+}
+
+PlayerWeapons* WeaponPickup::inventory() const {
+    return inventory_.get();
+}
+
+WeaponBehavior* WeaponPickup::weapon() const {
+    GameObject* o = weaponObj.get();
+    return o != nullptr ? o->getComponent<WeaponBehavior>() : nullptr;
+}
+
+void WeaponPickup::onStarted() {
+    inventory_ = Handle<PlayerWeapons>(world().findComponent<PlayerWeapons>());
+    const PlayerWeapons* inv = inventory();
+    if (inv == nullptr) {
+        engine().log().warning("WeaponPickup " + gameObject().name() + ": no weapon inventory in the scene");
+        return;
+    }
+    for (int i = 0; i < inv->weaponCount(); ++i) {
+        if (WeaponBehavior* w = inv->weaponAt(i); w != nullptr && w->weaponNumber == weaponNumber) {
+            weaponObj = Handle<GameObject>(&w->gameObject());
+            return;
+        }
+    }
+    engine().log().warning("WeaponPickup " + gameObject().name() + ": the inventory has no weapon " +
+                           std::to_string(weaponNumber) + "; the pickup gives nothing");
+}
+
+void WeaponPickup::update() {
+    const Quaternion r = transform().rotation();
+    transform().setRotation(Quaternion::fromEuler({0.0f, r.y, 0.0f}));
+    if (destroyAfter_ >= 0.0f && static_cast<float>(engine().time().gameTime()) > startTime + destroyAfter_) {
+        FreePooledObjects();
+        world().destroy(gameObject());
+        destroyAfter_ = -1.0f;
+    }
+}
+
+void WeaponPickup::DestroyWeapon(float waitTime) {
+    startTime = static_cast<float>(engine().time().gameTime());
+    destroyAfter_ = std::max(waitTime, 0.0f);
+}
+
+// The first owned, droppable weapon from the current one upwards, wrapping to slot 0.
+int WeaponPickup::droppableFrom(const PlayerWeapons& inv) const {
+    const auto ok = [&inv](int i) {
+        const WeaponBehavior* w = inv.weaponAt(i);
+        return w != nullptr && w->haveWeapon && w->droppable;
+    };
+    for (int i = inv.currentWeapon; i < inv.weaponCount(); ++i) {
+        if (ok(i)) {
+            return i;
+        }
+    }
+    for (int i = 0; i < inv.currentWeapon; ++i) {
+        if (ok(i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void WeaponPickup::makeRoom(PlayerWeapons& inv, const WeaponBehavior& w) {
+    WeaponBehavior* cur = inv.current();
+    if (cur == nullptr || !cur->droppable) {
+        weaponToDrop = droppableFrom(inv);
+        WeaponBehavior* drop = inv.weaponAt(weaponToDrop);
+        if (drop == nullptr) {
+            return;
+        }
+        if (removeOnUse && !w.dropWillDupe) {
+            inv.DropWeapon(weaponToDrop);
+        } else {
+            drop->haveWeapon = drop->dropWillDupe = false;
+        }
+        return;
+    }
+    if (removeOnUse && !w.dropWillDupe && !cur->dropWillDupe) {
+        inv.DropWeapon(inv.currentWeapon);
+    } else {
+        cur->haveWeapon = cur->dropWillDupe = false;
+    }
+}
+
+void WeaponPickup::PickUpItem() {
+    PlayerWeapons* inv = inventory();
+    WeaponBehavior* w = weapon();
+    if (inv == nullptr || w == nullptr || used_) {
+        engine().log().info("WeaponPickup " + gameObject().name() + ": nothing to give");
+        return;
+    }
+    if (!w->haveWeapon) {
+        if (inv->totalWeapons >= inv->maxWeapons && w->addsToTotalWeaps) {
+            makeRoom(*inv, *w);
+        }
+        w->haveWeapon = true;
+        w->dropWillDupe = !removeOnUse;
+        inv->startSelect(w->weaponNumber);
+        inv->UpdateTotalWeapons();
+        RemovePickup();
+        return;
+    }
+    if (w->ammo < w->maxAmmo && removeOnUse && w->meleeSwingDelay == 0.0f) {
+        w->ammo = std::min(w->ammo + w->bulletsPerClip, w->maxAmmo);
+        RemovePickup();
+        return;
+    }
+    playAtPickup(fullSound);
+}
+
+void WeaponPickup::onTriggerEnter(Collider& other) {
+    if (!other.gameObject().compareTag("Player") || used_) {
+        return;
+    }
+    PlayerWeapons* inv = inventory();
+    WeaponBehavior* w = weapon();
+    if (inv == nullptr || w == nullptr) {
+        engine().log().info("WeaponPickup " + gameObject().name() + ": walked over, but it gives nothing");
+        return;
+    }
+    EnemyCounter* counter = EnemyCounter::instance();
+    if (counter != nullptr) {
+        counter->isPickUpGun = true;
+    }
+    if (weaponNumber == kLevelPickupWeapon && counter != nullptr) {
+        if (WeaponBehavior* gun = counter->pdrPickup_Weapon.get()) {
+            gun->haveWeapon = gun->cycleSelect = true;
+            gun->bulletsLeft = kLevelPickupRounds;
+        }
+        if (GameStat* stat = GameStat::instance()) {
+            if (GameObject* zoom = stat->zoomImage.get()) {
+                zoom->setActive(false);
+            }
+        }
+    }
+    w->haveWeapon = true;  // the walked-over weapon is the player's from now on
+    inv->startSelect(w->weaponNumber);
+    w->ammo = std::min(w->ammo + w->bulletsPerClip, w->maxAmmo);
+    inv->UpdateTotalWeapons();
+    engine().log().info("Picked up " + w->gameObject().name());
+    RemovePickup();
+}
+
+void WeaponPickup::playAtPickup(const std::string& clip) const {
+    if (!clip.empty()) {
+        SoundService::get().PlaySound(clip);
+    }
+}
+
+void WeaponPickup::RemovePickup() {
+    playAtPickup(pickupSound);
+    if (removeOnUse) {
+        used_ = true;
+        FreePooledObjects();
+        world().destroy(gameObject());
+    }
+}
+
+}  // namespace fl

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameTypes.h"
+#include "mission/CountDownScript.h"
+#include "mission/CustomCharacterController.h"
+#include "mission/GameStat.h"
+#include "platform/Engine.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
+#include "support/GameEngine.h"
+#include "support/TestEngine.h"
+
+namespace fl {
+namespace {
+
+constexpr int kFirstMission = 2;
+constexpr int kObjectiveScene = 6;
+
+void place(Engine& engine, const char* path, Vector3 at) {
+    GameObject* o = engine.world().find(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->transform().setPosition(at);
+}
+
+Image& gauge() {
+    return *GameStat::instance()->flagImage.get();
+}
+
+TEST(Objectives, TheFlagFillsAtItsSpeedIsCapturedOnceAndLeavingResetsIt) {
+    test::GameEngine game;
+    ASSERT_FALSE(game->loadSceneNow(kFirstMission));
+    game.runSeconds(0.5);
+    const Vector3 flag = game->world().find("Level/FlagPoint")->transform().position();
+    // In for two seconds at 0.25 a second, then out: the gauge is empty, red and hidden again.
+    place(*game, "Player", flag);
+    game.runSeconds(2.0);
+    EXPECT_NEAR(gauge().fillAmount, 0.5f, 0.03f);
+    EXPECT_TRUE(gauge().gameObject().activeSelf());
+    place(*game, "Player", flag + Vector3{0, 0, 12});
+    game.runSeconds(0.2);
+    EXPECT_EQ(gauge().fillAmount, 0.0f);
+    EXPECT_FALSE(gauge().gameObject().activeSelf());
+    // Back in from empty: four seconds take the flag.
+    place(*game, "Player", flag);
+    game.runSeconds(3.7);
+    EXPECT_TRUE(game->world().findIncludingInactive("Level/FlagPoint")->activeSelf());
+    game.runSeconds(0.5);
+    EXPECT_FALSE(game->world().findIncludingInactive("Level/FlagPoint")->activeSelf());
+    EXPECT_EQ(gauge().fillAmount, 0.0f);
+    EXPECT_FALSE(gauge().gameObject().activeSelf());
+}
+
+TEST(Objectives, AMissionIsWonByHackingTheTerminalAndReachingTheDestination) {
+    test::GameEngine game;
+    ASSERT_FALSE(game->loadSceneNow(kObjectiveScene));
+    game.runSeconds(0.5);
+    GameObject* destination = game->world().findIncludingInactive("Level/Destination");
+    ASSERT_NE(destination, nullptr);
+    EXPECT_FALSE(destination->activeSelf());
+    place(*game, "Player", game->world().find("Level/Terminal")->transform().position());
+    game.runSeconds(2.3);  // 0.5 a second
+    EXPECT_EQ(CustomCharacterController::instance()->terminalsHacked, 1);
+    EXPECT_TRUE(destination->activeSelf());
+    EXPECT_FALSE(GameStat::instance()->isGameComplete());
+    place(*game, "Player", destination->transform().position());
+    game.runSeconds(0.3);
+    EXPECT_TRUE(GameStat::instance()->isGameComplete());
+    EXPECT_EQ(game->world().findWithTag("FinalDestination"), nullptr);  // it fires once
+    game.runSeconds(8.0);
+    EXPECT_TRUE(GameStat::instance()->CompletePanel->activeSelf());
+}
+
+TEST(Objectives, TheVersusCountdownRunsOnRealTimeWithTheGameStopped) {
+    using nlohmann::json;
+    const json scene = {
+        {"name", "Countdown"},
+        {"settings", {{"navigation", false}}},
+        {"objects",
+         {{{"name", "Countdown"},
+           {"components",
+            {{{"type", "Text"}},
+             {{"type", "CountDownScript"}, {"text", "Countdown"}, {"VersusScreen", "Versus"}}}}},
+          {{"name", "Versus"}, {"active", false}}}}};
+    test::TestEngine engine({{2, scene.dump()}}, registerGameTypes, 3);
+    ASSERT_FALSE(engine->loadSceneNow(2));
+    engine->frame(1.0f / 60.0f);
+    auto* countdown = engine->world().find("Countdown")->getComponent<CountDownScript>();
+    const float total = countdown->timeLeft;
+    EXPECT_GE(total, 5.0f);
+    EXPECT_LE(total, 9.0f);
+    EXPECT_EQ(engine->time().timeScale(), 0.0f);
+    const double gameTime = engine->time().gameTime();
+    engine.runSeconds(total - 0.5);
+    EXPECT_FALSE(engine->world().findIncludingInactive("Versus")->activeSelf());
+    EXPECT_EQ(engine->time().gameTime(), gameTime);
+    engine.runSeconds(1.0);
+    EXPECT_TRUE(engine->world().findIncludingInactive("Versus")->activeSelf());
+    EXPECT_FALSE(engine->world().findIncludingInactive("Countdown")->activeSelf());
+}
+
+}  // namespace
+}  // namespace fl
