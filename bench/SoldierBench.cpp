@@ -81,6 +81,9 @@ std::filesystem::path yardAssets() {
            {"components",
             {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
              {{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.4}, {"height", 1.8}}}}},
+          {{"name", "MainCamera"},
+           {"tag", "MainCamera"},
+           {"components", {{{"type", "CameraControl"}, {"playerObj", "Player"}}}}},
           {{"name", "NPC Manager"}, {"components", {{{"type", "NPCRegistry"}}}}}}},
         {"templates", {soldierTemplate("Enemy", 2), soldierTemplate("Third", 3)}}};
     std::ofstream(dir / "scenes" / "yard.json") << scene.dump();

@@ -146,7 +146,7 @@ void AI::onEnabled() {
     for (Collider* collider : gameObject().getComponentsInChildren<Collider>(true)) {
         colliders_.emplace_back(collider);
     }
-    player_.find(world());
+    player_.find();
     attackRangeAmt = attackRange;
     AnimState = kIdleAnim;
     if (!spawned) {
@@ -158,7 +158,7 @@ void AI::onStarted() {
     if (NPCRegistry* list = registry()) {
         list->RegisterNPC(*this);
     }
-    player_.find(world());
+    player_.find();
     if (randomSpawnChance < 1.0f && engine().random().value() > randomSpawnChance) {
         if (NPCRegistry* list = registry()) {
             list->UnregisterNPC(this);
@@ -226,7 +226,7 @@ Routine AI::SpawnNPC() {
     if (objectWithAnims && objectWithAnims.get() != &gameObject()) {
         startRoutine(UpdateModelYaw(), "UpdateModelYaw");
     }
-    player_.find(world());
+    player_.find();
     if (huntPlayer) {
         factionNum = static_cast<int>(Faction::Enemy);
         targetPlayer();
@@ -916,7 +916,7 @@ Routine AI::UpdateModelYaw() {
 // ---- Small helpers ------------------------------------------------------------------------------------
 
 void AI::ignorePlayerCollisions() {
-    if (collisionsIgnored_ || !player_.find(world())) {
+    if (collisionsIgnored_ || !player_.find()) {
         return;
     }
     collisionsIgnored_ = true;

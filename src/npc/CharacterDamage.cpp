@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "player/CameraControl.h"
 
 namespace fl {
 
@@ -47,12 +48,14 @@ std::string numberText(float value) {
     return std::string(buffer, result.ptr);
 }
 
-GameObject* playerObject(const World& world) {
-    return world.findWithTag("Player");
+// The player is whoever the main camera follows.
+GameObject* playerObject() {
+    const CameraControl* camera = CameraControl::main();
+    return camera ? camera->playerObj.get() : nullptr;
 }
 
-PlayerDamageReceiver* playerReceiver(const World& world) {
-    GameObject* player = playerObject(world);
+PlayerDamageReceiver* playerReceiver() {
+    GameObject* player = playerObject();
     return player ? player->getComponent<PlayerDamageReceiver>() : nullptr;
 }
 
@@ -221,10 +224,9 @@ void CharacterDamage::retaliate(const GameObject* attacker, bool isPlayer) const
     if (brain->ignoreFriendlyFire) {
         return;
     }
-    GameObject* player = playerObject(world());
+    GameObject* player = playerObject();
     brain->target = Handle<GameObject>(player);
-    const CapsuleCollider* capsule = player ? player->getComponent<CapsuleCollider>() : nullptr;
-    brain->targetEyeHeight = capsule ? capsule->height() * 0.25f : 0.0f;
+    brain->targetEyeHeight = player ? brain->player().eyeHeight() : 0.0f;
     brain->playerAttacked = true;
     brain->TargetAIComponent.reset();
     brain->damaged = true;
@@ -237,7 +239,7 @@ void CharacterDamage::takeHitPoints(float damage) {
         return;
     }
     const AI* brain = AIComponent.get();
-    PlayerDamageReceiver* player = playerReceiver(world());
+    PlayerDamageReceiver* player = playerReceiver();
     if (brain != nullptr && brain->playerIsBehind && player != nullptr && player->meleeWeaponHeld()) {
         hitPoints -= kBackstabFactor * damage;
         if (sloMoBackstab) {
@@ -257,7 +259,7 @@ void CharacterDamage::reportDeath(bool isPlayer) {
     }
     // A chance of 0 never slows the game, even on a draw of exactly 0.
     if (isPlayer && sloMoDeathChance > 0.0f && engine().random().value() <= sloMoDeathChance) {
-        if (PlayerDamageReceiver* player = playerReceiver(world())) {
+        if (PlayerDamageReceiver* player = playerReceiver()) {
             player->ActivateBulletTime(sloMoDeathTime);
         }
     }
@@ -431,7 +433,7 @@ void CharacterDamage::goLimp() {
 }
 
 void CharacterDamage::ignorePlayer(GameObject& body) const {
-    GameObject* player = playerObject(world());
+    GameObject* player = playerObject();
     if (player == nullptr || !player->activeInHierarchy()) {
         return;
     }

@@ -25,7 +25,7 @@ NPCRegistry* NPCRegistry::of(World& world) {
 }
 
 void NPCRegistry::onStarted() {
-    player_.find(world());
+    player_.find();
 }
 
 void NPCRegistry::RegisterNPC(AI& brain) {
@@ -91,7 +91,7 @@ AI* NPCRegistry::nearestHostile(const AI& brain, const Vector3& myPos, float dis
 }
 
 void NPCRegistry::FindClosestTarget(AI& brain, const Vector3& myPos, float distance, int myFaction) {
-    player_.find(world());
+    player_.find();
     AI* nearest = nearestHostile(brain, myPos, distance, myFaction);
     const float nearestDistance =
         nearest ? Vector3::distance(myPos, nearest->transform().position()) : distance;

@@ -4,7 +4,7 @@
 #include "core/WeaponNoise.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/world/GameObject.h"
-#include "platform/world/World.h"
+#include "player/CameraControl.h"
 
 namespace fl {
 
@@ -13,9 +13,11 @@ constexpr float kNoCapsuleHeight = 2.0f;
 constexpr double kNeverFired = 1.0e9;
 }  // namespace
 
-bool PlayerTracking::find(World& world) {
+bool PlayerTracking::find() {
     if (!found()) {
-        player_ = Handle<GameObject>(world.findWithTag("Player"));
+        // The player is whoever the main camera follows; a scene without that camera has none.
+        const CameraControl* camera = CameraControl::main();
+        player_ = camera ? camera->playerObj : Handle<GameObject>();
     }
     return found();
 }
@@ -31,6 +33,9 @@ CapsuleCollider* PlayerTracking::capsule() const {
 }
 
 float PlayerTracking::capsuleHeight() const {
+    if (const PlayerStance* s = stance()) {
+        return s->capsuleHeight();
+    }
     const CapsuleCollider* body = capsule();
     return body ? body->height() : kNoCapsuleHeight;
 }
@@ -47,17 +52,17 @@ const WeaponNoise* PlayerTracking::weapon() const {
 
 bool PlayerTracking::crouched() const {
     const PlayerStance* s = stance();
-    return s && s->crouched();
+    return s && s->isCrouched();
 }
 
 bool PlayerTracking::prone() const {
     const PlayerStance* s = stance();
-    return s && s->prone();
+    return s && s->isProne();
 }
 
 bool PlayerTracking::running() const {
     const PlayerStance* s = stance();
-    return s && s->running();
+    return s && s->isRunning();
 }
 
 float PlayerTracking::leanAmount() const {
@@ -72,7 +77,7 @@ GameObject* PlayerTracking::leanObject() const {
 
 double PlayerTracking::dropTime() const {
     const PlayerStance* s = stance();
-    return s ? s->dropTime() : -10.0;
+    return s ? s->lastDropTime() : -10.0;
 }
 
 double PlayerTracking::secondsSinceLoudShot() const {

@@ -8,15 +8,14 @@ namespace fl {
 class CapsuleCollider;
 class GameObject;
 class PlayerStance;
-class World;
 class WeaponNoise;
 
 // What a soldier knows of the player: where they stand, how tall they are and what their walker and
 // weapon let it see and hear. Everything reads as "no player" once the player object is gone.
 class PlayerTracking {
   public:
-    // The player body of the scene; false when there is none yet.
-    bool find(World& world);
+    // The player the main camera follows; false when there is none yet.
+    bool find();
     bool found() const { return player_.get() != nullptr; }
 
     GameObject* object() const { return player_.get(); }

@@ -113,6 +113,11 @@ float FPSRigidBodyWalker::capsuleHeight() const {
     return c ? c->height() : standingCapsuleheight;
 }
 
+GameObject* FPSRigidBodyWalker::leanObject() const {
+    CapsuleCollider* lean = leanCol.get();
+    return lean ? &lean->gameObject() : nullptr;
+}
+
 Vector3 FPSRigidBodyWalker::bodyCentre() const {
     const CapsuleCollider* c = capsule_.get();
     return c ? transform().transformPoint(c->center()) : transform().position();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/PlayerStance.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/TypeInfo.h"
@@ -30,7 +31,7 @@ enum class sprintType { hold = 0, toggle = 1, both = 2 };
 // above its limit, swims and climbs when volumes say so, leans, and takes fall and drowning damage
 // through the player's damage receiver. The object's origin is at the feet; "the body's position" below
 // is the capsule's centre.
-class FPSRigidBodyWalker : public Component {
+class FPSRigidBodyWalker : public Component, public PlayerStance {
   public:
     static constexpr const char* kTypeName = "FPSRigidBodyWalker";
     static void describe(TypeBuilder<FPSRigidBodyWalker>& t);
@@ -110,6 +111,17 @@ class FPSRigidBodyWalker : public Component {
     Vector3 velocity, moveDirection, velocityChange, checkDirection;
     std::uint32_t clipMask = kDefaultRaycastLayers & ~layerBit(11) & ~layerBit(20) & ~layerBit(8);
     bool playerParented = false;
+    // Game time a carried object was last let go of; nothing is carried yet, so it stays long past.
+    float dropTime = -10.0f;
+
+    // What soldiers see of this body.
+    bool isCrouched() const override { return crouched; }
+    bool isProne() const override { return prone; }
+    bool isRunning() const override { return canRun; }
+    float leanAmount() const override { return leanAmt; }
+    GameObject* leanObject() const override;
+    float capsuleHeight() const override;
+    double lastDropTime() const override { return dropTime; }
 
     // The ground's surface tag, as the last ground probe saw it.
     const std::string& groundTag() const { return groundTag_; }
@@ -131,7 +143,6 @@ class FPSRigidBodyWalker : public Component {
     float now() const;
     float bodyHeight() const;
     float capsuleRadius() const;
-    float capsuleHeight() const;
     bool alive() const;
     bool restarting() const;
     bool zoomed() const;

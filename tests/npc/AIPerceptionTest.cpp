@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "npc/SoldierWorld.h"
+#include "platform/input/InputSystem.h"
 
 namespace fl::test {
 namespace {
@@ -119,7 +120,7 @@ TEST(AIPerception, SightAndHearingOfThePlayerInOneStep) {
         brain.heardPlayer = false;
         brain.timeout = 0.0;
         brain.targetVisible = brain.sightBlocked = false;
-        yard.player().isRunning = c.running;
+        yard.stance().running = c.running;
         yard.player().silenced = c.silenced;
         yard.player().sinceShot = c.shotAgo;
         aimAtPlayer(yard, brain);
@@ -222,8 +223,8 @@ TEST(NPCRegistryQuery, ThePlayerIsPickedWithinTheRangeTheirStanceAllows) {
         enemy.stopAllRoutines();
         enemy.DropTarget();
         enemy.heardPlayer = c.heard;
-        yard.player().isCrouched = c.crouched;
-        yard.player().isProne = c.prone;
+        yard.stance().crouched = c.crouched;
+        yard.stance().prone = c.prone;
         NPCRegistry::of(yard.world())
             ->FindClosestTarget(enemy, enemy.transform().position(), 30.0f, enemy.factionNum);
         EXPECT_EQ(enemy.target.get() == &yard.playerObject(), c.playerPicked);
@@ -286,6 +287,52 @@ TEST(NPCRegistryQuery, TheMoveCommandSendsTheFollowersAndOnlyOneAnswers) {
     yard.run(8.0);
     EXPECT_LT(Vector3::distance(squad[1]->transform().position(), {8, 0, 8}), 3.0f);
     EXPECT_GT(Vector3::distance(squad[2]->transform().position(), {8, 0, 8}), 10.0f);
+}
+
+struct WalkerStanceCase {
+    const char* name;
+    const char* button;  // the stance control pressed once, none to stay standing
+    float playerDistance;
+    float capsuleHeight;  // the walker's capsule once it has settled
+    bool playerPicked;
+};
+
+// The player's real body and controls: the stance a player takes through the controls is the stance the
+// soldier's query judges by, and its eye height follows the shrunken capsule.
+TEST(NPCRegistryQuery, ThePlayersWalkerStanceDecidesTheRangeAndTheAimHeight) {
+    const float proneHeight = 1.25f / 1.15f;
+    const std::vector<WalkerStanceCase> cases = {
+        {"standing at 20 m", nullptr, 20, 2.0f, true},
+        {"crouched at 20 m", "Crouch", 20, 1.25f, false},
+        {"crouched at 11 m", "Crouch", 11, 1.25f, true},
+        {"prone at 8.9 m", "Prone", 8.9f, proneHeight, true},
+        {"prone at 9.1 m", "Prone", 9.1f, proneHeight, false},
+    };
+    for (const WalkerStanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoldierWorld yard({.walkingPlayer = true});
+        AI& enemy = yard.spawn("Enemy", {0, 0, c.playerDistance}, 180, [](AI& b) { b.standWatch = true; });
+        yard.run(1.0);  // past the body's settling time and the first stance change's delay
+        if (c.button != nullptr) {
+            yard.engine().input().setButton(c.button, true);
+            yard.run(0.1);
+            yard.engine().input().setButton(c.button, false);
+        }
+        yard.run(1.0);
+        const auto& walker = *yard.playerObject().getComponent<FPSRigidBodyWalker>();
+        ASSERT_EQ(walker.crouched, std::string(c.button ? c.button : "") == "Crouch");
+        ASSERT_EQ(walker.prone, std::string(c.button ? c.button : "") == "Prone");
+        ASSERT_NEAR(walker.capsuleHeight(), c.capsuleHeight, 0.01f);
+        enemy.stopAllRoutines();
+        enemy.DropTarget();
+        enemy.heardPlayer = false;
+        const Vector3 at = enemy.transform().position();
+        NPCRegistry::of(yard.world())->FindClosestTarget(enemy, at, 30.0f, enemy.factionNum);
+        EXPECT_EQ(enemy.target.get() == &yard.playerObject(), c.playerPicked);
+        if (c.playerPicked) {
+            EXPECT_NEAR(enemy.targetEyeHeight, 0.25f * c.capsuleHeight, 0.01f);
+        }
+    }
 }
 
 }  // namespace

@@ -21,16 +21,14 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "player/FPSRigidBodyWalker.h"
 #include "support/TestEngine.h"
 
 namespace fl::test {
 
-// A stand-in for the player's body: it records every hit and lets a test set how the player stands,
-// runs and shoots.
-class SoldierTargetPlayer : public Component,
-                            public PlayerDamageReceiver,
-                            public PlayerStance,
-                            public WeaponNoise {
+// A stand-in for the player's vitals and weapon: it records every hit and lets a test set how the player
+// shoots.
+class SoldierTargetPlayer : public Component, public PlayerDamageReceiver, public WeaponNoise {
   public:
     static constexpr const char* kTypeName = "SoldierTargetPlayer";
     static void describe(TypeBuilder<SoldierTargetPlayer>&) {}
@@ -43,9 +41,6 @@ class SoldierTargetPlayer : public Component,
     };
     std::vector<Hit> hits;
     float health = 100.0f;
-    bool isCrouched = false;
-    bool isProne = false;
-    bool isRunning = false;
     double sinceShot = 100.0;
     bool silenced = false;
 
@@ -57,18 +52,33 @@ class SoldierTargetPlayer : public Component,
     void UpdateHitTime() override {}
     void ActivateBulletTime(float) override {}
     bool meleeWeaponHeld() const override { return false; }
-    bool crouched() const override { return isCrouched; }
-    bool prone() const override { return isProne; }
-    bool running() const override { return isRunning; }
-    float leanAmount() const override { return 0.0f; }
-    GameObject* leanObject() const override { return nullptr; }
     double secondsSinceLastShot() const override { return sinceShot; }
     bool isSilenced() const override { return silenced; }
+};
+
+// A stand-in for the player's walker: a test sets how the player stands and runs.
+class StanceStandIn : public Component, public PlayerStance {
+  public:
+    static constexpr const char* kTypeName = "StanceStandIn";
+    static void describe(TypeBuilder<StanceStandIn>&) {}
+
+    bool crouched = false;
+    bool prone = false;
+    bool running = false;
+    float height = 1.8f;
+
+    bool isCrouched() const override { return crouched; }
+    bool isProne() const override { return prone; }
+    bool isRunning() const override { return running; }
+    float leanAmount() const override { return 0.0f; }
+    GameObject* leanObject() const override { return nullptr; }
+    float capsuleHeight() const override { return height; }
 };
 
 inline void registerSoldierTestTypes(ComponentRegistry& registry) {
     registerGameTypes(registry);
     registry.add<SoldierTargetPlayer>();
+    registry.add<StanceStandIn>();
 }
 
 // A soldier template: brain, agent, rifle and hit points, a body on layer 13 that takes hits and a gun
@@ -104,7 +114,41 @@ struct SoldierWorldLayout {
     bool withWall = false;  // a wall 6 m wide across z = 10
     bool withGameStat = false;
     bool withRegistry = true;
+    bool walkingPlayer = false;  // the player's real body and controls instead of the stance stand-in
 };
+
+inline nlohmann::json soldierTargetPlayer(bool walking) {
+    using nlohmann::json;
+    json components =
+        walking
+            ? json{{{"type", "Rigidbody"}, {"mass", 80}, {"angularDrag", 0}},
+                   {{"type", "CapsuleCollider"}, {"center", {0, 1, 0}}, {"radius", 0.5}, {"height", 2}},
+                   {{"type", "InputControl"}},
+                   {{"type", "FPSRigidBodyWalker"}},
+                   {{"type", "SoldierTargetPlayer"}}}
+            : json{{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                   {{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.4}, {"height", 1.8}},
+                   {{"type", "SoldierTargetPlayer"}},
+                   {{"type", "StanceStandIn"}}};
+    return {{"name", "Player"}, {"layer", 11}, {"position", {0, 0, 0}}, {"components", components}};
+}
+
+// Soldiers know the player as the one the main camera follows; the walking body also needs the camera's
+// rig, whose eye height tells it when a stance has settled.
+inline nlohmann::json mainCamera(bool onRig) {
+    using nlohmann::json;
+    const json camera = {{"name", "MainCamera"},
+                         {"tag", "MainCamera"},
+                         {"components", {{{"type", "CameraControl"}, {"playerObj", "Player"}}}}};
+    if (!onRig) {
+        return camera;
+    }
+    return {
+        {"name", "CameraRig"},
+        {"position", {0, 1.89, 0}},
+        {"components", {{{"type", "SmoothMouseLook"}, {"inputControl", "Player"}}, {{"type", "Footsteps"}}}},
+        {"children", {camera}}};
+}
 
 inline std::string soldierScene(const SoldierWorldLayout& layout) {
     using nlohmann::json;
@@ -112,14 +156,8 @@ inline std::string soldierScene(const SoldierWorldLayout& layout) {
         {{"name", "Floor"},
          {"position", {0, -0.5, 0}},
          {"components", {{{"type", "BoxCollider"}, {"size", {90, 1, 90}}}}}},
-        {{"name", "Player"},
-         {"tag", "Player"},
-         {"layer", 11},
-         {"position", {0, 0, 0}},
-         {"components",
-          {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-           {{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.4}, {"height", 1.8}},
-           {{"type", "SoldierTargetPlayer"}}}}},
+        soldierTargetPlayer(layout.walkingPlayer),
+        mainCamera(layout.walkingPlayer),
         {{"name", "Route"},
          {"components", {{{"type", "WaypointGroup"}, {"wayPoints", {"Route/A", "Route/B", "Route/C"}}}}},
          {"children",
@@ -150,7 +188,8 @@ inline std::string soldierScene(const SoldierWorldLayout& layout) {
         .dump();
 }
 
-// A flat 90 m yard with a player stand-in, a patrol route far off to the side and soldier templates.
+// A flat 90 m yard with a player (stand-ins or the real body), a patrol route far off to the side and soldier
+// templates.
 class SoldierWorld {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -169,6 +208,7 @@ class SoldierWorld {
 
     GameObject& playerObject() { return *world().find("Player"); }
     SoldierTargetPlayer& player() { return *playerObject().getComponent<SoldierTargetPlayer>(); }
+    StanceStandIn& stance() { return *playerObject().getComponent<StanceStandIn>(); }
     double now() { return engine_->time().timeSinceSceneLoad(); }
     static bool dead(const Handle<GameObject>& soldier) {
         const GameObject* s = soldier.get();
