@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game's own CPU use in a window on the software renderer: starts Xvfb at 1280×720, runs one scene,
-waits for a line of the game's log (or a warm-up), then reads the process's CPU time and resident memory
-from /proc over a fixed wall span.
+waits for a line of the game's log (or a warm-up), then reads the process's CPU time and resident memory (now and
+peak) and thread count from /proc over a fixed wall span.
 
 usage: measure_window_cpu.py BINARY SPAN -- GAME-ARGS...  [--after TEXT] [--warmup S]"""
 import os
@@ -19,12 +19,12 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS  # utime, stime
 
 
-def rss_mb(pid):
+def status(pid, key):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    return 0
 
 
 def main():
@@ -60,7 +60,11 @@ def main():
         c0, t0 = cpu_seconds(game.pid), time.monotonic()
         time.sleep(span)
         c1, t1 = cpu_seconds(game.pid), time.monotonic()
-        print(f"cores {(c1 - c0) / (t1 - t0):.2f}  rss {rss_mb(game.pid):.0f} MB  over {t1 - t0:.1f} s")
+        rates = [line.split("Window: ")[1].split()[0] for line in open(log).read().splitlines()[-40:]
+                 if "frames drawn per second" in line]
+        rss, peak = status(game.pid, "VmRSS") / 1024, status(game.pid, "VmHWM") / 1024
+        print(f"cores {(c1 - c0) / (t1 - t0):.2f}  rss {rss:.0f} MB  peak {peak:.0f} MB  "
+              f"threads {status(game.pid, 'Threads')}  fps {rates[-1] if rates else '?'}  over {t1 - t0:.1f} s")
     finally:
         game.terminate()
         game.wait()

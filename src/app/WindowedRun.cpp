@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdio>
+
 #include "app/RunLoop.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/Log.h"
 #include "platform/window/EventRouter.h"
 #include "platform/window/FrameClock.h"
 #include "platform/window/Window.h"
@@ -52,6 +55,34 @@ bool writeScreenshot(Engine& engine, RenderSystem& render, const std::filesystem
     return true;
 }
 
+// Logs how many frames were drawn per second of wall time, every few seconds, so that a run's smoothness
+// can be read from its log.
+class DrawnRateLog {
+  public:
+    explicit DrawnRateLog(Log& log) : log_(log), start_(SDL_GetPerformanceCounter()) {}
+
+    void frameDrawn() {
+        ++drawn_;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds =
+            static_cast<double>(now - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (seconds < kSpan) {
+            return;
+        }
+        char line[80];
+        std::snprintf(line, sizeof line, "Window: %.1f frames drawn per second", drawn_ / seconds);
+        log_.info(line);
+        drawn_ = 0;
+        start_ = now;
+    }
+
+  private:
+    static constexpr double kSpan = 5.0;
+    Log& log_;
+    Uint64 start_;
+    int drawn_ = 0;
+};
+
 }  // namespace
 
 int playWindowed(Engine& engine, Window& window, RenderSystem& render, const RunOptions& options,
@@ -70,6 +101,7 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
     FrameClock clock(loop.frameSeconds());
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    DrawnRateLog rate(engine.log());
     RunLoop::Step step = RunLoop::Step::Continue;
     while (step == RunLoop::Step::Continue && !window.closeRequested()) {
         window.pollEvents(events);
@@ -92,6 +124,9 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
                 render.captureNextFrame();
             }
             step = loop.frame();
+            if (drawn && !offline) {
+                rate.frameDrawn();
+            }
         }
     }
     if (step == RunLoop::Step::Fault) {

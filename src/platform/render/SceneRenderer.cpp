@@ -82,12 +82,13 @@ void SceneRenderer::draw(const Camera& camera, const SceneContents& scene, const
         camera.projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera.viewMatrix();
     const Vector3 eye = camera.transform().position();
     const Sun sun = sunOf(scene.light);
-    if (camera.clearFlags == CameraClear::Sky) {
-        drawSky(viewProjection, eye, sun, scene.settings, stats);
-    }
     collect(camera, scene, viewProjection, stats);
     setMeshUniforms(viewProjection, eye, sun, scene.settings);
     drawBatches(opaque_, false, stats);
+    // After the opaque meshes, on the far plane, so only the pixels they leave open are shaded.
+    if (camera.clearFlags == CameraClear::Sky) {
+        drawSky(viewProjection, eye, sun, scene.settings, stats);
+    }
     drawBatches(transparent_, true, stats);
 }
 
@@ -145,7 +146,8 @@ void SceneRenderer::collectParticles(const Camera& camera, const std::vector<Par
 
 void SceneRenderer::drawSky(const Matrix4& viewProjection, const Vector3& eye, const Sun& sun,
                             const RenderSettings& s, FrameStats& stats) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     skyProgram_.use();
@@ -159,6 +161,8 @@ void SceneRenderer::drawSky(const Matrix4& viewProjection, const Vector3& eye, c
     setColor(skyProgram_.uniform("uSkyGround"), s.skyGround);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     ++stats.drawCalls;
 }
 

@@ -24,6 +24,14 @@ void askForContext(bool es) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn off screen, with their own depth buffer
 }
 
+// Mesa's software rasterizer starts one drawing thread per processor and shares every frame among them.
+// A 1280×720 frame at 60 frames per second needs about two; the rest only add hand-offs, each spinning
+// up a core, so the game kept 5–6 cores busy on a 15-core machine for frames two threads draw in time.
+// Hardware drivers ignore the variable, and a value already set is left for whoever set it.
+void limitSoftwareRasterizerThreads() {
+    setenv("LP_NUM_THREADS", "2", 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
@@ -35,6 +43,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     if (options.offscreenWithoutDisplay && !haveDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    limitSoftwareRasterizerThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video device: ") + SDL_GetError();
         return nullptr;
