@@ -135,6 +135,19 @@ def main_menu(scene):
     put(main_panel["children"], settings_button(), after="StartButton")
 
 
+# The versus entries' names, by the scene each entry loads in the versus mode.
+VERSUS_MAPS = ["Desert Outpost", "Mountain Pass", "Harbour District", "Frozen Base"]
+
+
+def versus_map_names(scene):
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    versus = child(child(canvas, "LevelSelectionPanel"), "VersusMaps")
+    for env, name in enumerate(VERSUS_MAPS):
+        label = child(child(versus, f"Env{env}"), "Name")
+        next(c for c in label["components"] if c["type"] == "Text")["text"] = name
+
+
 if __name__ == "__main__":
     rewrite("splash.json", splash)
     rewrite("mainmenu.json", main_menu)
+    rewrite("mainmenu.json", versus_map_names)

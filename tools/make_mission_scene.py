@@ -704,7 +704,7 @@ def hud():
                 {"name": "Background", "components": [stretch(), {"type": "Image", "color": [0.05, 0.06, 0.08, 1]}]},
                 text("Label", 36, layout((0.5, 0.5), (600, 60)), bold=True, words="LOADING..."),
             ]),
-            panel("VersusLoading", []),
+            versus_intro(),
         ],
     }
 
@@ -1206,6 +1206,63 @@ def sun(env):
 
 
 
+def versus_intro():
+    """The versus intro: shown when a match starts and gone after four seconds of real time."""
+    return panel("VersusLoading", [
+        {"name": "Background", "components": [stretch(), picture("", (0.05, 0.06, 0.08, 0.85))]},
+        text("Title", 48, layout((0.5, 0.5), (700, 80)), bold=True, words="VERSUS"),
+        text("Subtitle", 28, layout((0.5, 0.5), (700, 50), (0, -70)), words="First side to 30 kills wins"),
+    ], visuals=[{"type": "versusScreenScript"}])
+
+
+def bare_button(name, words, place):
+    """A button whose listeners its controller attaches when created."""
+    obj = button(name, "", place=place, words=words)
+    obj["components"][2]["onClick"] = []
+    return obj
+
+
+def ui_controller_scene():
+    """A small scene for the interface controller of the single-list levels: its panels, buttons, texts
+    and fader, and a main camera for the view switch."""
+    ui = {"type": "UIController", "playerControlsObj": "Canvas/PlayerControls", "gamePlayUIObj": "Canvas/GamePlay",
+          "pauseBtn": "Canvas/GamePlay/PauseButton", "changeViewBtn": "Canvas/GamePlay/ChangeViewButton",
+          "headshotTxt": "Canvas/GamePlay/Headshot", "TimePanel": "Canvas/GamePlay/TimePanel",
+          "timeTxt": "Canvas/GamePlay/TimePanel/Time", "EnemyCountObj": "Canvas/GamePlay/EnemyCount",
+          "enemyCountTxt": "Canvas/GamePlay/EnemyCount/Count", "LevelCompletePanel": "Canvas/LevelCompletePanel",
+          "LevelFailedPanel": "Canvas/LevelFailedPanel", "PausePanel": "Canvas/PausePanel",
+          "ObjectivePanel": "Canvas/ObjectivePanel", "ObjectivesTxt": "Canvas/ObjectivePanel/Objective",
+          "OkBtn": "Canvas/ObjectivePanel/OkButton", "LoadingPanel": "Canvas/LoadingPanel",
+          "FaderImg": "Canvas/Fader"}
+    size = (640, 360)
+    gameplay = panel("GamePlay", [
+        bare_button("PauseButton", "II", layout((1, 1), (80, 80), (-20, -20))),
+        bare_button("ChangeViewButton", "VIEW", layout((1, 1), (120, 64), (-120, -20))),
+        text("Headshot", 40, layout((0.5, 0.7), (500, 64)), bold=True, words="HEADSHOT", active=False),
+        panel("TimePanel", [text("Time", 30, stretch(), words="00:00")], active=True,
+              place=layout((0.5, 1), (200, 50), (0, -20))),
+        panel("EnemyCount", [text("Count", 30, stretch(), words="0")], active=True,
+              place=layout((0, 1), (200, 50), (20, -20))),
+    ], active=True)
+    objective = dialog("ObjectivePanel", size, [
+        text("Objective", 30, in_card(size, 40, (560, 160))),
+        bare_button("OkButton", "OK", in_card(size, size[1] - 100, (240, 64))),
+    ])
+    canvas = {"name": "Canvas", "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5}],
+              "children": [
+        panel("PlayerControls", [], active=True), gameplay,
+        dialog("LevelCompletePanel", size, [text("Title", 40, in_card(size, 40, (560, 64)), words="COMPLETE")]),
+        dialog("LevelFailedPanel", size, [text("Title", 40, in_card(size, 40, (560, 64)), words="FAILED")]),
+        dialog("PausePanel", size, [text("Title", 40, in_card(size, 40, (560, 64)), words="PAUSED")]),
+        objective,
+        panel("LoadingPanel", [text("Label", 36, layout((0.5, 0.5), (600, 60)), words="LOADING...")], active=True),
+        {"name": "Fader", "active": False, "components": [stretch(), picture("", (0, 0, 0, 0), catches=True)]},
+    ]}
+    camera = {"name": "MainCamera", "tag": "MainCamera", "position": [0, 2, -6],
+              "components": [{"type": "Camera"}, {"type": "CameraControl"}]}
+    return {"name": "UIControllerTest", "objects": [camera, canvas, {"name": "Interface", "components": [ui]}]}
+
+
 # The objective training ground: the first environment with a terminal to hack, which opens the final
 # destination; reaching it wins the mission whatever the kills.
 
@@ -1250,3 +1307,6 @@ if __name__ == "__main__":
         out = SCENES / environment["file"]
         out.write_text(json.dumps(scene(environment), indent=1) + "\n")
         print(f"wrote {out}")
+    out = SCENES / "uicontroller_test.json"
+    out.write_text(json.dumps(ui_controller_scene(), indent=1) + "\n")
+    print(f"wrote {out}")

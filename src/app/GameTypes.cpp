@@ -26,6 +26,7 @@
 #include "mission/OnObjectives.h"
 #include "mission/RebornCountdown.h"
 #include "mission/ShowScore.h"
+#include "mission/UIController.h"
 #include "mission/versusScreenScript.h"
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
@@ -99,12 +100,18 @@ void registerMissionPanelTypes(ComponentRegistry& registry) {
     registry.add<versusScreenScript>();
     registry.add<ShowScore>();
 }
+
+// The interface controller of the single-list levels.
+void registerLevelInterfaceTypes(ComponentRegistry& registry) {
+    registry.add<UIController>();
+}
 }  // namespace
 
 // Execution order: lower runs first within a phase; equal priorities run in scene-file order.
 // Saved state comes first so every other component reads it initialised.
 void registerGameTypes(ComponentRegistry& registry) {
     registerMissionPanelTypes(registry);
+    registerLevelInterfaceTypes(registry);
     registry.add<GameConfiguration>(-100);
     registry.add<MainMenuController>(-50);
     registry.add<SplashScreen>();

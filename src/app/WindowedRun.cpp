@@ -87,6 +87,7 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
         for (int i = 0; i < due && step == RunLoop::Step::Continue; ++i) {
             const bool drawn = offline ? loop.nextIsLast() : i == due - 1;
             render.setDrawing(drawn);
+            engine.time().setFrameDrawn(drawn);
             if (offline && drawn) {
                 render.captureNextFrame();
             }

@@ -26,6 +26,8 @@ void ModeSelection::ShowLevelSelection() {
 
 void ModeSelection::ShowGunSelection() {
     GameConfiguration::SetInfiniteMode("Yes");
+    // The endless run plays the missions' scenes, whatever mode was chosen before.
+    GameConfiguration::SetModeNumber(0);
     gameObject().setActive(false);
     showPanel(&MainMenuController::ItemSelectionPanel);
 }

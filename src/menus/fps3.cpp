@@ -20,8 +20,8 @@ Routine fps3::measure() {
     for (;;) {
         if (engine().time().timeScale() == 1.0f) {
             co_await waitSeconds(0.1);
-            const float last = engine().time().deltaTime();
-            count = last > 0.0f ? static_cast<float>(1.0 / static_cast<double>(last)) : 0.0f;
+            // The frames actually drawn: a window too slow to draw every frame shows its true rate.
+            count = static_cast<float>(engine().time().drawnFramesPerSecond());
             label = formatRate(count);
             co_await waitSeconds(0.5);
         } else {

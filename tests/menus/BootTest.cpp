@@ -213,6 +213,19 @@ TEST(FrameRateLabel, MeasuresTheLastFrameAndSaysPauseWhenTimeIsScaled) {
     EXPECT_EQ(label->label, "Pause");
 }
 
+TEST(FrameRateLabel, CountsOnlyTheFramesDrawn) {
+    // A window that draws one frame in `every` and runs the others only to catch up.
+    for (const auto& [every, text] : {std::pair{1, "FPS :60"}, {2, "FPS :30"}, {3, "FPS :20"}}) {
+        test::GameEngine game;
+        fps3* label = game->world().createObject("Fps").addComponent<fps3>();
+        for (int frame = 0; frame < 90; ++frame) {
+            game->time().setFrameDrawn(frame % every == 0);
+            game->frame(kFrame);
+        }
+        EXPECT_EQ(label->label, text) << every;
+    }
+}
+
 TEST(MouseLock, HidesTheCursorEveryFrame) {
     test::GameEngine game;
     game->world().createObject("Lock").addComponent<MouseLock>();

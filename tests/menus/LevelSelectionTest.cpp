@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -239,7 +240,7 @@ TEST_F(MainMenu, TheModeButtonsStoreTheModeAndOpenTheirPanel) {
     } cases[] = {
         {"Missions", 0, "No", "Canvas/LevelSelectionPanel/MissionMaps", "SELECT ENVIRONMENT"},
         {"Versus", 1, "No", "Canvas/LevelSelectionPanel/VersusMaps", "SELECT MODE"},
-        {"Endless", -1, "Yes", "Canvas/ItemSelectionPanel", nullptr},
+        {"Endless", 0, "Yes", "Canvas/ItemSelectionPanel", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -287,6 +288,19 @@ TEST_F(MainMenu, OtherModesOpenOneEntryPerEnvironmentOnceItsThresholdIsMet) {
         ASSERT_TRUE(test::press(game, kPanel + "/VersusMaps/Env" + std::to_string(c.env)));
         EXPECT_EQ(openButtons(), c.opens ? std::vector<int>{0} : std::vector<int>{});
         EXPECT_EQ(saved(Config::completeLevelKey(c.env)), 4);
+    }
+}
+
+TEST_F(MainMenu, EachVersusEntryNamesTheMapItLoads) {
+    const std::map<int, std::string> maps = {
+        {2, "Desert Outpost"}, {3, "Mountain Pass"}, {4, "Harbour District"}, {5, "Frozen Base"}};
+    open();
+    openLevelPanel("Versus");
+    for (int env = 0; env < 4; ++env) {
+        SCOPED_TRACE(env);
+        const GameObject* name = game->world().find(kPanel + "/VersusMaps/Env" + std::to_string(env) + "/Name");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getComponent<Text>()->text, maps.at(MainMenuController::missionSceneFor(env, 1)));
     }
 }
 

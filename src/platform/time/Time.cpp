@@ -25,6 +25,32 @@ void Time::beginFrame(float realSeconds) {
     fixedAccumulator_ += deltaTime_;
     stepsThisFrame_ = 0;
     ++frameCount_;
+    if (frameDrawn_) {
+        countDrawnFrame();
+    }
+}
+
+// Until the first half second is full the rate is taken over what there is, then once per window.
+void Time::countDrawnFrame() {
+    if (!rateWindowOpen_) {
+        rateWindowOpen_ = true;
+        rateWindowStart_ = realTime_;
+        drawnInWindow_ = 0;
+        return;
+    }
+    ++drawnInWindow_;
+    const double span = realTime_ - rateWindowStart_;
+    if (span <= 0.0) {
+        return;
+    }
+    if (span >= kRateWindow || !rateMeasured_) {
+        drawnRate_ = static_cast<double>(drawnInWindow_) / span;
+    }
+    if (span >= kRateWindow) {
+        rateMeasured_ = true;
+        rateWindowStart_ = realTime_;
+        drawnInWindow_ = 0;
+    }
 }
 
 void Time::setFixedDeltaTime(float seconds) {

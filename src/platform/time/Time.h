@@ -21,6 +21,12 @@ class Time {
     float smoothDeltaTime() const { return smoothDelta_; }
     std::uint64_t frameCount() const { return frameCount_; }
 
+    // Whether the coming frames are drawn; a windowed run skips drawing the frames it runs only to catch
+    // up. Every frame counts as drawn until told otherwise.
+    void setFrameDrawn(bool drawn) { frameDrawn_ = drawn; }
+    // Frames drawn per second of real time, over the last half second.
+    double drawnFramesPerSecond() const { return drawnRate_; }
+
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
     float fixedDeltaTime() const { return fixedDelta_; }
@@ -31,6 +37,9 @@ class Time {
     double fixedTime() const { return fixedTime_; }
 
   private:
+    static constexpr double kRateWindow = 0.5;
+    void countDrawnFrame();
+
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
     double sceneStart_ = 0.0;
@@ -44,6 +53,12 @@ class Time {
     std::uint64_t frameCount_ = 0;
     int stepsThisFrame_ = 0;
     bool sceneClockPending_ = true;
+    bool frameDrawn_ = true;
+    bool rateWindowOpen_ = false;
+    bool rateMeasured_ = false;
+    double rateWindowStart_ = 0.0;
+    int drawnInWindow_ = 0;
+    double drawnRate_ = 0.0;
 };
 
 }  // namespace fl
