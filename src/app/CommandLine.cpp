@@ -82,7 +82,8 @@ std::string usage() {
            "NAME=VALUE@FROM-TO]...\n"
            "                [--size WxH] [--screenshot FILE.png]\n"
            "                [--spectator X,Y,Z,PITCH,YAW] [--bot [--skill S]] [--record FILE | --replay "
-           "FILE]\n";
+           "FILE]\n"
+           "       fireline balance --help: bot runs over levels and skills, folded into a report\n";
 }
 
 std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args) {

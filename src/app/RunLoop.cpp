@@ -117,6 +117,7 @@ RunLoop::RunLoop(Engine& engine, const RunOptions& options, std::FILE* err)
         }
         if (bot_) {
             bot_->sceneChanged();
+            tally_.sceneChanged(static_cast<double>(framesRun_) * step_);
         }
     });
 }
@@ -191,7 +192,11 @@ RunLoop::Step RunLoop::frame() {
         autoKill_->frame(engine_);
         warnIfEndless();
     }
-    if ((autoKill_ || bot_) && budget_ < 0 && presses_.done() &&
+    if (bot_) {
+        tally_.frame(engine_, static_cast<double>(framesRun_) * step_);
+    }
+    // A bot run ends once its mission is decided, within a budget too: the budget is only its limit.
+    if ((bot_ || (autoKill_ && budget_ < 0)) && presses_.done() &&
         missionPlayedOut(engine_, static_cast<double>(framesRun_) * step_, wonAt_)) {
         return Step::Done;
     }
@@ -218,6 +223,9 @@ RunLoop::Step RunLoop::frame() {
 bool RunLoop::finish() {
     engine_.log().info("Stopped after " + std::to_string(engine_.time().frameCount()) + " frames in scene " +
                        std::to_string(engine_.activeSceneIndex()));
+    if (bot_) {
+        engine_.log().info(tally_.summary());
+    }
     const StateDigest digest = digestState(engine_);
     engine_.log().info("State digest: " + digest.describe());
     if (recording_) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BotRunTally.h"
 #include "app/CommandLine.h"
 #include "app/ScriptedInput.h"
 #include "app/ScriptedPresses.h"
@@ -45,6 +46,7 @@ class RunLoop {
     std::FILE* err_;
     std::unique_ptr<AutoKill> autoKill_;
     std::unique_ptr<PlayerBot> bot_;
+    BotRunTally tally_;
     ScriptedPresses presses_;
     ScriptedInput controls_;
     // The snapshot's named controls, recorded after each frame or fed back before it.

@@ -9,6 +9,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 
@@ -53,7 +55,31 @@ Vector3 flat(const Vector3& v) {
     return Vector3{v.x, 0.0f, v.z}.normalized();
 }
 
-const char* const kControls[] = {"Fire", "Reload", "Sprint"};
+const char* const kControls[] = {"Fire", "Reload", "Sprint", "Select Next Weapon"};
+constexpr const char* kHealthBar = "Canvas/GamePlay/Vitals/HealthBar";
+constexpr const char* kAmmoCounter = "Canvas/GamePlay/WeaponHud/Ammo";
+// Below this share of health the bot breaks off and backs away, for this long, before it fights again.
+constexpr float kHurtBelow = 0.45f;
+constexpr double kCoverSeconds = 4.0;
+
+// The integers of a text in order: "Rifle 12/90" gives 12 and 90.
+std::vector<int> numbersIn(const std::string& text) {
+    std::vector<int> out;
+    int value = -1;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            value = (value < 0 ? 0 : value * 10) + (c - '0');
+            value = std::min(value, 1000000);
+        } else if (value >= 0) {
+            out.push_back(value);
+            value = -1;
+        }
+    }
+    if (value >= 0) {
+        out.push_back(value);
+    }
+    return out;
+}
 const char* const kAxes[] = {"Joystick Move X", "Joystick Move Y", "Mouse X", "Mouse Y"};
 
 }  // namespace
@@ -80,6 +106,44 @@ void PlayerBot::sceneChanged() {
     hasLastLook_ = false;
     nextPerception_ = 0.0;
     active_ = false;
+    health_ = 1.0f;
+    armed_ = true;
+    magazine_ = reserve_ = -1;
+    nextSwitch_ = 0.0;
+    switchHeld_ = false;
+    coverUntil_ = 0.0;
+}
+
+void PlayerBot::readHud(Engine& engine) {
+    if (const GameObject* bar = engine.world().find(kHealthBar)) {
+        if (const Image* image = bar->getComponent<Image>()) {
+            health_ = image->fillAmount;
+        }
+    }
+    const GameObject* counter = engine.world().find(kAmmoCounter);
+    const Text* text = counter != nullptr ? counter->getComponent<Text>() : nullptr;
+    if (text == nullptr) {
+        return;
+    }
+    const std::vector<int> numbers = numbersIn(text->text);
+    armed_ = !numbers.empty();
+    magazine_ = numbers.empty() ? -1 : numbers.front();
+    reserve_ = numbers.size() >= 2 ? numbers[1] : -1;
+}
+
+bool PlayerBot::hurt() const {
+    return health_ < kHurtBelow;
+}
+
+// Bare hands or an empty gun: the next weapon, one tap at a time, as a player would try the key.
+void PlayerBot::handleWeapon(InputSystem& input, double now) {
+    const bool dry = armed_ && magazine_ == 0 && reserve_ == 0;
+    const bool tap = !switchHeld_ && (!armed_ || dry) && now >= nextSwitch_;
+    input.setButton("Select Next Weapon", tap);
+    switchHeld_ = tap;
+    if (tap) {
+        nextSwitch_ = now + 1.5;
+    }
 }
 
 void PlayerBot::release(InputSystem& input) {
@@ -208,7 +272,12 @@ Vector3 PlayerBot::nextWaypoint(Engine& engine, const Vector3& feet, double now)
 void PlayerBot::walk(Engine& engine, InputSystem& input, const Transform& eye, double now) {
     const Vector3 feet = eye.position() - Vector3{0.0f, kEyeHeight, 0.0f};
     Vector3 wanted;
-    if (target_ && Vector3::distance(target_->point, eye.position()) < kCloseEnough) {
+    if (now < coverUntil_) {
+        // Backing off: away from the last enemy seen, along the way the mesh allows.
+        const Vector3 away = target_ ? flat(eye.position() - target_->point) : flat(eye.forward()) * -1.0f;
+        wanted = away;
+        path_.clear();
+    } else if (target_ && Vector3::distance(target_->point, eye.position()) < kCloseEnough) {
         // Near enough to fight: stand and strafe a little, which spoils the soldiers' aim.
         const float side = std::sin(static_cast<float>(now) * 1.3f);
         wanted = flat(eye.right()) * side;
@@ -239,6 +308,11 @@ void PlayerBot::frame(Engine& engine, float dt) {
         perceive(engine, eye, now);
         nextPerception_ = now + lerp(0.25f, 0.08f, skill_);
     }
+    readHud(engine);
+    if (hurt() && target_ && now >= coverUntil_ + kCoverSeconds) {
+        coverUntil_ = now + kCoverSeconds;
+    }
+    handleWeapon(input, now);
     walk(engine, input, eye, now);
     Look wanted;
     bool onTarget = false;
@@ -257,12 +331,15 @@ void PlayerBot::frame(Engine& engine, float dt) {
         wanted = {yawOf(ahead) + 50.0f * std::sin(sweep_ * 0.9f), 0.0f};
     }
     steer(input, eye, wanted, dt);
-    input.setButton("Fire", onTarget);
-    // A lull is the time to reload, as a player would.
-    const bool lull = !target_ && now >= nextReload_;
-    input.setButton("Reload", lull);
-    if (lull) {
-        nextReload_ = now + 6.0;
+    const bool backingOff = now < coverUntil_;
+    input.setButton("Fire", onTarget && armed_ && magazine_ != 0 && !backingOff);
+    // A lull, or backing off out of the fight, is the time to reload, as a player would; an empty
+    // magazine is reloaded at once.
+    const bool quiet = !target_ || backingOff;
+    const bool reload = armed_ && now >= nextReload_ && (magazine_ == 0 || quiet);
+    input.setButton("Reload", reload);
+    if (reload) {
+        nextReload_ = now + (magazine_ == 0 ? 1.0 : 6.0);
     }
 }
 

@@ -46,6 +46,10 @@ class PlayerBot {
     void walk(Engine& engine, InputSystem& input, const Transform& eye, double now);
     Vector3 nextWaypoint(Engine& engine, const Vector3& feet, double now);
     void release(InputSystem& input);
+    // What the HUD shows: the health bar's fill and the ammunition counter.
+    void readHud(Engine& engine);
+    void handleWeapon(InputSystem& input, double now);
+    bool hurt() const;
 
     float skill_;
     std::mt19937_64 random_;
@@ -65,6 +69,13 @@ class PlayerBot {
     std::size_t pathIndex_ = 0;
     double pathUntil_ = 0.0;
     float sweep_ = 0.0f;
+    float health_ = 1.0f;  // the health bar's fill, 0-1
+    bool armed_ = true;    // the counter shows rounds, not a bare name (hands, a blade)
+    int magazine_ = -1;    // rounds in the magazine as the counter shows them
+    int reserve_ = -1;
+    double nextSwitch_ = 0.0;
+    bool switchHeld_ = false;
+    double coverUntil_ = 0.0;  // backing off out of the fight until then
     bool active_ = false;
 };
 

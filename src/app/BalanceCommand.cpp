@@ -1,0 +1,299 @@
+#include "app/BalanceCommand.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "app/BalanceReport.h"
+#include "core/GameConfiguration.h"
+#include "platform/services/Log.h"
+#include "platform/services/PreferenceStore.h"
+
+extern char** environ;
+
+namespace fl {
+
+namespace {
+
+constexpr int kMaxLevel = 99;
+
+template <class N>
+bool parseNumber(std::string_view text, N& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// "0-9", "3", "0,2,5" or a mix: "0-2,7".
+bool parseLevels(const std::string& text, std::vector<int>& out) {
+    out.clear();
+    std::stringstream parts(text);
+    for (std::string part; std::getline(parts, part, ',');) {
+        const auto dash = part.find('-');
+        int from = 0;
+        int to = 0;
+        if (dash == std::string::npos ? !parseNumber(part, from)
+                                      : !parseNumber(std::string_view(part).substr(0, dash), from) ||
+                                            !parseNumber(std::string_view(part).substr(dash + 1), to)) {
+            return false;
+        }
+        to = dash == std::string::npos ? from : to;
+        if (from < 0 || to < from || to > kMaxLevel) {
+            return false;
+        }
+        for (int l = from; l <= to; ++l) {
+            out.push_back(l);
+        }
+    }
+    return !out.empty();
+}
+
+bool parseSkills(const std::string& text, std::vector<float>& out) {
+    out.clear();
+    std::stringstream parts(text);
+    for (std::string part; std::getline(parts, part, ',');) {
+        char* end = nullptr;
+        const double v = std::strtod(part.c_str(), &end);
+        if (part.empty() || *end != '\0' || !std::isfinite(v) || v < 0.0 || v > 1.0) {
+            return false;
+        }
+        out.push_back(static_cast<float>(v));
+    }
+    return !out.empty();
+}
+
+struct Job {
+    int level = 0;
+    float skill = 0.0f;
+    std::uint64_t seed = 0;
+    std::filesystem::path dir;
+};
+
+std::string skillText(float skill) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", skill);
+    return text;
+}
+
+// The level is chosen as the player's store would hold it: a fresh data folder per run.
+std::optional<std::string> prepare(const Job& job) {
+    std::error_code ec;
+    std::filesystem::create_directories(job.dir, ec);
+    if (ec) {
+        return "cannot make " + job.dir.string() + ": " + ec.message();
+    }
+    Log quiet;
+    const auto store = PreferenceStore::open(job.dir / "preferences.sqlite", quiet);
+    if (!store->setInt(GameConfiguration::selectedLevelKey(0), job.level)) {
+        return "cannot write the level into " + job.dir.string();
+    }
+    return std::nullopt;
+}
+
+std::optional<pid_t> start(const Job& job, const BalanceOptions& o, const std::filesystem::path& game) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", o.limit);
+    std::vector<std::string> words{
+        game.string(), "--headless",         "--scene",       std::to_string(o.scene),  "--bot",
+        "--skill",     skillText(job.skill), "--seed",        std::to_string(job.seed), "--seconds",
+        limit,         "--data-dir",         job.dir.string()};
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    const std::string outFile = (job.dir / "out.log").string();
+    const std::string errFile = (job.dir / "err.log").string();
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, game.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return failed == 0 ? std::optional<pid_t>(pid) : std::nullopt;
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string lastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n') {
+        trimmed.pop_back();
+    }
+    const auto at = trimmed.rfind('\n');
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
+BotRunResult collect(const Job& job, int status) {
+    auto parsed = parseBotRunOutput(readAll(job.dir / "out.log"));
+    BotRunResult r = parsed.value_or(BotRunResult{});
+    if (!parsed) {
+        const std::string why = lastLine(readAll(job.dir / "err.log"));
+        r.cause = WIFSIGNALED(status)
+                      ? "signal " + std::to_string(WTERMSIG(status))
+                      : "exit " + std::to_string(WEXITSTATUS(status)) + (why.empty() ? "" : ": " + why);
+    }
+    r.level = job.level;
+    r.skill = job.skill;
+    r.seed = job.seed;
+    return r;
+}
+
+void progress(std::FILE* err, std::size_t done, std::size_t total, int won,
+              std::chrono::steady_clock::time_point began) {
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::fprintf(err, "\rbalance: %zu/%zu runs, %d won, %.0f s", done, total, won, elapsed);
+    std::fflush(err);
+}
+
+}  // namespace
+
+std::string balanceUsage() {
+    return "usage: fireline balance [--levels 0-9] [--seeds N] [--skills 0.3,0.6,0.9] [--jobs N] [--out "
+           "DIR]\n"
+           "                        [--limit SECONDS]\n";
+}
+
+std::variant<BalanceOptions, std::string> parseBalanceCommandLine(const std::vector<std::string>& args) {
+    BalanceOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (a != "--levels" && a != "--seeds" && a != "--skills" && a != "--jobs" && a != "--out" &&
+            a != "--limit") {
+            return "unknown option " + a;
+        }
+        if (i + 1 >= args.size()) {
+            return a + " needs a value";
+        }
+        const std::string& value = args[++i];
+        bool ok = true;
+        if (a == "--levels") {
+            ok = parseLevels(value, o.levels);
+        } else if (a == "--seeds") {
+            ok = parseNumber(value, o.seeds) && o.seeds >= 1 && o.seeds <= 10000;
+        } else if (a == "--skills") {
+            ok = parseSkills(value, o.skills);
+        } else if (a == "--jobs") {
+            ok = parseNumber(value, o.jobs) && o.jobs >= 1 && o.jobs <= 1024;
+        } else if (a == "--out") {
+            ok = !value.empty();
+            o.out = value;
+        } else {
+            char* end = nullptr;
+            o.limit = std::strtod(value.c_str(), &end);
+            ok = !value.empty() && *end == '\0' && std::isfinite(o.limit) && o.limit > 0.0 &&
+                 o.limit <= 86400.0;
+        }
+        if (!ok) {
+            return "bad value for " + a + ": " + (value.empty() ? std::string("(empty)") : value);
+        }
+    }
+    return o;
+}
+
+int runBalance(const BalanceOptions& o, const std::filesystem::path& game, std::FILE* out, std::FILE* err) {
+    std::error_code tempError;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(tempError);
+    std::string name =
+        ((tempError ? std::filesystem::path("/tmp") : tmp) / "fireline-balance-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) {
+        std::fprintf(err, "fireline balance: cannot make a temporary folder %s\n", name.c_str());
+        return 2;
+    }
+    const std::filesystem::path scratch = name;
+    std::vector<Job> jobs;
+    for (const int level : o.levels) {
+        for (const float skill : o.skills) {
+            for (int seed = 1; seed <= o.seeds; ++seed) {
+                jobs.push_back({level, skill, static_cast<std::uint64_t>(seed),
+                                scratch / ("run" + std::to_string(jobs.size()))});
+            }
+        }
+    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t parallel = static_cast<std::size_t>(o.jobs > 0 ? o.jobs : static_cast<int>(cores));
+    std::fprintf(err, "balance: %zu runs (%zu levels × %zu skills × %d seeds), %zu at a time\n", jobs.size(),
+                 o.levels.size(), o.skills.size(), o.seeds, parallel);
+    BalanceReport report;
+    std::map<pid_t, std::size_t> running;
+    std::size_t next = 0;
+    std::size_t done = 0;
+    int won = 0;
+    const auto began = std::chrono::steady_clock::now();
+    while (done < jobs.size()) {
+        while (running.size() < parallel && next < jobs.size()) {
+            const Job& job = jobs[next];
+            std::optional<pid_t> pid;
+            if (const auto fault = prepare(job)) {
+                std::fprintf(err, "\nfireline balance: %s\n", fault->c_str());
+            } else {
+                pid = start(job, o, game);
+            }
+            if (!pid) {
+                BotRunResult broken = collect(job, 0);
+                broken.cause = "could not start " + game.string();
+                report.add(broken);
+                ++done;
+            } else {
+                running[*pid] = next;
+            }
+            ++next;
+        }
+        if (running.empty()) {
+            continue;
+        }
+        int status = 0;
+        const pid_t pid = waitpid(-1, &status, 0);
+        const auto found = pid > 0 ? running.find(pid) : running.end();
+        if (found == running.end()) {
+            continue;  // a child this loop did not start
+        }
+        const BotRunResult result = collect(jobs[found->second], status);
+        won += result.won() ? 1 : 0;
+        report.add(result);
+        running.erase(found);
+        ++done;
+        progress(err, done, jobs.size(), won, began);
+    }
+    std::fprintf(err, "\n");
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    if (const auto fault = report.write(o.out)) {
+        std::fprintf(err, "fireline balance: %s\n", fault->c_str());
+        return 2;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::fprintf(out, "balance: %zu runs in %.1f s wall, %d won; report in %s\n", jobs.size(), wall, won,
+                 o.out.string().c_str());
+    for (const int level : o.levels) {
+        if (const auto why = report.flag(level)) {
+            std::fprintf(out, "balance: level %d flagged: %s\n", level, why->c_str());
+        }
+    }
+    return 0;
+}
+
+}  // namespace fl

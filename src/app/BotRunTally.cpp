@@ -1,0 +1,111 @@
+#include "app/BotRunTally.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/GameConfiguration.h"
+#include "mission/GameStat.h"
+#include "mission/MyNPCWaveManager.h"
+#include "platform/Engine.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
+#include "player/FPSPlayer.h"
+#include "weapons/WeaponBehavior.h"
+
+namespace fl {
+
+namespace {
+
+// Shots are summed over the weapons in the world; that walk is cheap enough a few times a second.
+constexpr long long kShotCountEvery = 15;
+
+// Cause words stay one token so the line splits on spaces.
+std::string oneWord(std::string text) {
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text.empty() ? "-" : text;
+}
+
+}  // namespace
+
+void BotRunTally::sceneChanged(double runSeconds) {
+    // Only the mission's own scene counts: the boot and the menu come before it.
+    missionStart_ = runSeconds;
+    decidedAt_.reset();
+    outcome_ = "undecided";
+    cause_.clear();
+    player_.reset();
+    lastHealth_ = -1.0f;
+    damage_ = 0.0;
+    shots_ = 0;
+    kills_ = 0;
+    cashAtStart_.reset();
+    coins_ = 0;
+}
+
+void BotRunTally::watchHealth(Engine& engine) {
+    if (!player_) {
+        player_ = engine.world().findComponent<FPSPlayer>();
+        lastHealth_ = player_ ? player_->hitPoints : -1.0f;
+    }
+    if (const FPSPlayer* player = player_.get()) {
+        // Health going up is a pickup; only the falls count as damage.
+        if (lastHealth_ >= 0.0f && player->hitPoints < lastHealth_) {
+            damage_ += lastHealth_ - player->hitPoints;
+        }
+        lastHealth_ = player->hitPoints;
+    }
+}
+
+void BotRunTally::countShots(Engine& engine) {
+    int shots = 0;
+    for (const auto& object : engine.world().objects()) {
+        if (const WeaponBehavior* weapon = object->getComponent<WeaponBehavior>();
+            weapon != nullptr && !object->isTemplate()) {
+            shots += weapon->shotsFired();
+        }
+    }
+    // A dropped weapon leaves the world with its count; what was fired stays fired.
+    shots_ = std::max(shots_, shots);
+}
+
+void BotRunTally::frame(Engine& engine, double runSeconds) {
+    lastSeen_ = runSeconds;
+    const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
+    if (manager == nullptr) {
+        return;
+    }
+    if (!cashAtStart_) {
+        cashAtStart_ = GameConfiguration::getTotalCash();
+    }
+    coins_ = GameConfiguration::getTotalCash() - *cashAtStart_;
+    kills_ = std::max(0, manager->killTarget() - manager->totalEnemies_To_Be_Killed);
+    if (decidedAt_) {
+        return;
+    }
+    watchHealth(engine);
+    if (++frames_ % kShotCountEvery == 0) {
+        countShots(engine);
+    }
+    const GameStat* stat = GameStat::instance();
+    if (manager->isFlagCaptured) {
+        outcome_ = "won";
+    } else if (stat != nullptr && (stat->isGameOver() || !stat->FailDueTo.empty())) {
+        outcome_ = "lost";
+        cause_ = stat->FailDueTo.empty() ? "over" : stat->FailDueTo;
+    } else {
+        return;
+    }
+    countShots(engine);
+    decidedAt_ = runSeconds;
+}
+
+std::string BotRunTally::summary() const {
+    const double seconds = decidedAt_.value_or(lastSeen_) - missionStart_;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Bot run: outcome=%s seconds=%.2f coins=%d damage=%.1f shots=%d kills=%d", outcome_.c_str(),
+                  seconds, coins_, damage_, shots_, kills_);
+    return std::string(text) + " cause=" + oneWord(cause_);
+}
+
+}  // namespace fl
