@@ -2,21 +2,12 @@
 
 #include <cmath>
 
-#include "platform/ui/Text.h"
-#include "platform/world/GameObject.h"
-
 namespace fl {
 
 void HealthText::describe(TypeBuilder<HealthText>& t) {
     t.field("healthGui", &HealthText::healthGui)
         .field("textColor", &HealthText::textColor)
         .field("showNegativeHP", &HealthText::showNegativeHP);
-}
-
-void HealthText::onStarted() {
-    if (Text* text = gameObject().getComponent<Text>()) {
-        textColor = text->color;
-    }
 }
 
 std::string HealthText::textFor(float value) const {
@@ -27,14 +18,7 @@ std::string HealthText::textFor(float value) const {
 }
 
 void HealthText::update() {
-    if (everShown_ && shown_ == healthGui) {
-        return;
-    }
-    if (Text* text = gameObject().getComponent<Text>()) {
-        text->text = textFor(healthGui);
-        shown_ = healthGui;
-        everShown_ = true;
-    }
+    show(healthGui);
 }
 
 }  // namespace fl

@@ -2,19 +2,10 @@
 
 #include <cmath>
 
-#include "platform/ui/Text.h"
-#include "platform/world/GameObject.h"
-
 namespace fl {
 
 void ThirstText::describe(TypeBuilder<ThirstText>& t) {
     t.field("thirstGui", &ThirstText::thirstGui).field("textColor", &ThirstText::textColor);
-}
-
-void ThirstText::onStarted() {
-    if (Text* text = gameObject().getComponent<Text>()) {
-        textColor = text->color;
-    }
 }
 
 std::string ThirstText::textFor(float value) const {
@@ -22,14 +13,7 @@ std::string ThirstText::textFor(float value) const {
 }
 
 void ThirstText::update() {
-    if (everShown_ && shown_ == thirstGui) {
-        return;
-    }
-    if (Text* text = gameObject().getComponent<Text>()) {
-        text->text = textFor(thirstGui);
-        shown_ = thirstGui;
-        everShown_ = true;
-    }
+    show(thirstGui);
 }
 
 }  // namespace fl

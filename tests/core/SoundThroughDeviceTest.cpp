@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "support/GameEngine.h"
+#include "support/ScopedEnv.h"
 #include "support/TestEngine.h"
 
 namespace fl {
@@ -30,28 +31,7 @@ constexpr const char* kEveryEffect[] = {
     "hurt",         "LevelCOmplete",  "iSR-Well_Done", "Failed",        "iSR-Enemy_Down",  "iSR-Go_Go_Go",
     "iSR-Good_Luck"};
 
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 // The game from its first scene, then in the main menu, with the device as its sound output.
 class SoundThroughDevice : public ::testing::Test {

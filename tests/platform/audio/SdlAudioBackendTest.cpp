@@ -14,34 +14,13 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/services/Log.h"
+#include "support/ScopedEnv.h"
 #include "support/TestEngine.h"
 
 namespace fl {
 namespace {
 
-// Sets an environment variable for the life of the object, putting back what was there.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 std::vector<float> readFloats(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
