@@ -9,7 +9,6 @@
 #include "platform/math/Quaternion.h"
 #include "platform/physics/ForceMode.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/services/Log.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/Random.h"
@@ -18,6 +17,7 @@
 #include "platform/world/World.h"
 #include "player/FPSPlayer.h"
 #include "weapons/WeaponBehavior.h"
+#include "weapons/WeaponOwner.h"
 
 namespace fl {
 
@@ -93,20 +93,8 @@ void PlayerWeapons::onCreated() {
 }
 
 void PlayerWeapons::linkWeapons() {
-    for (Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
-        if (t->gameObject().getComponent<Camera>() != nullptr) {
-            camera_ = Handle<GameObject>(&t->gameObject());
-            break;
-        }
-    }
-    GameObject* p = world().findWithTag("Player");
-    if (p == nullptr) {
-        Transform* root = &transform();
-        while (root->parent() != nullptr) {
-            root = root->parent();
-        }
-        p = &root->gameObject();
-    }
+    camera_ = Handle<GameObject>(weaponCamera(*this));
+    GameObject* p = weaponOwner(*this);
     playerObj_ = Handle<GameObject>(p);
     weaponBehaviors.clear();
     for (WeaponBehavior* w : gameObject().getComponentsInChildren<WeaponBehavior>(true)) {

@@ -17,7 +17,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/time/Time.h"
@@ -28,6 +27,7 @@
 #include "player/FPSRigidBodyWalker.h"
 #include "player/InputControl.h"
 #include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponOwner.h"
 
 namespace fl {
 
@@ -278,28 +278,8 @@ void WeaponBehavior::findLinks() {
             sources_.emplace_back(s);
         }
     }
-    for (Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
-        if (t->gameObject().getComponent<Camera>() != nullptr) {
-            camera_ = Handle<GameObject>(&t->gameObject());
-            break;
-        }
-    }
-    // The player is the main camera's; a weapon outside a mission rig falls back to the tagged player
-    // or the root above it.
-    GameObject* player = nullptr;
-    if (const CameraControl* control = CameraControl::main()) {
-        player = control->playerObj.get();
-    }
-    if (player == nullptr) {
-        player = world().findWithTag("Player");
-    }
-    if (player == nullptr) {
-        Transform* root = &transform();
-        while (root->parent() != nullptr) {
-            root = root->parent();
-        }
-        player = &root->gameObject();
-    }
+    camera_ = Handle<GameObject>(weaponCamera(*this));
+    GameObject* player = weaponOwner(*this);
     playerObj_ = Handle<GameObject>(player);
     if (const auto* capsule = player->getComponent<CapsuleCollider>()) {
         surroundings.capsuleRadius = capsule->radius();
