@@ -95,6 +95,47 @@ TEST_F(MissionPanels, TheWinIsLeftByNextAndHomeAndTheStatsCoverNeither) {
     }
 }
 
+// The loss panels of each mode, left by a click on each of their buttons where it is drawn.
+TEST_F(MissionPanels, EveryLossPanelIsLeftByEachOfItsButtons) {
+    const struct {
+        const char* endless;
+        const char* panel;
+        const char* button;
+        int scene;
+    } cases[] = {
+        {"No", "Canvas/FailPanel", "RestartButton", 2},
+        {"No", "Canvas/FailPanel", "HomeButton", 1},
+        {"Yes", "Canvas/EndlessFailPanel", "RestartButton", 2},
+        {"Yes", "Canvas/EndlessFailPanel", "HomeButton", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.button);
+        engine().store().setString("InfiniteMode", c.endless);
+        play(2, 1.0);
+        GameStat::instance()->FailFun("health");
+        playOn(1.5);
+        ASSERT_TRUE(shown(c.panel));
+        EXPECT_FALSE(controlsOn());
+        const GameStat* lost = GameStat::instance();
+        click(std::string(c.panel) + "/" + c.button);
+        playOn(0.1);
+        EXPECT_NE(GameStat::instance(), lost);
+        EXPECT_EQ(engine().activeSceneIndex(), c.scene);
+    }
+}
+
+// The versus result is left by its one button: a lost match goes on to the fail panel.
+TEST_F(MissionPanels, TheVersusResultIsLeftByItsButton) {
+    play(2, 1.0);
+    GameStat::instance()->MultiplayerVictory("Defeat");
+    playOn(0.1);
+    ASSERT_TRUE(shown("Canvas/VersusPanel"));
+    click("Canvas/VersusPanel/ContinueButton");
+    playOn(1.5);
+    EXPECT_FALSE(shown("Canvas/VersusPanel"));
+    EXPECT_TRUE(shown("Canvas/FailPanel"));
+}
+
 // The privacy notice of a first start keeps every press off the menu until it is closed.
 TEST_F(MissionPanels, ANoticeBlocksTheMenuUnderItUntilItIsClosed) {
     play(1, 0.5);
