@@ -8,43 +8,52 @@ namespace fl {
 
 namespace {
 
-std::vector<int> numbersIn(const std::string& text) {
-    std::vector<int> out;
-    int value = -1;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            value = std::min((value < 0 ? 0 : value * 10) + (c - '0'), 1000000);
-        } else if (value >= 0) {
-            out.push_back(value);
-            value = -1;
-        }
+constexpr int kMostShown = 1000000;
+
+// A number at the end of text[0, end) that stands on its own (a space or the start before it): its
+// value and where it begins.
+std::optional<std::pair<int, std::size_t>> numberBefore(const std::string& text, std::size_t end) {
+    std::size_t begin = end;
+    while (begin > 0 && text[begin - 1] >= '0' && text[begin - 1] <= '9') {
+        --begin;
     }
-    if (value >= 0) {
-        out.push_back(value);
+    if (begin == end || (begin > 0 && text[begin - 1] != ' ')) {
+        return std::nullopt;
     }
-    return out;
+    int value = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        value = std::min(value * 10 + (text[i] - '0'), kMostShown);
+    }
+    return std::pair{value, begin};
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    const auto last = text.find_last_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+std::size_t skipSpacesBack(const std::string& text, std::size_t end) {
+    while (end > 0 && text[end - 1] == ' ') {
+        --end;
+    }
+    return end;
 }
 
 }  // namespace
 
+// Read from the end, so a name with digits in it ("M4A1  30 / 90") keeps them.
 CounterReading CounterReading::parse(const std::string& text) {
     CounterReading r;
-    const auto digit = text.find_first_of("0123456789");
-    r.name = trimmed(text.substr(0, digit));
-    if (digit == std::string::npos) {
-        return r;
+    std::size_t end = skipSpacesBack(text, text.size());
+    const auto last = numberBefore(text, end);
+    if (last) {
+        end = skipSpacesBack(text, last->second);
+        const auto first = end > 0 && text[end - 1] == '/' ? numberBefore(text, skipSpacesBack(text, end - 1))
+                                                           : std::nullopt;
+        r.magazine = first ? first->first : last->first;
+        if (first) {
+            r.reserve = last->first;
+            end = first->second;
+        }
     }
-    const std::vector<int> numbers = numbersIn(text.substr(digit));
-    r.magazine = numbers.front();
-    if (numbers.size() >= 2) {
-        r.reserve = numbers[1];
-    }
+    end = skipSpacesBack(text, end);
+    const std::size_t begin = std::min(text.find_first_not_of(' '), end);
+    r.name = text.substr(begin, end - begin);
     return r;
 }
 

@@ -1,9 +1,11 @@
 // The player bot plays the first mission through the input snapshot alone.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
+#include "app/BotRunResult.h"
 #include "support/FirelineProcess.h"
 #include "support/TestEngine.h"
 
@@ -39,6 +41,39 @@ TEST(BotRun, FightsThroughTheSnapshotAloneAndItsRunReplaysToTheSameDigest) {
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(digestLine(replay.out), digestLine(bot.out));
     EXPECT_EQ(count(replay.out, "Enemy down:"), count(bot.out, "Enemy down:"));
+}
+
+// Wins over the seeds given, each a whole mission played by a bot of that skill from a fresh store.
+int winsOver(float skill, const std::vector<int>& seeds, const test::TempDir& dir) {
+    std::vector<std::future<bool>> runs;
+    for (const int seed : seeds) {
+        runs.push_back(std::async(std::launch::async, [&dir, skill, seed] {
+            const auto own = dir.path() / ("s" + std::to_string(skill) + "-" + std::to_string(seed));
+            std::filesystem::create_directories(own);
+            const test::ProcessRun run = test::runFireline(
+                {"--headless", "--scene", "2", "--bot", "--skill", std::to_string(skill), "--seed",
+                 std::to_string(seed), "--seconds", "240", "--data-dir", (own / "data").string()},
+                own);
+            const auto result = parseBotRunOutput(run.out);
+            EXPECT_TRUE(result.has_value()) << run.out << run.err;
+            return result && result->won();
+        }));
+    }
+    int wins = 0;
+    for (auto& run : runs) {
+        wins += run.get() ? 1 : 0;
+    }
+    return wins;
+}
+
+// The first mission is within a skilled bot's reach over most seeds, and a clumsy one loses it more often.
+TEST(BotRun, ASkilledBotWinsTheFirstMissionMostlyAndAClumsyOneLessOften) {
+    test::TempDir dir;
+    const std::vector<int> seeds{1, 2, 3, 4, 5, 6, 7, 8};
+    const int skilled = winsOver(0.9f, seeds, dir);
+    const int clumsy = winsOver(0.1f, seeds, dir);
+    EXPECT_GE(skilled, 5) << "skill 0.9 won " << skilled << " of 8";
+    EXPECT_LT(clumsy, skilled) << "skill 0.1 won " << clumsy << ", skill 0.9 " << skilled;
 }
 
 }  // namespace
