@@ -144,7 +144,7 @@ std::uint32_t PlayerBot::sightMask(Engine& engine) const {
 
 std::optional<Vector3> PlayerBot::castForEnemy(Engine& engine, const Vector3& from,
                                                const Vector3& dir) const {
-    const auto hit = engine.physics().raycast(from, dir, kSightRange, sightMask(engine));
+    const auto hit = engine.physics().raycast(from, dir, kSightRange, sightMask_);
     if (!hit || !hit->gameObject().compareTag("Flesh")) {
         return std::nullopt;
     }
@@ -279,7 +279,7 @@ bool PlayerBot::hiddenFrom(Engine& engine, const Vector3& threat, const Vector3&
     if (length < 1.0f) {
         return false;
     }
-    const auto hit = engine.physics().raycast(threat, line / length, length, sightMask(engine));
+    const auto hit = engine.physics().raycast(threat, line / length, length, sightMask_);
     return hit && hit->distance < length - 0.3f && !hit->gameObject().compareTag("Flesh");
 }
 
@@ -433,6 +433,7 @@ void PlayerBot::frame(Engine& engine, float dt) {
         return;
     }
     active_ = true;
+    sightMask_ = sightMask(engine);
     const Transform& eye = camera->transform();
     const double now = engine.time().timeSinceSceneLoad();
     if (now >= nextPerception_) {

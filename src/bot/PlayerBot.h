@@ -101,6 +101,7 @@ class PlayerBot {
     double coverArrived_ = -1.0;
     double coverUntil_ = 0.0;
     float coverHealth_ = 1.0f;  // health when it last made for cover
+    std::uint32_t sightMask_ = 0;  // this frame's
     bool active_ = false;
 };
 
