@@ -64,6 +64,8 @@ const char* const kControls[] = {"Fire", "Reload", "Sprint", "Select Next Weapon
 constexpr const char* kHealthBar = "Canvas/GamePlay/Vitals/HealthBar";
 constexpr const char* kAmmoCounter = "Canvas/GamePlay/WeaponHud/Ammo";
 constexpr const char* kHitMarker = "Canvas/GamePlay/HitMarker";
+constexpr const char* kHealthPack = "pickuphealthkit";
+constexpr float kWantHealthBelow = 0.7f;  // the share of health under which a pack seen is worth the walk
 // Each time this share of health is lost in a fight the bot makes for cover.
 constexpr float kCoverEvery = 0.2f;
 constexpr int kCoverDirections = 12;
@@ -102,6 +104,7 @@ void PlayerBot::sceneChanged() {
     triggerDown_ = false;
     cover_.reset();
     coverHealth_ = 1.0f;
+    healthPack_.reset();
 }
 
 void PlayerBot::readHud(Engine& engine) {
@@ -259,16 +262,69 @@ Vector3 PlayerBot::nextWaypoint(Engine& engine, const Vector3& feet, double now)
     if (nav == nullptr || now < pathUntil_ - 1e-9) {
         return feet;
     }
-    // To cover, towards the last enemy seen, or a wander to somewhere else on the mesh.
+    // To cover, to a health pack, towards the last enemy seen, or a wander to somewhere else on the mesh.
     std::uniform_real_distribution<float> spread(-35.0f, 35.0f);
-    const Vector3 goal = cover_    ? *cover_
-                         : target_ ? target_->point
-                                   : feet + Vector3{spread(random_), 0.0f, spread(random_)};
+    const Vector3 goal = cover_        ? *cover_
+                         : healthPack_ ? *healthPack_
+                         : target_     ? target_->point
+                                       : feet + Vector3{spread(random_), 0.0f, spread(random_)};
     const NavPath path = nav->calculatePath(feet, goal);
     path_ = path.corners;
     pathIndex_ = path_.empty() ? 0 : 1;
     pathUntil_ = now + (path.status == NavPathStatus::Invalid ? 0.5 : 0.0);
     return pathIndex_ < path_.size() ? path_[pathIndex_] : feet;
+}
+
+// Nothing solid between the eye and the object but the object itself.
+bool PlayerBot::inSight(Engine& engine, const Vector3& eye, const GameObject& object) const {
+    const Vector3 line = object.transform().position() - eye;
+    const float length = line.length();
+    if (length < 0.01f) {
+        return true;
+    }
+    const auto hit = engine.physics().raycast(eye, line / length, length, sightMask_);
+    if (!hit || hit->distance > length - 0.4f) {
+        return true;
+    }
+    for (const Transform* t = &hit->gameObject().transform(); t != nullptr; t = t->parent()) {
+        if (&t->gameObject() == &object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Hurt, the bot makes for the nearest health pack it can see, and forgets one that is gone.
+void PlayerBot::lookForHealth(Engine& engine, const Transform& eye) {
+    const std::vector<GameObject*> packs = engine.world().findAllWithTag(kHealthPack);
+    if (healthPack_) {
+        const bool stillThere = std::any_of(packs.begin(), packs.end(), [&](const GameObject* p) {
+            return p->activeInHierarchy() &&
+                   Vector3::distance(p->transform().position(), *healthPack_) < 1.0f;
+        });
+        if (!stillThere || health_ >= 1.0f) {
+            healthPack_.reset();
+            path_.clear();
+        }
+        return;
+    }
+    if (health_ >= kWantHealthBelow) {
+        return;
+    }
+    const float halfView = std::cos((kHalfView + 10.0f) / kDegrees);
+    for (const GameObject* pack : packs) {
+        const Vector3 at = pack->transform().position();
+        const Vector3 to = at - eye.position();
+        const bool nearer = !healthPack_ || to.length() < Vector3::distance(*healthPack_, eye.position());
+        if (pack->activeInHierarchy() && to.length() < kSightRange && nearer &&
+            flat(to).dot(flat(eye.forward())) > halfView && inSight(engine, eye.position(), *pack)) {
+            healthPack_ = at;
+        }
+    }
+    if (healthPack_) {
+        path_.clear();
+        pathUntil_ = 0.0;
+    }
 }
 
 // The sight line from where the enemy was to an eye standing at the spot meets something solid first.
@@ -342,7 +398,7 @@ void PlayerBot::takeCover(Engine& engine, const Transform& eye, double now) {
 void PlayerBot::walk(Engine& engine, InputSystem& input, const Transform& eye, double now) {
     const Vector3 feet = eye.position() - Vector3{0.0f, kEyeHeight, 0.0f};
     Vector3 wanted;
-    if (cover_) {
+    if (cover_ || healthPack_) {
         const Vector3 to = nextWaypoint(engine, feet, now) - feet;
         wanted = Vector3{to.x, 0.0f, to.z}.length() > 0.2f ? flat(to) : Vector3{};
     } else if (target_ && Vector3::distance(target_->point, eye.position()) < kCloseEnough) {
@@ -438,6 +494,7 @@ void PlayerBot::frame(Engine& engine, float dt) {
     const double now = engine.time().timeSinceSceneLoad();
     if (now >= nextPerception_) {
         perceive(engine, eye, now);
+        lookForHealth(engine, eye);
         nextPerception_ = now + lerp(0.25f, 0.08f, skill_);
     }
     readHud(engine);

@@ -12,6 +12,7 @@ namespace fl {
 
 class Engine;
 class InputSystem;
+class GameObject;
 class Transform;
 
 // An autopilot for the player that plays through the input snapshot alone: it sets the move and look axes
@@ -51,6 +52,8 @@ class PlayerBot {
     void readHud(Engine& engine);
     void handleWeapon(InputSystem& input, double now);
     std::uint32_t sightMask(Engine& engine) const;
+    bool inSight(Engine& engine, const Vector3& eye, const GameObject& object) const;
+    void lookForHealth(Engine& engine, const Transform& eye);
     bool hiddenFrom(Engine& engine, const Vector3& threat, const Vector3& spot) const;
     std::optional<Vector3> findCover(Engine& engine, const Vector3& feet, const Vector3& threat) const;
     void takeCover(Engine& engine, const Transform& eye, double now);
@@ -100,8 +103,9 @@ class PlayerBot {
     std::optional<Vector3> cover_;  // where the bot is taking cover, while it does
     double coverArrived_ = -1.0;
     double coverUntil_ = 0.0;
-    float coverHealth_ = 1.0f;  // health when it last made for cover
-    std::uint32_t sightMask_ = 0;  // this frame's
+    float coverHealth_ = 1.0f;           // health when it last made for cover
+    std::optional<Vector3> healthPack_;  // where the pack it makes for lies
+    std::uint32_t sightMask_ = 0;        // this frame's
     bool active_ = false;
 };
 
