@@ -65,7 +65,11 @@ constexpr const char* kHealthBar = "Canvas/GamePlay/Vitals/HealthBar";
 constexpr const char* kAmmoCounter = "Canvas/GamePlay/WeaponHud/Ammo";
 constexpr const char* kHitMarker = "Canvas/GamePlay/HitMarker";
 constexpr const char* kHealthPack = "pickuphealthkit";
-constexpr float kWantHealthBelow = 0.7f;  // the share of health under which a pack seen is worth the walk
+constexpr const char* kObjectiveTags[] = {"Flag", "Terminal", "FinalDestination"};
+constexpr float kObjectiveReach = 1.5f;
+constexpr double kObjectiveStay = 12.0;
+constexpr double kObjectiveLongest = 45.0;  // one not reached by then is given up
+constexpr float kWantHealthBelow = 0.7f;    // the share of health under which a pack seen is worth the walk
 // Each time this share of health is lost in a fight the bot makes for cover.
 constexpr float kCoverEvery = 0.2f;
 constexpr int kCoverDirections = 12;
@@ -80,7 +84,7 @@ PlayerBot::PlayerBot(float skill, std::uint64_t seed)
     : skill_(std::clamp(skill, 0.0f, 1.0f)), random_(seed ^ 0x9e3779b97f4a7c15ull) {}
 
 float PlayerBot::reactionSeconds() const {
-    return lerp(0.9f, 0.12f, skill_);
+    return 0.12f + 1.3f * (1.0f - skill_) * (1.0f - skill_);
 }
 
 float PlayerBot::turnRateDegrees() const {
@@ -105,6 +109,9 @@ void PlayerBot::sceneChanged() {
     cover_.reset();
     coverHealth_ = 1.0f;
     healthPack_.reset();
+    objective_.reset();
+    objectiveArrived_ = -1.0;
+    objectivesHeld_.clear();
 }
 
 void PlayerBot::readHud(Engine& engine) {
@@ -262,11 +269,13 @@ Vector3 PlayerBot::nextWaypoint(Engine& engine, const Vector3& feet, double now)
     if (nav == nullptr || now < pathUntil_ - 1e-9) {
         return feet;
     }
-    // To cover, to a health pack, towards the last enemy seen, or a wander to somewhere else on the mesh.
+    // To cover, to a health pack, towards the last enemy seen, to an objective, or a wander to somewhere
+    // else on the mesh.
     std::uniform_real_distribution<float> spread(-35.0f, 35.0f);
     const Vector3 goal = cover_        ? *cover_
                          : healthPack_ ? *healthPack_
                          : target_     ? target_->point
+                         : objective_  ? *objective_
                                        : feet + Vector3{spread(random_), 0.0f, spread(random_)};
     const NavPath path = nav->calculatePath(feet, goal);
     path_ = path.corners;
@@ -325,6 +334,39 @@ void PlayerBot::lookForHealth(Engine& engine, const Transform& eye) {
         path_.clear();
         pathUntil_ = 0.0;
     }
+}
+
+// With no enemy about, the bot makes for the nearest objective it has not held yet (a flag, a terminal, a
+// destination, each in plain view on the map) and stays on it a while, as a capture asks.
+void PlayerBot::lookForObjective(Engine& engine, const Vector3& feet, double now) {
+    if (objective_) {
+        const Vector3 d = *objective_ - feet;
+        if (objectiveArrived_ < 0.0 && Vector3{d.x, 0.0f, d.z}.length() < kObjectiveReach) {
+            objectiveArrived_ = now;
+        }
+        const bool stayed = objectiveArrived_ >= 0.0 && now - objectiveArrived_ > kObjectiveStay;
+        if (stayed || now > objectiveUntil_) {
+            objectivesHeld_.push_back(*objective_);
+            objective_.reset();
+            path_.clear();
+        }
+        return;
+    }
+    const auto held = [&](const Vector3& at) {
+        return std::any_of(objectivesHeld_.begin(), objectivesHeld_.end(),
+                           [&](const Vector3& h) { return Vector3::distance(h, at) < kObjectiveReach; });
+    };
+    for (const char* tag : kObjectiveTags) {
+        for (const GameObject* o : engine.world().findAllWithTag(tag)) {
+            const Vector3 at = o->transform().position();
+            if (o->activeInHierarchy() && !held(at) &&
+                (!objective_ || Vector3::distance(at, feet) < Vector3::distance(*objective_, feet))) {
+                objective_ = at;
+            }
+        }
+    }
+    objectiveArrived_ = -1.0;
+    objectiveUntil_ = now + kObjectiveLongest;
 }
 
 // The sight line from where the enemy was to an eye standing at the spot meets something solid first.
@@ -401,6 +443,9 @@ void PlayerBot::walk(Engine& engine, InputSystem& input, const Transform& eye, d
     if (cover_ || healthPack_) {
         const Vector3 to = nextWaypoint(engine, feet, now) - feet;
         wanted = Vector3{to.x, 0.0f, to.z}.length() > 0.2f ? flat(to) : Vector3{};
+    } else if (!target_ && objectiveArrived_ >= 0.0) {
+        wanted = Vector3{};  // holding the objective
+        path_.clear();
     } else if (target_ && Vector3::distance(target_->point, eye.position()) < kCloseEnough) {
         // Near enough to fight: stand and strafe a little, which spoils the soldiers' aim.
         const float side = std::sin(static_cast<float>(now) * 1.3f);
@@ -495,7 +540,8 @@ void PlayerBot::frame(Engine& engine, float dt) {
     if (now >= nextPerception_) {
         perceive(engine, eye, now);
         lookForHealth(engine, eye);
-        nextPerception_ = now + lerp(0.25f, 0.08f, skill_);
+        lookForObjective(engine, eye.position() - Vector3{0.0f, kEyeHeight, 0.0f}, now);
+        nextPerception_ = now + 0.08f + 0.32f * (1.0f - skill_) * (1.0f - skill_);
     }
     readHud(engine);
     takeCover(engine, eye, now);

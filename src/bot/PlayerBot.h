@@ -54,6 +54,7 @@ class PlayerBot {
     std::uint32_t sightMask(Engine& engine) const;
     bool inSight(Engine& engine, const Vector3& eye, const GameObject& object) const;
     void lookForHealth(Engine& engine, const Transform& eye);
+    void lookForObjective(Engine& engine, const Vector3& feet, double now);
     bool hiddenFrom(Engine& engine, const Vector3& threat, const Vector3& spot) const;
     std::optional<Vector3> findCover(Engine& engine, const Vector3& feet, const Vector3& threat) const;
     void takeCover(Engine& engine, const Transform& eye, double now);
@@ -105,7 +106,11 @@ class PlayerBot {
     double coverUntil_ = 0.0;
     float coverHealth_ = 1.0f;           // health when it last made for cover
     std::optional<Vector3> healthPack_;  // where the pack it makes for lies
-    std::uint32_t sightMask_ = 0;        // this frame's
+    std::optional<Vector3> objective_;   // the one it makes for or holds
+    double objectiveArrived_ = -1.0;
+    double objectiveUntil_ = 0.0;
+    std::vector<Vector3> objectivesHeld_;
+    std::uint32_t sightMask_ = 0;  // this frame's
     bool active_ = false;
 };
 
