@@ -31,6 +31,10 @@ class PlayerBot {
     float reactionSeconds() const;
     float turnRateDegrees() const;
     float aimErrorDegrees() const;
+    // Where it is taking cover, while it does.
+    const std::optional<Vector3>& coverSpot() const { return cover_; }
+    // The health pack it makes for, while it does.
+    const std::optional<Vector3>& healthPackSpot() const { return healthPack_; }
 
   private:
     struct Sighting {
