@@ -1,8 +1,10 @@
 // The rewards a dead soldier drops, collected in the first mission scene: coins, ammunition and health.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "app/AutoKill.h"
 #include "mission/AmmoPickup.h"
 #include "mission/BulletsAllpickup.h"
 #include "mission/GameStat.h"
@@ -13,6 +15,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
@@ -169,6 +172,13 @@ TEST_F(Pickups, ThreeCoinPacksAddTheirCoinsAndCountAsThreeCoinPickups) {
     EXPECT_EQ(MyNPCWaveManager::instance()->CoinsCollected, 3);
     EXPECT_EQ(collectedText(), "Coin Added+1");
     EXPECT_EQ(pickupSounds("InappSuccess"), 3u);
+    // The level result shows them beside the level coins, which do not pay them a second time.
+    MyNPCWaveManager& manager = *MyNPCWaveManager::instance();
+    const int levelCoins = manager.SetGameCompleteTexts();
+    EXPECT_EQ(manager.Coincollected->text, "150");
+    EXPECT_EQ(manager.NoofCollectcoinpack->text, "3");
+    EXPECT_EQ(manager.TotalCash->text, std::to_string(levelCoins + 150));
+    EXPECT_EQ(cash(), 100 + 150);
 }
 
 struct HealCase {
@@ -232,7 +242,9 @@ TEST_F(Pickups, ThePlayerWalkingOntoADroppedHealthPackIsHealed) {
     const Vector3 view = CameraControl::main()->transform().forward();
     const Vector3 ahead = Vector3{view.x, 0.0f, view.z}.normalized();
     const float ground = feet().y;
-    const Handle<GameObject> pack(drop("HealthReward", ahead * 4.0f + Vector3{0, 1.2f, 0}));
+    // Made aside and then moved ahead of the player, as a soldier places what it drops.
+    const Handle<GameObject> pack(drop("HealthReward", Vector3{ahead.z, 0, -ahead.x} * 10.0f));
+    pack->transform().setPosition(feet() + ahead * 4.0f + Vector3{0, 1.2f, 0});
     run(1.5);
     ASSERT_NE(pack.get(), nullptr);
     EXPECT_NEAR(pack->transform().position().y, ground + 0.1f, 0.05f) << "the pack rests on the ground";
@@ -249,6 +261,35 @@ TEST_F(Pickups, ThePlayerWalkingOntoADroppedHealthPackIsHealed) {
     EXPECT_EQ(player()->hitPoints, 125);
     EXPECT_EQ(collectedText(), "Health +25");
     EXPECT_EQ(pickupSounds("pickup_health"), 1u);
+}
+
+// The soldier nearest the player is shot dead; its reward falls where it dropped it and lies there, ready
+// to be picked up, until it expires.
+TEST_F(Pickups, ASoldierShotDeadLeavesARewardThatRestsOnTheGroundUntilItExpires) {
+    AutoKill autoKill(0.5);
+    GameObject* reward = nullptr;
+    for (int frame = 0; frame < 60 * 30 && reward == nullptr; ++frame) {
+        game_->frame(kFrame);
+        autoKill.frame(*game_);
+        for (const auto& object : world().objects()) {
+            const std::string& name = object->name();
+            if (!object->isTemplate() && !object->isPendingDestroy() &&
+                (name == "CoinsReward" || name == "AmmoReward" || name == "HealthReward")) {
+                reward = object.get();
+            }
+        }
+    }
+    ASSERT_NE(reward, nullptr);
+    const Handle<GameObject> held(reward);
+    const bool hasReach = std::ranges::any_of(reward->getComponents<Collider>(),
+                                              [](const Collider* c) { return c->isTrigger(); });
+    EXPECT_TRUE(hasReach);
+    run(2.0);
+    ASSERT_NE(held.get(), nullptr);
+    EXPECT_NEAR(held->transform().position().y, 0.1f, 0.05f);  // the desert floor is at 0
+    EXPECT_LT(held->getComponent<Rigidbody>()->velocity().length(), 0.05f);
+    run(4.1);
+    EXPECT_EQ(held.get(), nullptr);
 }
 
 }  // namespace
