@@ -428,7 +428,33 @@ def with_damage(soldier_obj, faction, friend, dead_template=None):
 
 def damage_templates():
     return [dead_body("FriendlySoldierDead", True), gun_pickup(),
-            *[reward_item(*item) for item in REWARD_ITEMS]]
+            *[as_pickup(reward_item(*item)) for item in REWARD_ITEMS]]
+
+
+# What each dropped reward gives when the player touches it, and the sound it plays where it lies.
+PICKUP_COMPONENTS = {
+    "pickupcoins": {"type": "PickupCoins", "CoinstoAdd": 50, "pickupSound": "InappSuccess"},
+    "pickupbullets": {"type": "BulletsAllpickup", "ammoToAdd": 30, "pickupSound": "reload"},
+    "pickuphealthkit": {"type": "HealthPickup", "healthToAdd": 25, "pickupSound": "pickup_health"},
+}
+# The reach of a pickup: a trigger box around the solid one, so the walking capsule's feet enter it when
+# the player steps next to the pack, before the body could push the pack away.
+PICKUP_REACH = [1.2, 1.2, 1.2]
+
+
+def as_pickup(reward):
+    """A dropped reward made collectable: it keeps its solid box on its body, so it falls and comes to rest on
+    the ground, and gains a trigger box the player's trigger handler answers, with the component of its tag."""
+    reward["components"] += [{"type": "BoxCollider", "isTrigger": True, "size": PICKUP_REACH},
+                             dict(PICKUP_COMPONENTS[reward["tag"]])]
+    return reward
+
+
+def with_weapon_object(rig):
+    """The main camera names its weapon holder, where the pickups find the player's weapon inventory."""
+    control = next(c for c in rig["children"][0]["components"] if c["type"] == "CameraControl")
+    control["weaponObj"] = "CameraRig/MainCamera/Weapons"
+    return rig
 
 
 # The player's vitals and the interface that shows them.
@@ -979,7 +1005,7 @@ def with_objective_links(outcome_obj, manager_obj, flags=()):
 
 def scene(env):
     outcome_obj, manager_obj = with_objective_links(outcome(), manager(env), env.get("flags", ()))
-    rig, body = with_inventory(camera_rig(), with_vitals(player()))
+    rig, body = with_inventory(with_weapon_object(camera_rig()), with_vitals(player()))
     return {
         "name": "GamePlay",
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,

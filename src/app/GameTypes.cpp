@@ -2,6 +2,7 @@
 
 #include "core/GameConfiguration.h"
 #include "core/OrvSoundManager.h"
+#include "core/PlayAudioAtPos.h"
 #include "menus/GamePlayPanel.h"
 #include "menus/LevelManager.h"
 #include "menus/Loading.h"
@@ -14,6 +15,8 @@
 #include "menus/SettingsPanel.h"
 #include "menus/SplashScreen.h"
 #include "menus/fps3.h"
+#include "mission/AmmoPickup.h"
+#include "mission/BulletsAllpickup.h"
 #include "mission/CountDownScript.h"
 #include "mission/CustomCharacterController.h"
 #include "mission/CutSceneScript.h"
@@ -21,9 +24,11 @@
 #include "mission/EnemyCounter.h"
 #include "mission/FailPanelInfinitMode.h"
 #include "mission/GameStat.h"
+#include "mission/HealthPickup.h"
 #include "mission/MyNPCWaveManager.h"
 #include "mission/NPCSpawnPoint.h"
 #include "mission/OnObjectives.h"
+#include "mission/PickupCoins.h"
 #include "mission/RebornCountdown.h"
 #include "mission/ShowScore.h"
 #include "mission/UIController.h"
@@ -105,6 +110,15 @@ void registerMissionPanelTypes(ComponentRegistry& registry) {
 void registerLevelInterfaceTypes(ComponentRegistry& registry) {
     registry.add<UIController>();
 }
+
+// What the player collects by touching it, and the one-shot sound a pickup leaves behind.
+void registerPickupTypes(ComponentRegistry& registry) {
+    registry.add<PickupCoins>();
+    registry.add<BulletsAllpickup>();
+    registry.add<HealthPickup>();
+    registry.add<AmmoPickup>();
+    registry.add<PlayAudioAtPos>();
+}
 }  // namespace
 
 // Execution order: lower runs first within a phase; equal priorities run in scene-file order.
@@ -112,6 +126,7 @@ void registerLevelInterfaceTypes(ComponentRegistry& registry) {
 void registerGameTypes(ComponentRegistry& registry) {
     registerMissionPanelTypes(registry);
     registerLevelInterfaceTypes(registry);
+    registerPickupTypes(registry);
     registry.add<GameConfiguration>(-100);
     registry.add<MainMenuController>(-50);
     registry.add<SplashScreen>();

@@ -1,0 +1,94 @@
+#include "mission/AmmoPickup.h"
+
+#include <algorithm>
+
+#include "mission/PickupSupport.h"
+#include "platform/Engine.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/services/Log.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
+#include "player/CameraControl.h"
+#include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponBehavior.h"
+
+namespace fl {
+
+void AmmoPickup::describe(TypeBuilder<AmmoPickup>& t) {
+    t.field("removeOnUse", &AmmoPickup::removeOnUse)
+        .field("pickupSound", &AmmoPickup::pickupSound)
+        .field("fullSound", &AmmoPickup::fullSound)
+        .field("ammoPickupReticle", &AmmoPickup::ammoPickupReticle)
+        .field("ammoToAdd", &AmmoPickup::ammoToAdd)
+        .field("weaponNumber", &AmmoPickup::weaponNumber)
+        .field("objectPoolIndex", &AmmoPickup::objectPoolIndex)
+        .method("PickUpItem", &AmmoPickup::PickUpItem)
+        .method("FreePooledObjects", &AmmoPickup::FreePooledObjects);
+}
+
+void AmmoPickup::onStarted() {
+    PlayerWeapons* inventory = pickupInventory();
+    PlayerWeaponsComponent = Handle<PlayerWeapons>(inventory);
+    weaponObj = Handle<GameObject>(inventory != nullptr ? &inventory->gameObject() : nullptr);
+    ignorePlayerBody();
+    if (inventory != nullptr) {
+        findWeapon(*inventory);
+    }
+    if (WeaponBehaviorComponent.get() == nullptr) {
+        engine().log().warning("AmmoPickup " + gameObject().name() + ": the player carries no weapon " +
+                               std::to_string(weaponNumber) + "; the pack gives nothing");
+    }
+}
+
+// The player walks through the pack instead of pushing it away.
+void AmmoPickup::ignorePlayerBody() const {
+    const CameraControl* control = CameraControl::main();
+    const GameObject* player = control != nullptr ? control->playerObj.get() : nullptr;
+    if (player == nullptr) {
+        return;
+    }
+    PhysicsSystem& physics = engine().physics();
+    for (Collider* capsule : player->getComponents<CapsuleCollider>()) {
+        for (Collider* mine : gameObject().getComponents<Collider>()) {
+            physics.ignoreCollision(*mine, *capsule);
+        }
+    }
+}
+
+void AmmoPickup::findWeapon(const PlayerWeapons& inventory) {
+    for (const Handle<GameObject>& entry : inventory.weaponOrder) {
+        const GameObject* object = entry.get();
+        WeaponBehavior* weapon = object != nullptr ? object->getComponent<WeaponBehavior>() : nullptr;
+        if (weapon != nullptr && weapon->weaponNumber == weaponNumber) {
+            WeaponBehaviorComponent = Handle<WeaponBehavior>(weapon);
+            return;
+        }
+    }
+}
+
+void AmmoPickup::PickUpItem() {
+    PlayerWeapons* inventory = PlayerWeaponsComponent.get();
+    WeaponBehavior* weapon = WeaponBehaviorComponent.get();
+    if (collected_ || inventory == nullptr || weapon == nullptr) {
+        return;
+    }
+    if (weapon->ammo >= weapon->maxAmmo) {
+        playPickupSound(*this, fullSound);
+        return;
+    }
+    weapon->ammo = std::min(weapon->ammo + ammoToAdd, weapon->maxAmmo);
+    playPickupSound(*this, pickupSound);
+    ownAndSelect(*inventory, *weapon);
+    if (removeOnUse) {
+        collected_ = true;
+        FreePooledObjects();
+        world().destroy(gameObject());
+    }
+}
+
+// Nothing sticks to a pickup yet (no bullet decals, no arrows), so there is nothing to hand back.
+void AmmoPickup::FreePooledObjects() {}
+
+}  // namespace fl

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene/TypeInfo.h"
+#include "platform/world/Component.h"
+#include "platform/world/Handle.h"
+
+namespace fl {
+
+class FPSPlayer;
+
+// A coin pack: touched, it adds its coins to the saved cash and one to the mission's coin pickups. Dropped
+// and left alone, it is gone after a few seconds.
+class PickupCoins : public Component {
+  public:
+    static constexpr const char* kTypeName = "PickupCoins";
+    static void describe(TypeBuilder<PickupCoins>& t);
+
+    bool removeOnUse = true;
+    std::string pickupSound, fullSound;
+    std::string CoinsPickupReticle;
+    int CoinstoAdd = 50;
+    Handle<FPSPlayer> FPSPlayerComponent;
+
+    void onStarted() override;
+
+    void PickUpItem();
+    void FreePooledObjects();
+    void DestroyCoin();
+
+  private:
+    bool collected_ = false;
+};
+
+}  // namespace fl
