@@ -144,6 +144,7 @@ BotRunResult collect(const Job& job, int status) {
     } else if (r.played != job.level) {
         // A run of some other level would put its figures under the wrong row.
         r.outcome = "no result";
+        r.killTarget = 0;
         r.cause = "played " + (r.played ? levelIdText(*r.played) : std::string("no mission")) + ", not " +
                   levelIdText(job.level);
     }

@@ -10,6 +10,7 @@
 #include "app/BalanceLevels.h"
 #include "app/BalanceReport.h"
 #include "app/BotRunResult.h"
+#include "platform/scene/Fields.h"
 #include "support/FirelineProcess.h"
 #include "support/TestEngine.h"
 
@@ -246,6 +247,40 @@ TEST(BalanceReport, ARealRunOfTwoEnvironmentsWritesARowForEachLevelPlayed) {
     const std::string svg = test::readFile(out / "report.svg");
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     EXPECT_NE(svg.find(">Harbour District</text>"), std::string::npos);
+}
+
+// A mission that plays another level than the one written into its store (here the scene's test switch
+// fixes the level) has its run refused rather than counted under the level asked for.
+TEST(BalanceReport, ARunThatPlayedAnotherLevelIsNotCountedAsTheLevelAskedFor) {
+    test::TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(FIRELINE_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const auto scene = assets / "scenes" / "gameplay.json";
+    Json doc = Json::parse(test::readFile(scene));
+    int fixed = 0;
+    for (Json& object : doc["objects"]) {
+        if (!object.contains("components")) {
+            continue;
+        }
+        for (Json& component : object["components"]) {
+            if (component["type"] == "MyNPCWaveManager") {
+                component["_testlvl"] = true;
+                component["_levlno"] = 3;
+                ++fixed;
+            }
+        }
+    }
+    ASSERT_EQ(fixed, 1);
+    std::ofstream(scene, std::ios::trunc) << doc.dump();
+    const auto out = dir.path() / "report";
+    const test::ProcessRun run =
+        test::runFireline({"balance", "--assets", assets.string(), "--levels", "0:0", "--seeds", "1",
+                           "--skills", "0.5", "--jobs", "1", "--limit", "4", "--out", out.string()},
+                          dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string csv = test::readFile(out / "report.csv");
+    EXPECT_NE(csv.find("\n0,Desert Outpost,0,,0.50,1,0,0.000,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("played 0:3, not 0:0 ×1"), std::string::npos) << csv;
 }
 
 TEST(BalanceReport, RefusesBadOptions) {
