@@ -53,6 +53,7 @@ BalanceRow fold(LevelId level, float skill, const std::vector<const BotRunResult
     if (!runs.empty()) {
         row.meanCoins /= row.runs;
         row.meanDamage /= row.runs;
+        row.meanKills = static_cast<double>(kills) / row.runs;
         row.medianSeconds = median(seconds);
         row.minSeconds = *std::min_element(seconds.begin(), seconds.end());
         row.maxSeconds = *std::max_element(seconds.begin(), seconds.end());
@@ -199,13 +200,15 @@ std::string BalanceReport::markdown() const {
                 md += "**Flagged: " + *why + ".**\n\n";
             }
             md +=
-                "| skill | runs | win rate | median time (s) | time range (s) | coins | damage taken | "
-                "shots per kill | failures |\n|---|---|---|---|---|---|---|---|---|\n";
+                "| skill | runs | win rate | median time (s) | time range (s) | coins | damage taken | kills "
+                "| "
+                "shots per kill | failures |\n|---|---|---|---|---|---|---|---|---|---|\n";
         }
         md += "| " + format("%.2f", row.skill) + " | " + std::to_string(row.runs) + " | " +
               format("%.0f%%", 100.0 * row.winRate()) + " | " + format("%.1f", row.medianSeconds) + " | " +
               format("%.1f", row.minSeconds) + "–" + format("%.1f", row.maxSeconds) + " | " +
               format("%.0f", row.meanCoins) + " | " + format("%.0f", row.meanDamage) + " | " +
+              format("%.1f", row.meanKills) + " | " +
               (row.shotsPerKill ? format("%.1f", *row.shotsPerKill) : std::string("-")) + " | " +
               row.failureText() + " |\n";
     }
@@ -215,7 +218,7 @@ std::string BalanceReport::markdown() const {
 std::string BalanceReport::csv() const {
     std::string out =
         "environment,environment_name,level,kill_target,skill,runs,wins,win_rate,median_seconds,min_seconds,"
-        "max_seconds,mean_coins,mean_damage,shots_per_kill,failures,flag\n";
+        "max_seconds,mean_coins,mean_damage,mean_kills,shots_per_kill,failures,flag\n";
     for (const BalanceRow& row : rows()) {
         const std::string failures = row.failureText() == "-" ? "" : row.failureText();
         out += std::to_string(row.level.environment) + "," +
@@ -225,6 +228,7 @@ std::string BalanceReport::csv() const {
                "," + format("%.3f", row.winRate()) + "," + format("%.2f", row.medianSeconds) + "," +
                format("%.2f", row.minSeconds) + "," + format("%.2f", row.maxSeconds) + "," +
                format("%.1f", row.meanCoins) + "," + format("%.1f", row.meanDamage) + "," +
+               format("%.2f", row.meanKills) + "," +
                (row.shotsPerKill ? format("%.2f", *row.shotsPerKill) : std::string()) + "," +
                csvField(failures) + "," + csvField(flag(row.level).value_or("")) + "\n";
     }

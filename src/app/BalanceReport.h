@@ -22,6 +22,7 @@ struct BalanceRow {
     double maxSeconds = 0.0;
     double meanCoins = 0.0;
     double meanDamage = 0.0;
+    double meanKills = 0.0;               // beside the kill target: how far into the level the runs got
     std::optional<double> shotsPerKill;   // none without a kill
     std::map<std::string, int> failures;  // cause -> runs
 

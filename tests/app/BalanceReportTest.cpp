@@ -123,7 +123,8 @@ TEST(BalanceReport, FoldsRunsPerLevelAndSkillAndFlagsTheLevelsOutOfBalance) {
     EXPECT_NE(md.find("## Desert Outpost (environment 0), level 1 (index 0)\n\nKill target: 5 enemies."),
               std::string::npos)
         << md;
-    EXPECT_NE(md.find("| 0.90 | 3 | 67% | 60.0 | 30.0–80.0 | 67 | 80 | 5.0 | health ×1 |"), std::string::npos)
+    EXPECT_NE(md.find("| 0.90 | 3 | 67% | 60.0 | 30.0–80.0 | 67 | 80 | 8.0 | 5.0 | health ×1 |"),
+              std::string::npos)
         << md;
     EXPECT_NE(md.find("## Harbour, District (environment 1), level 2 (index 1)\n\nKill target: 6 enemies.\n\n"
                       "**Flagged: every skill wins it"),
@@ -133,8 +134,9 @@ TEST(BalanceReport, FoldsRunsPerLevelAndSkillAndFlagsTheLevelsOutOfBalance) {
     EXPECT_NE(md.find("| Desert Outpost (0) | 2 | 6 | 0% / 0% | no skill wins it |"), std::string::npos)
         << md;
     const std::string csv = report.csv();
-    EXPECT_NE(csv.find("\n0,Desert Outpost,0,5,0.90,3,2,0.667,60.00,30.00,80.00,66.7,80.0,5.00,health ×1,\n"),
-              std::string::npos)
+    EXPECT_NE(
+        csv.find("\n0,Desert Outpost,0,5,0.90,3,2,0.667,60.00,30.00,80.00,66.7,80.0,8.00,5.00,health ×1,\n"),
+        std::string::npos)
         << csv;
     EXPECT_NE(csv.find("\"Time ×1, health ×1\""), std::string::npos);
     EXPECT_NE(csv.find("\n0,Desert Outpost,1,6,0.10,1,0,0.000,900.00"), std::string::npos);
