@@ -23,10 +23,15 @@ constexpr float kSightRange = 90.0f;
 constexpr int kSightColumns = 11;
 constexpr float kHalfView = 40.0f;  // degrees either side of the view's centre the rays fan over
 constexpr double kForgetAfter = 2.5;
-constexpr float kFireWithin = 4.0f;  // degrees between the aim and the target
+constexpr double kStillThere = 0.3;
+constexpr double kBurstPause =
+    0.35;  // long enough for the climb of a burst to settle  // seconds a sighting is trusted to fire on
+constexpr float kSlackFireWithin = 4.0f;  // degrees between the view and the aim, at the lowest skill
 constexpr float kCloseEnough = 12.0f;
 constexpr float kWaypointReached = 0.8f;
 constexpr float kEyeHeight = 1.6f;
+constexpr float kChestHeight = 1.2f;  // above a soldier's feet
+constexpr float kSteerShare = 0.2f;
 
 float lerp(float a, float b, float t) {
     return a + (b - a) * t;
@@ -55,31 +60,16 @@ Vector3 flat(const Vector3& v) {
     return Vector3{v.x, 0.0f, v.z}.normalized();
 }
 
-const char* const kControls[] = {"Fire", "Reload", "Sprint", "Select Next Weapon"};
+const char* const kControls[] = {"Fire", "Reload", "Sprint", "Select Next Weapon", "Select Previous Weapon"};
 constexpr const char* kHealthBar = "Canvas/GamePlay/Vitals/HealthBar";
 constexpr const char* kAmmoCounter = "Canvas/GamePlay/WeaponHud/Ammo";
-// Below this share of health the bot breaks off and backs away, for this long, before it fights again.
-constexpr float kHurtBelow = 0.45f;
-constexpr double kCoverSeconds = 4.0;
+constexpr const char* kHitMarker = "Canvas/GamePlay/HitMarker";
+// Each time this share of health is lost in a fight the bot makes for cover.
+constexpr float kCoverEvery = 0.2f;
+constexpr int kCoverDirections = 12;
+constexpr double kCoverRest = 1.5;     // seconds in cover, loaded, before going back out
+constexpr double kCoverLongest = 7.0;  // cover not reached or left by then is given up
 
-// The integers of a text in order: "Rifle 12/90" gives 12 and 90.
-std::vector<int> numbersIn(const std::string& text) {
-    std::vector<int> out;
-    int value = -1;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            value = (value < 0 ? 0 : value * 10) + (c - '0');
-            value = std::min(value, 1000000);
-        } else if (value >= 0) {
-            out.push_back(value);
-            value = -1;
-        }
-    }
-    if (value >= 0) {
-        out.push_back(value);
-    }
-    return out;
-}
 const char* const kAxes[] = {"Joystick Move X", "Joystick Move Y", "Mouse X", "Mouse Y"};
 
 }  // namespace
@@ -107,11 +97,11 @@ void PlayerBot::sceneChanged() {
     nextPerception_ = 0.0;
     active_ = false;
     health_ = 1.0f;
-    armed_ = true;
-    magazine_ = reserve_ = -1;
-    nextSwitch_ = 0.0;
-    switchHeld_ = false;
-    coverUntil_ = 0.0;
+    counter_ = CounterReading{};
+    weapons_ = WeaponChoice{};
+    triggerDown_ = false;
+    cover_.reset();
+    coverHealth_ = 1.0f;
 }
 
 void PlayerBot::readHud(Engine& engine) {
@@ -120,30 +110,18 @@ void PlayerBot::readHud(Engine& engine) {
             health_ = image->fillAmount;
         }
     }
+    const GameObject* marker = engine.world().find(kHitMarker);
+    hitMarkerShown_ = marker != nullptr && marker->activeInHierarchy();
     const GameObject* counter = engine.world().find(kAmmoCounter);
-    const Text* text = counter != nullptr ? counter->getComponent<Text>() : nullptr;
-    if (text == nullptr) {
-        return;
+    if (const Text* text = counter != nullptr ? counter->getComponent<Text>() : nullptr) {
+        counter_ = CounterReading::parse(text->text);
     }
-    const std::vector<int> numbers = numbersIn(text->text);
-    armed_ = !numbers.empty();
-    magazine_ = numbers.empty() ? -1 : numbers.front();
-    reserve_ = numbers.size() >= 2 ? numbers[1] : -1;
 }
 
-bool PlayerBot::hurt() const {
-    return health_ < kHurtBelow;
-}
-
-// Bare hands or an empty gun: the next weapon, one tap at a time, as a player would try the key.
 void PlayerBot::handleWeapon(InputSystem& input, double now) {
-    const bool dry = armed_ && magazine_ == 0 && reserve_ == 0;
-    const bool tap = !switchHeld_ && (!armed_ || dry) && now >= nextSwitch_;
-    input.setButton("Select Next Weapon", tap);
-    switchHeld_ = tap;
-    if (tap) {
-        nextSwitch_ = now + 1.5;
-    }
+    const WeaponChoice::Tap tap = weapons_.tap(counter_, hitMarkerShown_, now);
+    input.setButton("Select Next Weapon", tap == WeaponChoice::Tap::Next);
+    input.setButton("Select Previous Weapon", tap == WeaponChoice::Tap::Previous);
 }
 
 void PlayerBot::release(InputSystem& input) {
@@ -155,21 +133,31 @@ void PlayerBot::release(InputSystem& input) {
     }
 }
 
-std::optional<Vector3> PlayerBot::castForEnemy(Engine& engine, const Vector3& from,
-                                               const Vector3& dir) const {
+// What a ray from the eye can meet: everything but the player's own body.
+std::uint32_t PlayerBot::sightMask(Engine& engine) const {
     std::uint32_t mask = kDefaultRaycastLayers;
     if (const GameObject* self = engine.world().findWithTag("Player")) {
         mask &= ~layerBit(self->layer());
     }
-    const auto hit = engine.physics().raycast(from, dir, kSightRange, mask);
+    return mask;
+}
+
+std::optional<Vector3> PlayerBot::castForEnemy(Engine& engine, const Vector3& from,
+                                               const Vector3& dir) const {
+    const auto hit = engine.physics().raycast(from, dir, kSightRange, sightMask(engine));
     if (!hit || !hit->gameObject().compareTag("Flesh")) {
         return std::nullopt;
     }
-    const AimTarget* who = hit->gameObject().getComponentInParent<AimTarget>();
-    if (who == nullptr || who->isFriendOfPlayer()) {
-        return std::nullopt;
+    // A limb is a thin mark: the aim goes to the middle of the body it belongs to, chest-high.
+    for (const Transform* t = &hit->gameObject().transform(); t != nullptr; t = t->parent()) {
+        if (const AimTarget* who = t->gameObject().getComponent<AimTarget>()) {
+            if (who->isFriendOfPlayer()) {
+                return std::nullopt;
+            }
+            return t->position() + t->up() * kChestHeight;
+        }
     }
-    return hit->point;
+    return std::nullopt;
 }
 
 void PlayerBot::perceive(Engine& engine, const Transform& eye, double now) {
@@ -224,27 +212,39 @@ void PlayerBot::perceive(Engine& engine, const Transform& eye, double now) {
 void PlayerBot::steer(InputSystem& input, const Transform& eye, const Look& wanted, float dt) {
     const Look now{yawOf(eye.forward()), pitchOf(eye.forward())};
     if (hasLastLook_) {
-        // Learn how far a unit of the look axes turns the view, as a hand learns a mouse.
-        const auto learn = [](float& gain, float moved, float axis) {
-            if (std::fabs(axis) > 0.05f && std::fabs(moved) < 60.0f) {
-                const float seen = moved / axis;
-                // Slowly, and never so small the axes would stop reaching the view.
-                const float next = lerp(gain, seen, 0.05f);
-                gain = std::copysign(std::clamp(std::fabs(next), 0.5f, 30.0f), next);
-            }
-        };
-        learn(gainX_, wrap(now.yaw - lastLook_.yaw), lastAxisX_);
-        learn(gainY_, now.pitch - lastLook_.pitch, lastAxisY_);
+        gainX_.observe(wrap(now.yaw - lastLook_.yaw), lastAxisX_);
+        gainY_.observe(now.pitch - lastLook_.pitch, lastAxisY_);
     }
+    // The view eases towards where the axes sent it, so only part of the error is asked for each frame;
+    // asking for all of it would overshoot and swing.
     const float most = turnRateDegrees() * dt;
-    const float dx = std::clamp(wrap(wanted.yaw - now.yaw) * 0.35f, -most, most);
-    const float dy = std::clamp((wanted.pitch - now.pitch) * 0.35f, -most, most);
-    lastAxisX_ = std::fabs(gainX_) > 0.05f ? dx / gainX_ : 0.0f;
-    lastAxisY_ = std::fabs(gainY_) > 0.05f ? dy / gainY_ : 0.0f;
+    const float dx = std::clamp(wrap(wanted.yaw - now.yaw) * kSteerShare, -most, most);
+    const float dy = std::clamp((wanted.pitch - now.pitch) * kSteerShare, -most, most);
+    lastAxisX_ = dx / gainX_.gain();
+    lastAxisY_ = dy / gainY_.gain();
     input.setAxis("Mouse X", lastAxisX_);
     input.setAxis("Mouse Y", lastAxisY_);
     lastLook_ = now;
     hasLastLook_ = true;
+}
+
+void PlayerBot::AxisGain::observe(float moved, float axis) {
+    // A jump no hand made (a respawn, a scripted turn) teaches nothing.
+    if (std::fabs(axis) < 1e-3f || std::fabs(moved) > 60.0f) {
+        return;
+    }
+    // A least-squares fit of turn against axis over the last second or two.
+    constexpr float kKeep = 0.98f;
+    movedTimesAxis_ = movedTimesAxis_ * kKeep + moved * axis;
+    axisSquared_ = axisSquared_ * kKeep + axis * axis;
+}
+
+float PlayerBot::AxisGain::gain() const {
+    // Right and up turn the view right and up, as on any mouse; only how far is learned.
+    if (axisSquared_ < 1e-4f) {
+        return kStartGain;
+    }
+    return std::clamp(movedTimesAxis_ / axisSquared_, 0.3f, 30.0f);
 }
 
 Vector3 PlayerBot::nextWaypoint(Engine& engine, const Vector3& feet, double now) {
@@ -259,9 +259,11 @@ Vector3 PlayerBot::nextWaypoint(Engine& engine, const Vector3& feet, double now)
     if (nav == nullptr || now < pathUntil_ - 1e-9) {
         return feet;
     }
-    // Towards the last enemy seen, or a wander to somewhere else on the mesh.
+    // To cover, towards the last enemy seen, or a wander to somewhere else on the mesh.
     std::uniform_real_distribution<float> spread(-35.0f, 35.0f);
-    const Vector3 goal = target_ ? target_->point : feet + Vector3{spread(random_), 0.0f, spread(random_)};
+    const Vector3 goal = cover_    ? *cover_
+                         : target_ ? target_->point
+                                   : feet + Vector3{spread(random_), 0.0f, spread(random_)};
     const NavPath path = nav->calculatePath(feet, goal);
     path_ = path.corners;
     pathIndex_ = path_.empty() ? 0 : 1;
@@ -269,14 +271,80 @@ Vector3 PlayerBot::nextWaypoint(Engine& engine, const Vector3& feet, double now)
     return pathIndex_ < path_.size() ? path_[pathIndex_] : feet;
 }
 
+// The sight line from where the enemy was to an eye standing at the spot meets something solid first.
+bool PlayerBot::hiddenFrom(Engine& engine, const Vector3& threat, const Vector3& spot) const {
+    const Vector3 eye = spot + Vector3{0.0f, kEyeHeight, 0.0f};
+    const Vector3 line = eye - threat;
+    const float length = line.length();
+    if (length < 1.0f) {
+        return false;
+    }
+    const auto hit = engine.physics().raycast(threat, line / length, length, sightMask(engine));
+    return hit && hit->distance < length - 0.3f && !hit->gameObject().compareTag("Flesh");
+}
+
+// The nearest spot on the mesh, a few steps away, that the enemy cannot see.
+std::optional<Vector3> PlayerBot::findCover(Engine& engine, const Vector3& feet,
+                                            const Vector3& threat) const {
+    const NavigationSystem* nav = engine.system<NavigationSystem>();
+    if (nav == nullptr) {
+        return std::nullopt;
+    }
+    for (const float radius : {3.0f, 6.0f, 10.0f}) {
+        std::optional<Vector3> best;
+        for (int i = 0; i < kCoverDirections; ++i) {
+            const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / kCoverDirections;
+            const Vector3 probe = feet + Vector3{std::sin(a) * radius, 0.0f, std::cos(a) * radius};
+            const auto spot = nav->nearestPoint(probe, Vector3{1.5f, 3.0f, 1.5f});
+            if (spot && (!best || Vector3::distance(*spot, feet) < Vector3::distance(*best, feet)) &&
+                hiddenFrom(engine, threat, *spot)) {
+                best = spot;
+            }
+        }
+        if (best) {
+            return best;
+        }
+    }
+    return std::nullopt;
+}
+
+// Hurt again, or out of rounds, in sight of an enemy: to the nearest cover, to reload and wait a moment
+// there, then back into the fight.
+void PlayerBot::takeCover(Engine& engine, const Transform& eye, double now) {
+    const Vector3 feet = eye.position() - Vector3{0.0f, kEyeHeight, 0.0f};
+    if (cover_) {
+        const bool arrived = Vector3::distance(*cover_, feet) < kWaypointReached * 2.0f;
+        if (arrived && coverArrived_ < 0.0) {
+            coverArrived_ = now;
+        }
+        const bool rested = coverArrived_ >= 0.0 && now - coverArrived_ > kCoverRest && counter_.loaded();
+        if (rested || now > coverUntil_) {
+            cover_.reset();
+            path_.clear();
+        }
+        return;
+    }
+    const bool hurtAgain = health_ < coverHealth_ - kCoverEvery;
+    const bool empty = counter_.gun() && *counter_.magazine == 0;
+    if (!target_ || (!hurtAgain && !empty)) {
+        return;
+    }
+    coverHealth_ = health_;
+    cover_ = findCover(engine, feet, target_->point);
+    if (cover_) {
+        path_.clear();
+        pathUntil_ = 0.0;
+        coverArrived_ = -1.0;
+        coverUntil_ = now + kCoverLongest;
+    }
+}
+
 void PlayerBot::walk(Engine& engine, InputSystem& input, const Transform& eye, double now) {
     const Vector3 feet = eye.position() - Vector3{0.0f, kEyeHeight, 0.0f};
     Vector3 wanted;
-    if (now < coverUntil_) {
-        // Backing off: away from the last enemy seen, along the way the mesh allows.
-        const Vector3 away = target_ ? flat(eye.position() - target_->point) : flat(eye.forward()) * -1.0f;
-        wanted = away;
-        path_.clear();
+    if (cover_) {
+        const Vector3 to = nextWaypoint(engine, feet, now) - feet;
+        wanted = Vector3{to.x, 0.0f, to.z}.length() > 0.2f ? flat(to) : Vector3{};
     } else if (target_ && Vector3::distance(target_->point, eye.position()) < kCloseEnough) {
         // Near enough to fight: stand and strafe a little, which spoils the soldiers' aim.
         const float side = std::sin(static_cast<float>(now) * 1.3f);
@@ -288,6 +356,69 @@ void PlayerBot::walk(Engine& engine, InputSystem& input, const Transform& eye, d
     }
     input.setAxis("Joystick Move Y", std::clamp(wanted.dot(flat(eye.forward())), -1.0f, 1.0f));
     input.setAxis("Joystick Move X", std::clamp(wanted.dot(flat(eye.right())), -1.0f, 1.0f));
+}
+
+// Short bursts: a gun held on the trigger climbs and spreads, so a steady hand lets go after a few rounds
+// and fires again once it has settled; a less able one sprays longer.
+bool PlayerBot::burstAllows(double now) {
+    const int rounds = counter_.magazine.value_or(0);
+    if (now < burstPauseUntil_) {
+        burstFrom_ = rounds;
+        return false;
+    }
+    if (rounds > burstFrom_ || now - lastPull_ > kBurstPause) {
+        burstFrom_ = rounds;  // reloaded, or a new burst after a pause of its own
+    }
+    lastPull_ = now;
+    if (burstFrom_ - rounds >= static_cast<int>(std::lround(lerp(12.0f, 4.0f, skill_)))) {
+        burstPauseUntil_ = now + kBurstPause;
+        return false;
+    }
+    return true;
+}
+
+// Turns the view towards the enemy held, or looks about; true when the moment to fire has come.
+bool PlayerBot::aim(Engine& engine, InputSystem& input, const Transform& eye, double now, float dt) {
+    Look wanted;
+    bool onTarget = false;
+    if (target_) {
+        // The error shrinks as the aim is held on the same enemy.
+        const float settle = std::exp(-static_cast<float>(now - holdingSince_) / lerp(1.5f, 0.35f, skill_));
+        const Vector3 to = target_->point - eye.position();
+        wanted = {yawOf(to) + aimError_.yaw * settle, pitchOf(to) + aimError_.pitch * settle};
+        const Vector3 f = eye.forward();
+        // An enemy under the crosshair is fired on; a less able hand also fires once the view is near
+        // where it means to aim, while the enemy is still where it was last seen.
+        const float slack = now - target_->seenAt < kStillThere ? lerp(kSlackFireWithin, 0.0f, skill_) : 0.0f;
+        onTarget =
+            castForEnemy(engine, eye.position(), f).has_value() ||
+            (std::fabs(wrap(wanted.yaw - yawOf(f))) < slack && std::fabs(wanted.pitch - pitchOf(f)) < slack);
+    } else {
+        // Looking about while walking: the way ahead, swept from side to side.
+        sweep_ += dt;
+        const Vector3 ahead = path_.size() > pathIndex_ ? path_[pathIndex_] - eye.position() : eye.forward();
+        wanted = {yawOf(ahead) + 50.0f * std::sin(sweep_ * 0.9f), 0.0f};
+    }
+    steer(input, eye, wanted, dt);
+    return onTarget;
+}
+
+// The trigger is pulled and let go on alternate frames: a semi-automatic weapon fires once a pull, an
+// automatic one still fires at its own rate.
+void PlayerBot::pullTrigger(InputSystem& input, bool onTarget, double now) {
+    const bool shoot = onTarget && counter_.loaded() && burstAllows(now);
+    triggerDown_ = shoot && !triggerDown_;
+    input.setButton("Fire", triggerDown_);
+}
+
+// A lull, or cover, is the time to reload, as a player would; an empty magazine is reloaded at once.
+void PlayerBot::reload(InputSystem& input, double now) {
+    const bool quiet = !target_ || cover_.has_value();
+    const bool reload = counter_.gun() && now >= nextReload_ && (*counter_.magazine == 0 || quiet);
+    input.setButton("Reload", reload);
+    if (reload) {
+        nextReload_ = now + (*counter_.magazine == 0 ? 1.0 : 6.0);
+    }
 }
 
 void PlayerBot::frame(Engine& engine, float dt) {
@@ -309,38 +440,11 @@ void PlayerBot::frame(Engine& engine, float dt) {
         nextPerception_ = now + lerp(0.25f, 0.08f, skill_);
     }
     readHud(engine);
-    if (hurt() && target_ && now >= coverUntil_ + kCoverSeconds) {
-        coverUntil_ = now + kCoverSeconds;
-    }
+    takeCover(engine, eye, now);
     handleWeapon(input, now);
     walk(engine, input, eye, now);
-    Look wanted;
-    bool onTarget = false;
-    if (target_) {
-        // The error shrinks as the aim is held on the same enemy.
-        const float settle = std::exp(-static_cast<float>(now - holdingSince_) / lerp(1.5f, 0.35f, skill_));
-        const Vector3 to = target_->point - eye.position();
-        wanted = {yawOf(to) + aimError_.yaw * settle, pitchOf(to) + aimError_.pitch * settle};
-        const Vector3 f = eye.forward();
-        onTarget = std::fabs(wrap(wanted.yaw - yawOf(f))) < kFireWithin &&
-                   std::fabs(wanted.pitch - pitchOf(f)) < kFireWithin;
-    } else {
-        // Looking about while walking: the way ahead, swept from side to side.
-        sweep_ += dt;
-        const Vector3 ahead = path_.size() > pathIndex_ ? path_[pathIndex_] - eye.position() : eye.forward();
-        wanted = {yawOf(ahead) + 50.0f * std::sin(sweep_ * 0.9f), 0.0f};
-    }
-    steer(input, eye, wanted, dt);
-    const bool backingOff = now < coverUntil_;
-    input.setButton("Fire", onTarget && armed_ && magazine_ != 0 && !backingOff);
-    // A lull, or backing off out of the fight, is the time to reload, as a player would; an empty
-    // magazine is reloaded at once.
-    const bool quiet = !target_ || backingOff;
-    const bool reload = armed_ && now >= nextReload_ && (magazine_ == 0 || quiet);
-    input.setButton("Reload", reload);
-    if (reload) {
-        nextReload_ = now + (magazine_ == 0 ? 1.0 : 6.0);
-    }
+    pullTrigger(input, aim(engine, input, eye, now, dt), now);
+    reload(input, now);
 }
 
 }  // namespace fl

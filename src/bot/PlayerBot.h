@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "bot/WeaponChoice.h"
 #include "platform/math/Vector3.h"
 
 namespace fl {
@@ -46,10 +47,17 @@ class PlayerBot {
     void walk(Engine& engine, InputSystem& input, const Transform& eye, double now);
     Vector3 nextWaypoint(Engine& engine, const Vector3& feet, double now);
     void release(InputSystem& input);
-    // What the HUD shows: the health bar's fill and the ammunition counter.
+    // What the HUD shows: the health bar's fill, the ammunition counter and the hit marker.
     void readHud(Engine& engine);
     void handleWeapon(InputSystem& input, double now);
-    bool hurt() const;
+    std::uint32_t sightMask(Engine& engine) const;
+    bool hiddenFrom(Engine& engine, const Vector3& threat, const Vector3& spot) const;
+    std::optional<Vector3> findCover(Engine& engine, const Vector3& feet, const Vector3& threat) const;
+    void takeCover(Engine& engine, const Transform& eye, double now);
+    bool burstAllows(double now);
+    bool aim(Engine& engine, InputSystem& input, const Transform& eye, double now, float dt);
+    void pullTrigger(InputSystem& input, bool onTarget, double now);
+    void reload(InputSystem& input, double now);
 
     float skill_;
     std::mt19937_64 random_;
@@ -57,8 +65,20 @@ class PlayerBot {
     std::optional<Sighting> noticed_;  // seen, not yet reacted to
     double holdingSince_ = 0.0;
     Look aimError_;
-    float gainX_ = 3.0f;  // degrees the view turns per unit of look axis, learned by watching it turn
-    float gainY_ = 3.0f;
+    // Degrees the view turns per unit of a look axis, learned by watching it turn.
+    class AxisGain {
+      public:
+        void observe(float moved, float axis);
+        float gain() const;
+
+      private:
+        static constexpr float kStartGain = 3.0f;
+        float movedTimesAxis_ = 0.0f;
+        float axisSquared_ = 0.0f;
+    };
+
+    AxisGain gainX_;
+    AxisGain gainY_;
     Look lastLook_;
     float lastAxisX_ = 0.0f;
     float lastAxisY_ = 0.0f;
@@ -70,12 +90,17 @@ class PlayerBot {
     double pathUntil_ = 0.0;
     float sweep_ = 0.0f;
     float health_ = 1.0f;  // the health bar's fill, 0-1
-    bool armed_ = true;    // the counter shows rounds, not a bare name (hands, a blade)
-    int magazine_ = -1;    // rounds in the magazine as the counter shows them
-    int reserve_ = -1;
-    double nextSwitch_ = 0.0;
-    bool switchHeld_ = false;
-    double coverUntil_ = 0.0;  // backing off out of the fight until then
+    CounterReading counter_;
+    bool hitMarkerShown_ = false;
+    WeaponChoice weapons_;
+    bool triggerDown_ = false;
+    int burstFrom_ = 0;  // rounds in the magazine when the burst began
+    double lastPull_ = -1.0;
+    double burstPauseUntil_ = 0.0;
+    std::optional<Vector3> cover_;  // where the bot is taking cover, while it does
+    double coverArrived_ = -1.0;
+    double coverUntil_ = 0.0;
+    float coverHealth_ = 1.0f;  // health when it last made for cover
     bool active_ = false;
 };
 
