@@ -74,12 +74,12 @@ BENCHMARK(BM_WholeMission)
     ->Iterations(5)
     ->UseRealTime();
 
-// The balance command's grid as far as this machine allows in a benchmark: levels 0-1 x 2 seeds x
-// 2 skills, four at a time.
+// The balance command's grid as far as this machine allows in a benchmark: the first two levels of the
+// desert x 2 seeds x 2 skills, four at a time.
 void BM_BalanceReport(benchmark::State& state) {
     const auto out = std::filesystem::temp_directory_path() / "fireline-bench-balance";
     fl::BalanceOptions options;
-    options.levels = {0, 1};
+    options.levels.ids = {{0, 0}, {0, 1}};
     options.seeds = 2;
     options.skills = {0.3f, 0.9f};
     options.jobs = static_cast<int>(state.range(0));

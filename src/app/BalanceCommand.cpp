@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "app/BalanceReport.h"
+#include "app/GameRunner.h"
 #include "core/GameConfiguration.h"
+#include "core/GameMode.h"
 #include "platform/services/Log.h"
 #include "platform/services/PreferenceStore.h"
 
@@ -25,37 +27,11 @@ namespace fl {
 
 namespace {
 
-constexpr int kMaxLevel = 99;
-
 template <class N>
 bool parseNumber(std::string_view text, N& out) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
-}
-
-// "0-9", "3", "0,2,5" or a mix: "0-2,7".
-bool parseLevels(const std::string& text, std::vector<int>& out) {
-    out.clear();
-    std::stringstream parts(text);
-    for (std::string part; std::getline(parts, part, ',');) {
-        const auto dash = part.find('-');
-        int from = 0;
-        int to = 0;
-        if (dash == std::string::npos ? !parseNumber(part, from)
-                                      : !parseNumber(std::string_view(part).substr(0, dash), from) ||
-                                            !parseNumber(std::string_view(part).substr(dash + 1), to)) {
-            return false;
-        }
-        to = dash == std::string::npos ? from : to;
-        if (from < 0 || to < from || to > kMaxLevel) {
-            return false;
-        }
-        for (int l = from; l <= to; ++l) {
-            out.push_back(l);
-        }
-    }
-    return !out.empty();
 }
 
 bool parseSkills(const std::string& text, std::vector<float>& out) {
@@ -73,7 +49,8 @@ bool parseSkills(const std::string& text, std::vector<float>& out) {
 }
 
 struct Job {
-    int level = 0;
+    LevelId level;
+    int scene = 0;
     float skill = 0.0f;
     std::uint64_t seed = 0;
     std::filesystem::path dir;
@@ -85,7 +62,8 @@ std::string skillText(float skill) {
     return text;
 }
 
-// The level is chosen as the player's store would hold it: a fresh data folder per run.
+// The level is chosen as the mode and level screens leave the player's store: a mission, not the endless
+// run, in the chosen environment at the chosen level. A fresh data folder per run.
 std::optional<std::string> prepare(const Job& job) {
     std::error_code ec;
     std::filesystem::create_directories(job.dir, ec);
@@ -94,7 +72,12 @@ std::optional<std::string> prepare(const Job& job) {
     }
     Log quiet;
     const auto store = PreferenceStore::open(job.dir / "preferences.sqlite", quiet);
-    if (!store->setInt(GameConfiguration::selectedLevelKey(0), job.level)) {
+    const bool written =
+        store->setString(GameConfiguration::InfiniteModeKey, "No") &&
+        store->setInt(GameConfiguration::KEY_MODE, static_cast<int>(GameMode::Missions)) &&
+        store->setInt(GameConfiguration::SelectedEnvironmentKey, job.level.environment) &&
+        store->setInt(GameConfiguration::selectedLevelKey(job.level.environment), job.level.level);
+    if (!written) {
         return "cannot write the level into " + job.dir.string();
     }
     return std::nullopt;
@@ -104,9 +87,12 @@ std::optional<pid_t> start(const Job& job, const BalanceOptions& o, const std::f
     char limit[32];
     std::snprintf(limit, sizeof limit, "%g", o.limit);
     std::vector<std::string> words{
-        game.string(), "--headless",         "--scene",       std::to_string(o.scene),  "--bot",
-        "--skill",     skillText(job.skill), "--seed",        std::to_string(job.seed), "--seconds",
+        game.string(), "--headless",         "--scene",       std::to_string(job.scene), "--bot",
+        "--skill",     skillText(job.skill), "--seed",        std::to_string(job.seed),  "--seconds",
         limit,         "--data-dir",         job.dir.string()};
+    if (o.assets) {
+        words.insert(words.end(), {"--assets", o.assets->string()});
+    }
     std::vector<char*> argv;
     for (std::string& w : words) {
         argv.push_back(w.data());
@@ -143,6 +129,10 @@ std::string lastLine(const std::string& text) {
     return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
 }
 
+std::string levelIdText(LevelId id) {
+    return std::to_string(id.environment) + ":" + std::to_string(id.level);
+}
+
 BotRunResult collect(const Job& job, int status) {
     auto parsed = parseBotRunOutput(readAll(job.dir / "out.log"));
     BotRunResult r = parsed.value_or(BotRunResult{});
@@ -151,6 +141,12 @@ BotRunResult collect(const Job& job, int status) {
         r.cause = WIFSIGNALED(status)
                       ? "signal " + std::to_string(WTERMSIG(status))
                       : "exit " + std::to_string(WEXITSTATUS(status)) + (why.empty() ? "" : ": " + why);
+    } else if (r.played != job.level) {
+        // A run of some other level would put its figures under the wrong row.
+        r.outcome = "no result";
+        r.killTarget = 0;
+        r.cause = "played " + (r.played ? levelIdText(*r.played) : std::string("no mission")) + ", not " +
+                  levelIdText(job.level);
     }
     r.level = job.level;
     r.skill = job.skill;
@@ -168,9 +164,14 @@ void progress(std::FILE* err, std::size_t done, std::size_t total, int won,
 }  // namespace
 
 std::string balanceUsage() {
-    return "usage: fireline balance [--levels 0-9] [--seeds N] [--skills 0.3,0.6,0.9] [--jobs N] [--out "
-           "DIR]\n"
-           "                        [--limit SECONDS]\n";
+    return "usage: fireline balance [--environments LIST] [--levels LIST] [--seeds N] [--skills "
+           "0.3,0.6,0.9]\n"
+           "                        [--jobs N] [--out DIR] [--limit SECONDS] [--assets DIR]\n"
+           "  --environments  environments to play, numbered from 0 as the level screen lists them: 0-3, 1\n"
+           "                  or 0,2 (default: every environment)\n"
+           "  --levels        levels to play, numbered from 0: 0-9 or 3 in every chosen environment, 2:5 or\n"
+           "                  1:0-4 in that environment only; with only E:L items and no --environments\n"
+           "                  just those levels are played (default: every level)\n";
 }
 
 std::variant<BalanceOptions, std::string> parseBalanceCommandLine(const std::vector<std::string>& args) {
@@ -181,8 +182,8 @@ std::variant<BalanceOptions, std::string> parseBalanceCommandLine(const std::vec
             o.help = true;
             continue;
         }
-        if (a != "--levels" && a != "--seeds" && a != "--skills" && a != "--jobs" && a != "--out" &&
-            a != "--limit") {
+        if (a != "--levels" && a != "--environments" && a != "--seeds" && a != "--skills" && a != "--jobs" &&
+            a != "--out" && a != "--limit" && a != "--assets") {
             return "unknown option " + a;
         }
         if (i + 1 >= args.size()) {
@@ -191,7 +192,12 @@ std::variant<BalanceOptions, std::string> parseBalanceCommandLine(const std::vec
         const std::string& value = args[++i];
         bool ok = true;
         if (a == "--levels") {
-            ok = parseLevels(value, o.levels);
+            ok = o.levels.parseLevels(value);
+        } else if (a == "--environments") {
+            ok = o.levels.parseEnvironments(value);
+        } else if (a == "--assets") {
+            ok = !value.empty();
+            o.assets = value;
         } else if (a == "--seeds") {
             ok = parseNumber(value, o.seeds) && o.seeds >= 1 && o.seeds <= 10000;
         } else if (a == "--skills") {
@@ -215,6 +221,18 @@ std::variant<BalanceOptions, std::string> parseBalanceCommandLine(const std::vec
 }
 
 int runBalance(const BalanceOptions& o, const std::filesystem::path& game, std::FILE* out, std::FILE* err) {
+    auto environments = missionEnvironments(o.assets.value_or(defaultAssetsDir()));
+    if (const auto* fault = std::get_if<std::string>(&environments)) {
+        std::fprintf(err, "fireline balance: %s\n", fault->c_str());
+        return 2;
+    }
+    const std::vector<MissionEnvironment>& known = std::get<std::vector<MissionEnvironment>>(environments);
+    const auto resolved = resolveLevels(o.levels, known);
+    if (const auto* fault = std::get_if<std::string>(&resolved)) {
+        std::fprintf(err, "fireline balance: %s\n", fault->c_str());
+        return 2;
+    }
+    const std::vector<LevelId>& levels = std::get<std::vector<LevelId>>(resolved);
     std::error_code tempError;
     const std::filesystem::path tmp = std::filesystem::temp_directory_path(tempError);
     std::string name =
@@ -225,10 +243,11 @@ int runBalance(const BalanceOptions& o, const std::filesystem::path& game, std::
     }
     const std::filesystem::path scratch = name;
     std::vector<Job> jobs;
-    for (const int level : o.levels) {
+    for (const LevelId level : levels) {
+        const int scene = known[static_cast<std::size_t>(level.environment)].scene;
         for (const float skill : o.skills) {
             for (int seed = 1; seed <= o.seeds; ++seed) {
-                jobs.push_back({level, skill, static_cast<std::uint64_t>(seed),
+                jobs.push_back({level, scene, skill, static_cast<std::uint64_t>(seed),
                                 scratch / ("run" + std::to_string(jobs.size()))});
             }
         }
@@ -236,8 +255,8 @@ int runBalance(const BalanceOptions& o, const std::filesystem::path& game, std::
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t parallel = static_cast<std::size_t>(o.jobs > 0 ? o.jobs : static_cast<int>(cores));
     std::fprintf(err, "balance: %zu runs (%zu levels × %zu skills × %d seeds), %zu at a time\n", jobs.size(),
-                 o.levels.size(), o.skills.size(), o.seeds, parallel);
-    BalanceReport report;
+                 levels.size(), o.skills.size(), o.seeds, parallel);
+    BalanceReport report(known);
     std::map<pid_t, std::size_t> running;
     std::size_t next = 0;
     std::size_t done = 0;
@@ -288,9 +307,11 @@ int runBalance(const BalanceOptions& o, const std::filesystem::path& game, std::
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::fprintf(out, "balance: %zu runs in %.1f s wall, %d won; report in %s\n", jobs.size(), wall, won,
                  o.out.string().c_str());
-    for (const int level : o.levels) {
+    for (const LevelId level : levels) {
         if (const auto why = report.flag(level)) {
-            std::fprintf(out, "balance: level %d flagged: %s\n", level, why->c_str());
+            std::fprintf(out, "balance: %s level %d (%s) flagged: %s\n",
+                         report.environmentName(level.environment).c_str(), level.level + 1,
+                         levelIdText(level).c_str(), why->c_str());
         }
     }
     return 0;

@@ -30,7 +30,7 @@ long skillKey(float skill) {
     return std::lround(static_cast<double>(skill) * 100.0);
 }
 
-BalanceRow fold(int level, float skill, const std::vector<const BotRunResult*>& runs) {
+BalanceRow fold(LevelId level, float skill, const std::vector<const BotRunResult*>& runs) {
     BalanceRow row;
     row.level = level;
     row.skill = skill;
@@ -45,6 +45,7 @@ BalanceRow fold(int level, float skill, const std::vector<const BotRunResult*>& 
         row.meanDamage += r->damage;
         shots += r->shots;
         kills += r->kills;
+        row.killTarget = std::max(row.killTarget, r->killTarget);
         if (!r->won()) {
             ++row.failures[r->cause.empty() ? r->outcome : r->cause];
         }
@@ -52,6 +53,7 @@ BalanceRow fold(int level, float skill, const std::vector<const BotRunResult*>& 
     if (!runs.empty()) {
         row.meanCoins /= row.runs;
         row.meanDamage /= row.runs;
+        row.meanKills = static_cast<double>(kills) / row.runs;
         row.medianSeconds = median(seconds);
         row.minSeconds = *std::min_element(seconds.begin(), seconds.end());
         row.maxSeconds = *std::max_element(seconds.begin(), seconds.end());
@@ -91,12 +93,33 @@ std::string BalanceRow::failureText() const {
     return text.empty() ? "-" : text;
 }
 
+namespace {
+
+// "level 3 (index 2)": the player counts levels from 1.
+std::string levelText(int level) {
+    return "level " + std::to_string(level + 1) + " (index " + std::to_string(level) + ")";
+}
+
+}  // namespace
+
+BalanceReport::BalanceReport(std::vector<MissionEnvironment> environments)
+    : environments_(std::move(environments)) {}
+
+std::string BalanceReport::environmentName(int environment) const {
+    for (const MissionEnvironment& e : environments_) {
+        if (e.environment == environment && !e.name.empty()) {
+            return e.name;
+        }
+    }
+    return "Environment " + std::to_string(environment);
+}
+
 void BalanceReport::add(const BotRunResult& run) {
     runs_.push_back(run);
 }
 
 std::vector<BalanceRow> BalanceReport::rows() const {
-    std::map<std::pair<int, long>, std::vector<const BotRunResult*>> groups;
+    std::map<std::pair<LevelId, long>, std::vector<const BotRunResult*>> groups;
     for (const BotRunResult& r : runs_) {
         groups[{r.level, skillKey(r.skill)}].push_back(&r);
     }
@@ -107,7 +130,7 @@ std::vector<BalanceRow> BalanceReport::rows() const {
     return rows;
 }
 
-std::optional<std::string> BalanceReport::flag(int level) const {
+std::optional<std::string> BalanceReport::flag(LevelId level) const {
     bool any = false;
     bool anyWin = false;
     bool allQuick = true;
@@ -132,24 +155,60 @@ std::optional<std::string> BalanceReport::flag(int level) const {
 }
 
 std::string BalanceReport::markdown() const {
-    std::string md = "# Balance report\n\n" + std::to_string(runs_.size()) +
-                     " bot runs. Time is from the mission's start to its outcome (or to the run's limit).\n";
-    int level = -1;
-    for (const BalanceRow& row : rows()) {
-        if (row.level != level) {
-            level = row.level;
-            md += "\n## Level " + std::to_string(level + 1) + " (index " + std::to_string(level) + ")\n\n";
-            if (const auto why = flag(level)) {
+    const std::vector<BalanceRow> all = rows();
+    std::set<long> skills;
+    std::set<LevelId> levels;
+    for (const BalanceRow& row : all) {
+        skills.insert(skillKey(row.skill));
+        levels.insert(row.level);
+    }
+    std::string skillHeads;
+    for (const long skill : skills) {
+        skillHeads += (skillHeads.empty() ? "" : " / ") + format("%.2f", skill / 100.0);
+    }
+    std::string md = "# Balance report\n\n" + std::to_string(runs_.size()) + " bot runs over " +
+                     std::to_string(levels.size()) +
+                     " levels. Time is from the mission's start to its outcome (or to the run's limit).\n\n"
+                     "| environment | level | kill target | win rate at skill " +
+                     skillHeads + " | flag |\n|---|---|---|---|---|\n";
+    for (const LevelId level : levels) {
+        std::string rates;
+        int target = 0;
+        for (const long skill : skills) {
+            const auto row = std::find_if(all.begin(), all.end(), [&](const BalanceRow& r) {
+                return r.level == level && skillKey(r.skill) == skill;
+            });
+            const bool played = row != all.end();
+            rates += (rates.empty() ? "" : " / ") +
+                     (played ? format("%.0f%%", 100.0 * row->winRate()) : std::string("-"));
+            target = played ? std::max(target, row->killTarget) : target;
+        }
+        md += "| " + environmentName(level.environment) + " (" + std::to_string(level.environment) + ") | " +
+              std::to_string(level.level + 1) + " | " + (target > 0 ? std::to_string(target) : "-") + " | " +
+              rates + " | " + flag(level).value_or("-") + " |\n";
+    }
+    std::optional<LevelId> shown;
+    for (const BalanceRow& row : all) {
+        if (row.level != shown) {
+            shown = row.level;
+            md += "\n## " + environmentName(row.level.environment) + " (environment " +
+                  std::to_string(row.level.environment) + "), " + levelText(row.level.level) + "\n\n";
+            if (row.killTarget > 0) {
+                md += "Kill target: " + std::to_string(row.killTarget) + " enemies.\n\n";
+            }
+            if (const auto why = flag(row.level)) {
                 md += "**Flagged: " + *why + ".**\n\n";
             }
             md +=
-                "| skill | runs | win rate | median time (s) | time range (s) | coins | damage taken | "
-                "shots per kill | failures |\n|---|---|---|---|---|---|---|---|---|\n";
+                "| skill | runs | win rate | median time (s) | time range (s) | coins | damage taken | kills "
+                "| "
+                "shots per kill | failures |\n|---|---|---|---|---|---|---|---|---|---|\n";
         }
         md += "| " + format("%.2f", row.skill) + " | " + std::to_string(row.runs) + " | " +
               format("%.0f%%", 100.0 * row.winRate()) + " | " + format("%.1f", row.medianSeconds) + " | " +
               format("%.1f", row.minSeconds) + "–" + format("%.1f", row.maxSeconds) + " | " +
               format("%.0f", row.meanCoins) + " | " + format("%.0f", row.meanDamage) + " | " +
+              format("%.1f", row.meanKills) + " | " +
               (row.shotsPerKill ? format("%.1f", *row.shotsPerKill) : std::string("-")) + " | " +
               row.failureText() + " |\n";
     }
@@ -158,25 +217,30 @@ std::string BalanceReport::markdown() const {
 
 std::string BalanceReport::csv() const {
     std::string out =
-        "level,skill,runs,wins,win_rate,median_seconds,min_seconds,max_seconds,mean_coins,mean_damage,"
-        "shots_per_kill,failures,flag\n";
+        "environment,environment_name,level,kill_target,skill,runs,wins,win_rate,median_seconds,min_seconds,"
+        "max_seconds,mean_coins,mean_damage,mean_kills,shots_per_kill,failures,flag\n";
     for (const BalanceRow& row : rows()) {
         const std::string failures = row.failureText() == "-" ? "" : row.failureText();
-        out += std::to_string(row.level) + "," + format("%.2f", row.skill) + "," + std::to_string(row.runs) +
-               "," + std::to_string(row.wins) + "," + format("%.3f", row.winRate()) + "," +
-               format("%.2f", row.medianSeconds) + "," + format("%.2f", row.minSeconds) + "," +
-               format("%.2f", row.maxSeconds) + "," + format("%.1f", row.meanCoins) + "," +
-               format("%.1f", row.meanDamage) + "," +
+        out += std::to_string(row.level.environment) + "," +
+               csvField(environmentName(row.level.environment)) + "," + std::to_string(row.level.level) +
+               "," + (row.killTarget > 0 ? std::to_string(row.killTarget) : std::string()) + "," +
+               format("%.2f", row.skill) + "," + std::to_string(row.runs) + "," + std::to_string(row.wins) +
+               "," + format("%.3f", row.winRate()) + "," + format("%.2f", row.medianSeconds) + "," +
+               format("%.2f", row.minSeconds) + "," + format("%.2f", row.maxSeconds) + "," +
+               format("%.1f", row.meanCoins) + "," + format("%.1f", row.meanDamage) + "," +
+               format("%.2f", row.meanKills) + "," +
                (row.shotsPerKill ? format("%.2f", *row.shotsPerKill) : std::string()) + "," +
                csvField(failures) + "," + csvField(flag(row.level).value_or("")) + "\n";
     }
     return out;
 }
 
-// Bars of the win rate per skill, grouped by level, on the left scale; the median time as a dot on the right.
+// Bars of the win rate per skill, grouped by level and the levels by environment, on the left scale; the
+// median time as a dot on the right.
 std::string BalanceReport::svg() const {
+    constexpr double kLevelWidth = 60.0;
     const std::vector<BalanceRow> all = rows();
-    std::set<int> levels;
+    std::set<LevelId> levels;
     std::set<long> skills;
     double longest = 1.0;
     for (const BalanceRow& row : all) {
@@ -184,16 +248,16 @@ std::string BalanceReport::svg() const {
         skills.insert(skillKey(row.skill));
         longest = std::max(longest, row.maxSeconds);
     }
-    const double plotW = 60.0 * std::max<std::size_t>(levels.size(), 1);
+    const double plotW = kLevelWidth * std::max<std::size_t>(levels.size(), 1);
     const double left = 60.0, top = 30.0, plotH = 200.0;
-    const double width = left + plotW + 70.0, height = top + plotH + 60.0;
+    const double width = left + plotW + 70.0, height = top + plotH + 76.0;
     const double bar = 48.0 / std::max<std::size_t>(skills.size(), 1);
     std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + format("%.0f", width) +
                     "\" height=\"" + format("%.0f", height) +
                     "\" font-family=\"sans-serif\" font-size=\"11\">\n";
     s += "<text x=\"" + format("%.0f", left) +
          "\" y=\"18\">Win rate (bars, left) and median time (dots, right) "
-         "by level</text>\n";
+         "by environment and level</text>\n";
     s += "<line x1=\"" + format("%.0f", left) + "\" y1=\"" + format("%.0f", top + plotH) + "\" x2=\"" +
          format("%.0f", left + plotW) + "\" y2=\"" + format("%.0f", top + plotH) + "\" stroke=\"black\"/>\n";
     for (int pct = 0; pct <= 100; pct += 50) {
@@ -205,10 +269,21 @@ std::string BalanceReport::svg() const {
     }
     static const char* const kColours[] = {"#d95f02", "#7570b3", "#1b9e77", "#e7298a", "#66a61e"};
     int li = 0;
-    for (const int level : levels) {
-        const double x0 = left + 60.0 * li + 6.0;
+    std::optional<int> environment;
+    for (const LevelId level : levels) {
+        const double x0 = left + kLevelWidth * li + 6.0;
+        if (level.environment != environment) {
+            // Each environment's levels under its name, apart from the previous environment's.
+            environment = level.environment;
+            const double edge = left + kLevelWidth * li;
+            s += "<line x1=\"" + format("%.0f", edge) + "\" y1=\"" + format("%.0f", top) + "\" x2=\"" +
+                 format("%.0f", edge) + "\" y2=\"" + format("%.0f", top + plotH + 36) +
+                 "\" stroke=\"#999\"/>\n";
+            s += "<text x=\"" + format("%.0f", edge + 4) + "\" y=\"" + format("%.0f", top + plotH + 32) +
+                 "\">" + xmlText(environmentName(level.environment)) + "</text>\n";
+        }
         s += "<text x=\"" + format("%.0f", x0 + 14) + "\" y=\"" + format("%.0f", top + plotH + 16) + "\">L" +
-             std::to_string(level + 1) + (flag(level) ? " !" : "") + "</text>\n";
+             std::to_string(level.level + 1) + (flag(level) ? " !" : "") + "</text>\n";
         int si = 0;
         for (const long skill : skills) {
             const auto row = std::find_if(all.begin(), all.end(), [&](const BalanceRow& r) {
@@ -232,9 +307,9 @@ std::string BalanceReport::svg() const {
     int si = 0;
     for (const long skill : skills) {
         const double x = left + 90.0 * si;
-        s += "<rect x=\"" + format("%.0f", x) + "\" y=\"" + format("%.0f", top + plotH + 30) +
+        s += "<rect x=\"" + format("%.0f", x) + "\" y=\"" + format("%.0f", top + plotH + 46) +
              "\" width=\"10\" height=\"10\" fill=\"" + kColours[si % 5] + "\"/>\n";
-        s += "<text x=\"" + format("%.0f", x + 14) + "\" y=\"" + format("%.0f", top + plotH + 39) + "\">" +
+        s += "<text x=\"" + format("%.0f", x + 14) + "\" y=\"" + format("%.0f", top + plotH + 55) + "\">" +
              xmlText("skill " + format("%.2f", skill / 100.0)) + "</text>\n";
         ++si;
     }

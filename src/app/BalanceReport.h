@@ -12,8 +12,9 @@ namespace fl {
 
 // The figures of one level at one skill over its seeds.
 struct BalanceRow {
-    int level = 0;
+    LevelId level;
     float skill = 0.0f;
+    int killTarget = 0;  // as the mission reported it; 0 when no run got that far
     int runs = 0;
     int wins = 0;
     double medianSeconds = 0.0;
@@ -21,6 +22,7 @@ struct BalanceRow {
     double maxSeconds = 0.0;
     double meanCoins = 0.0;
     double meanDamage = 0.0;
+    double meanKills = 0.0;               // beside the kill target: how far into the level the runs got
     std::optional<double> shotsPerKill;   // none without a kill
     std::map<std::string, int> failures;  // cause -> runs
 
@@ -35,12 +37,17 @@ class BalanceReport {
     // A level every skill wins faster than this is flagged as too easy.
     static constexpr double kTooQuickSeconds = 30.0;
 
+    // The environments name the tables; without them an environment is shown by its number.
+    explicit BalanceReport(std::vector<MissionEnvironment> environments = {});
+
     void add(const BotRunResult& run);
     const std::vector<BotRunResult>& runs() const { return runs_; }
-    // Ordered by level, then skill.
+    // Ordered by environment, level, then skill.
     std::vector<BalanceRow> rows() const;
     // Why a level is out of balance, or nullopt.
-    std::optional<std::string> flag(int level) const;
+    std::optional<std::string> flag(LevelId level) const;
+    // The environment table's name, or "Environment N" when it is not known.
+    std::string environmentName(int environment) const;
 
     std::string markdown() const;
     std::string csv() const;
@@ -49,6 +56,7 @@ class BalanceReport {
     std::optional<std::string> write(const std::filesystem::path& dir) const;
 
   private:
+    std::vector<MissionEnvironment> environments_;
     std::vector<BotRunResult> runs_;
 };
 

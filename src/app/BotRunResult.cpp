@@ -55,6 +55,12 @@ std::optional<BotRunResult> parseBotRunOutput(std::string_view output) {
     r.damage = decimal(field(line, "damage"));
     r.shots = number<int>(field(line, "shots"));
     r.kills = number<int>(field(line, "kills"));
+    r.killTarget = number<int>(field(line, "target"));
+    const std::string_view environment = field(line, "environment");
+    const std::string_view level = field(line, "level");
+    if (!environment.empty() && !level.empty() && environment != "-1") {
+        r.played = LevelId{number<int>(environment), number<int>(level)};
+    }
     const std::string_view cause = field(line, "cause");
     r.cause = cause == "-" ? std::string() : std::string(cause);
     // The analytics event names the failure as the game reported it; it wins over the summary's word.

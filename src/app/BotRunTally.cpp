@@ -38,6 +38,9 @@ void BotRunTally::sceneChanged(double runSeconds) {
     damage_ = 0.0;
     shots_ = 0;
     kills_ = 0;
+    environment_ = -1;
+    level_ = -1;
+    killTarget_ = 0;
     cashAtStart_.reset();
     coins_ = 0;
 }
@@ -79,6 +82,9 @@ void BotRunTally::frame(Engine& engine, double runSeconds) {
     }
     coins_ = GameConfiguration::getTotalCash() - *cashAtStart_;
     kills_ = std::max(0, manager->killTarget() - manager->totalEnemies_To_Be_Killed);
+    environment_ = manager->current_Environment_Number;
+    level_ = manager->current_Level_Number;
+    killTarget_ = manager->killTarget();
     if (decidedAt_) {
         return;
     }
@@ -101,10 +107,12 @@ void BotRunTally::frame(Engine& engine, double runSeconds) {
 
 std::string BotRunTally::summary() const {
     const double seconds = decidedAt_.value_or(lastSeen_) - missionStart_;
-    char text[160];
+    char text[224];
     std::snprintf(text, sizeof text,
-                  "Bot run: outcome=%s seconds=%.2f coins=%d damage=%.1f shots=%d kills=%d", outcome_.c_str(),
-                  seconds, coins_, damage_, shots_, kills_);
+                  "Bot run: outcome=%s seconds=%.2f coins=%d damage=%.1f shots=%d kills=%d environment=%d "
+                  "level=%d target=%d",
+                  outcome_.c_str(), seconds, coins_, damage_, shots_, kills_, environment_, level_,
+                  killTarget_);
     return std::string(text) + " cause=" + oneWord(cause_);
 }
 

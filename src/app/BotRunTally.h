@@ -18,7 +18,8 @@ class BotRunTally {
     void frame(Engine& engine, double runSeconds);
     void sceneChanged(double runSeconds);
     bool decided() const { return decidedAt_.has_value(); }
-    // "Bot run: outcome=won seconds=63.25 coins=120 damage=85.0 shots=40 kills=3 cause=-"
+    // "Bot run: outcome=won seconds=63.25 coins=120 damage=85.0 shots=40 kills=3 environment=0 level=2
+    // target=7 cause=-": the environment, level and kill target are what the mission played.
     std::string summary() const;
 
   private:
@@ -35,6 +36,9 @@ class BotRunTally {
     double damage_ = 0.0;
     int shots_ = 0;
     int kills_ = 0;
+    int environment_ = -1;
+    int level_ = -1;
+    int killTarget_ = 0;
     std::optional<int> cashAtStart_;
     int coins_ = 0;
     long long frames_ = 0;

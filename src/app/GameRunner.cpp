@@ -15,13 +15,7 @@ namespace fl {
 namespace {
 
 std::filesystem::path assetsDirFor(const RunOptions& options) {
-    if (options.assetsDir) {
-        return *options.assetsDir;
-    }
-    if (const char* env = std::getenv("FIRELINE_ASSETS")) {
-        return env;
-    }
-    return FIRELINE_ASSETS_DIR;
+    return options.assetsDir ? *options.assetsDir : defaultAssetsDir();
 }
 
 int play(Engine& engine, const RunOptions& options, std::FILE* err) {
@@ -57,6 +51,13 @@ std::unique_ptr<Window> openWindow(const RunOptions& options, std::FILE* err) {
 }
 
 }  // namespace
+
+std::filesystem::path defaultAssetsDir() {
+    if (const char* env = std::getenv("FIRELINE_ASSETS")) {
+        return env;
+    }
+    return FIRELINE_ASSETS_DIR;
+}
 
 std::filesystem::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
