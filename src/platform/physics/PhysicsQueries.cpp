@@ -185,7 +185,13 @@ bool QueryFilter::mayAccept(const btCollisionObject& object) const {
     if (object.getUserIndex() == static_cast<int>(EntryKind::Collider)) {
         return accepts(*static_cast<const ColliderEntry*>(object.getUserPointer()));
     }
-    return object.getUserIndex() == static_cast<int>(EntryKind::Body);
+    if (object.getUserIndex() != static_cast<int>(EntryKind::Body)) {
+        return false;
+    }
+    // A body none of whose parts could be reported (the walker's own capsule under its probes) is left
+    // out before Bullet works out where the query meets it.
+    const auto& parts = static_cast<const BodyEntry*>(object.getUserPointer())->parts;
+    return std::any_of(parts.begin(), parts.end(), [&](const ColliderEntry* part) { return accepts(*part); });
 }
 
 const ColliderEntry* QueryFilter::resolve(const btCollisionObject& object, int part) const {
