@@ -1,6 +1,7 @@
-// Whole bot missions: the first mission played by the player bot to its outcome on one core, as
-// simulated seconds per wall second, beside the same mission with nobody at the controls as the baseline;
-// and a small balance report's wall time through the game's own binary.
+// Whole bot missions: a mission played by the player bot to its outcome on one core, as simulated seconds
+// per wall second, beside the same mission with nobody at the controls as the baseline; the desert (2)
+// and the harbour (4), whose frames cost more; and a small balance report's wall time through the game's
+// own binary.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,7 +18,7 @@
 namespace {
 
 // One mission from a fresh store (the navigation cache kept): frames until the run loop says done.
-double playMission(bool bot, std::uint64_t seed, long long& frames) {
+double playMission(int scene, bool bot, std::uint64_t seed, long long& frames) {
     const auto data = std::filesystem::temp_directory_path() / "fireline-bench-bot-mission";
     for (const char* file : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"}) {
         std::filesystem::remove(data / file);
@@ -28,7 +29,7 @@ double playMission(bool bot, std::uint64_t seed, long long& frames) {
     engineOptions.seed = seed;
     fl::Engine engine(engineOptions, fl::registerGameTypes);
     fl::RunOptions options;
-    options.scene = 2;
+    options.scene = scene;
     options.seed = seed;
     options.bot = bot;
     options.skill = 0.9f;
@@ -46,13 +47,14 @@ double playMission(bool bot, std::uint64_t seed, long long& frames) {
 
 void BM_WholeMission(benchmark::State& state) {
     const bool bot = state.range(0) != 0;
+    const int scene = static_cast<int>(state.range(1));
     double simulated = 0.0;
     long long frames = 0;
     std::uint64_t seed = 1;
     const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
         long long n = 0;
-        const double s = playMission(bot, seed++, n);
+        const double s = playMission(scene, bot, seed++, n);
         if (s < 0.0) {
             state.SkipWithError("the mission scene does not load");
             return;
@@ -67,9 +69,10 @@ void BM_WholeMission(benchmark::State& state) {
     state.counters["sim_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeMission)
-    ->Arg(1)
-    ->Arg(0)
-    ->ArgName("bot")
+    ->Args({1, 2})
+    ->Args({0, 2})
+    ->Args({1, 4})
+    ->ArgNames({"bot", "scene"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();

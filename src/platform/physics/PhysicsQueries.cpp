@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/RayPrimitives.h"
 #include "platform/physics/ShapeGeometry.h"
 #include "platform/world/GameObject.h"
 
@@ -109,6 +110,64 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
     bool all_;
 };
 
+// The broadphase's candidates along a ray: boxes, spheres and capsules answered exactly, other shapes
+// (meshes, compounds) by Bullet's own test; as Bullet's world ray test does, minus the convex cast.
+class RayVisitor : public btBroadphaseRayCallback {
+  public:
+    RayVisitor(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : from_(from), to_(to), result_(result) {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+        }
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = direction.dot(to - from);
+        fromPose_.setIdentity();
+        fromPose_.setOrigin(from);
+        toPose_.setIdentity();
+        toPose_.setOrigin(to);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0)) {
+            return false;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle())) {
+            return true;
+        }
+        const btCollisionShape& shape = *object->getCollisionShape();
+        if (!hasExactRayTest(shape)) {
+            btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), result_);
+            return true;
+        }
+        const auto hit = rayPrimitive(shape, object->getWorldTransform(), from_, to_);
+        if (hit && hit->fraction < result_.m_closestHitFraction) {
+            btVector3 normal = hit->normal;
+            btCollisionWorld::LocalRayResult local(object, nullptr, normal, hit->fraction);
+            result_.addSingleResult(local, true);
+        }
+        return true;
+    }
+
+  private:
+    btVector3 from_;
+    btVector3 to_;
+    btTransform fromPose_;
+    btTransform toPose_;
+    btCollisionWorld::RayResultCallback& result_;
+};
+
+void rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+    RayVisitor visitor(from, to, result);
+    world.getBroadphase()->rayTest(from, to, visitor);
+}
+
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
   public:
     SweepCallback(const QueryFilter& filter, bool all, std::function<bool(const ColliderEntry&)> startsInside)
@@ -185,7 +244,13 @@ bool QueryFilter::mayAccept(const btCollisionObject& object) const {
     if (object.getUserIndex() == static_cast<int>(EntryKind::Collider)) {
         return accepts(*static_cast<const ColliderEntry*>(object.getUserPointer()));
     }
-    return object.getUserIndex() == static_cast<int>(EntryKind::Body);
+    if (object.getUserIndex() != static_cast<int>(EntryKind::Body)) {
+        return false;
+    }
+    // A body none of whose parts could be reported (the walker's own capsule under its probes) is left
+    // out before Bullet works out where the query meets it.
+    const auto& parts = static_cast<const BodyEntry*>(object.getUserPointer())->parts;
+    return std::any_of(parts.begin(), parts.end(), [&](const ColliderEntry* part) { return accepts(*part); });
 }
 
 const ColliderEntry* QueryFilter::resolve(const btCollisionObject& object, int part) const {
@@ -197,7 +262,7 @@ std::optional<RaycastHit> PhysicsQueries::ray(const Vector3& origin, const Vecto
                                               const QueryFilter& filter) const {
     const Vector3 end = origin + direction * distance;
     RayCallback callback(filter, origin, end, false);
-    world_.rayTest(toBullet(origin), toBullet(end), callback);
+    rayTest(world_, toBullet(origin), toBullet(end), callback);
     if (callback.found.empty()) {
         return std::nullopt;
     }
@@ -208,7 +273,7 @@ std::vector<RaycastHit> PhysicsQueries::rayAll(const Vector3& origin, const Vect
                                                float distance, const QueryFilter& filter) const {
     const Vector3 end = origin + direction * distance;
     RayCallback callback(filter, origin, end, true);
-    world_.rayTest(toBullet(origin), toBullet(end), callback);
+    rayTest(world_, toBullet(origin), toBullet(end), callback);
     return sortedHits(callback.found, direction, distance);
 }
 

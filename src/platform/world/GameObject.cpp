@@ -1,6 +1,7 @@
 #include "platform/world/GameObject.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/scene/TypeInfo.h"
 #include "platform/services/Log.h"
@@ -58,13 +59,38 @@ void GameObject::surviveSceneLoads() {
     root->gameObject().survivesLoads_ = true;
 }
 
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) {
+        return;
+    }
+    const std::string old = std::exchange(tag_, std::move(tag));
+    world_.tagChanged(*this, old);
+}
+
 Component* GameObject::addComponent(const TypeInfo& type) {
     std::unique_ptr<Component> component = type.create();
     component->gameObject_ = this;
-    Component& ref = *component;
-    components_.push_back(std::move(component));
+    Component& ref = attach(std::move(component));
     world_.componentAdded(ref);
     return &ref;
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    lookups_.clear();
+    return ref;
+}
+
+void* GameObject::rememberedLookup(const std::type_info& type, bool& known) const {
+    for (const auto& [seen, found] : lookups_) {
+        if (*seen == type) {
+            known = true;
+            return found;
+        }
+    }
+    known = false;
+    return nullptr;
 }
 
 bool GameObject::sendMessage(std::string_view method, const MethodArg& arg) {

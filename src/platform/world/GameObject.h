@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/ComponentRegistry.h"
@@ -31,7 +33,7 @@ class GameObject : public Object {
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);
@@ -78,6 +80,9 @@ class GameObject : public Object {
 
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    // Every component joins through here, so the lookups remembered so far are forgotten.
+    Component& attach(std::unique_ptr<Component> component);
+    void* rememberedLookup(const std::type_info& type, bool& known) const;
 
     World& world_;
     std::string name_;
@@ -92,16 +97,25 @@ class GameObject : public Object {
     std::size_t worldIndex_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent's answers by type (none included): components are only ever added, so an answer
+    // holds until the next one joins. Found by a pointer comparison instead of a cast per component.
+    mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
 };
 
 template <class T>
 T* GameObject::getComponent() const {
+    bool known = false;
+    if (void* found = rememberedLookup(typeid(T), known); known) {
+        return static_cast<T*>(found);
+    }
+    T* typed = nullptr;
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) {
-            return typed;
+        if ((typed = dynamic_cast<T*>(c.get())) != nullptr) {
+            break;
         }
     }
-    return nullptr;
+    lookups_.emplace_back(&typeid(T), typed);
+    return typed;
 }
 
 template <class T>

@@ -23,6 +23,7 @@ GameObject& World::createDormant(std::string name, Transform* parent) {
     ref.order_ = nextOrder_++;
     ref.dormant_ = true;
     ref.worldIndex_ = objects_.size();
+    tagged_[ref.tag()].push_back(&ref);
     objects_.push_back(std::move(object));
     if (parent != nullptr) {
         ref.transform().setParent(parent, false);
@@ -40,9 +41,7 @@ Component& World::attachDormant(GameObject& object, std::unique_ptr<Component> c
     component->gameObject_ = &object;
     component->enabled_ = enabled;
     component->order_ = nextOrder_++;
-    Component& ref = *component;
-    object.components_.push_back(std::move(component));
-    return ref;
+    return object.attach(std::move(component));
 }
 
 void World::makeTemplate(GameObject& root) {
@@ -208,7 +207,7 @@ void World::componentEnabledChanged(Component& c) {
 GameObject& World::copyTree(const GameObject& source, Transform* parent,
                             std::vector<std::pair<Object*, Object*>>& map, std::vector<GameObject*>& made) {
     GameObject& copy = createDormant(source.name(), parent);
-    copy.tag_ = source.tag_;
+    copy.setTag(source.tag_);
     copy.layer_ = source.layer_;
     copy.activeSelf_ = source.activeSelf_;
     copy.transform().setLocalPosition(source.transform().localPosition());
@@ -225,7 +224,7 @@ GameObject& World::copyTree(const GameObject& source, Transform* parent,
         clone->enabled_ = c->enabled_;
         clone->order_ = nextOrder_++;
         map.emplace_back(c.get(), clone.get());
-        copy.components_.push_back(std::move(clone));
+        copy.attach(std::move(clone));
     }
     for (const Transform* child : source.transform().children()) {
         copyTree(child->gameObject(), &copy.transform(), map, made);
@@ -313,6 +312,7 @@ void World::destroyNow(GameObject& root) {
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         GameObject* o = *it;
         const std::size_t index = o->worldIndex_;
+        untag(*o, o->tag());
         std::swap(objects_[index], objects_.back());
         objects_[index]->worldIndex_ = index;
         objects_.pop_back();
@@ -428,15 +428,41 @@ GameObject* World::findIncludingInactive(std::string_view path) const {
     return found;
 }
 
+const std::vector<GameObject*>& World::withTag(std::string_view tag) const {
+    static const std::vector<GameObject*> none;
+    const auto it = tagged_.find(tag);
+    return it == tagged_.end() ? none : it->second;
+}
+
+void World::tagChanged(GameObject& object, const std::string& old) {
+    untag(object, old);
+    tagged_[object.tag()].push_back(&object);
+}
+
+void World::untag(GameObject& object, const std::string& tag) {
+    if (const auto it = tagged_.find(tag); it != tagged_.end()) {
+        std::erase(it->second, &object);
+        if (it->second.empty()) {
+            tagged_.erase(it);
+        }
+    }
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-    return earliest(objects_, [&](const GameObject& o) { return o.tag() == tag; });
+    GameObject* best = nullptr;
+    for (GameObject* o : withTag(tag)) {
+        if (findable(*o) && (best == nullptr || o->creationOrder() < best->creationOrder())) {
+            best = o;
+        }
+    }
+    return best;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (const auto& o : objects_) {
-        if (findable(*o) && o->tag() == tag) {
-            out.push_back(o.get());
+    for (GameObject* o : withTag(tag)) {
+        if (findable(*o)) {
+            out.push_back(o);
         }
     }
     std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) {

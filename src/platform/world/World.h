@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/ComponentRegistry.h"
@@ -82,6 +83,8 @@ class World {
     // Rises whenever an object changes layer, so systems that mirror layers look only then.
     std::uint64_t layerEpoch() const { return layerEpoch_; }
     void layerChanged() { ++layerEpoch_; }
+    // Keeps the objects by tag, so a lookup by tag reads only the objects that carry it.
+    void tagChanged(GameObject& object, const std::string& old);
 
   private:
     std::vector<GameObject*> subtree(GameObject& root) const;
@@ -97,6 +100,13 @@ class World {
                          std::vector<std::pair<Object*, Object*>>& map, std::vector<GameObject*>& made);
     static bool canRun(const Component& c);
     static bool createsWhileInactive(const Component& c);
+    const std::vector<GameObject*>& withTag(std::string_view tag) const;
+    void untag(GameObject& object, const std::string& tag);
+
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+    };
 
     Engine& engine_;
     ComponentRegistry& registry_;
@@ -104,6 +114,7 @@ class World {
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
     std::vector<Handle<Component>> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     PhaseList update_;

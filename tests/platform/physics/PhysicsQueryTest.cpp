@@ -340,5 +340,57 @@ TEST(PhysicsRay, LongRaysHitWhereTheSurfaceIs) {
     EXPECT_GT(hits, 200);
 }
 
+// Rays at turned capsules and at spheres from every side: each hit lies on the round surface, its normal
+// points out of it, and a ray aimed past the shape finds nothing.
+TEST(PhysicsRay, RoundShapesAreHitOnTheirSurface) {
+    test::PhysicsScene scene;
+    GameObject& pill = scene.object("Pill", {0, 0, 0});
+    pill.transform().setRotation(Quaternion::fromEuler({30.0f, 0.0f, 40.0f}));
+    auto* capsule = pill.addComponent<CapsuleCollider>();
+    capsule->setRadius(0.5f);
+    capsule->setHeight(3.0f);
+    GameObject& ball = scene.object("Ball", {0, 0, 0});
+    ball.addComponent<SphereCollider>()->setRadius(0.75f);
+    ball.setActive(false);
+    scene.steps(1);
+    std::mt19937 random(11);
+    std::normal_distribution<float> turn(0.0f, 1.0f);
+    for (const bool round : {false, true}) {
+        pill.setActive(!round);
+        ball.setActive(round);
+        scene.steps(1);
+        const Vector3 up = pill.transform().rotation() * Vector3::up();
+        int hits = 0;
+        for (int i = 0; i < 300; ++i) {
+            const Vector3 origin = Vector3{turn(random), turn(random), turn(random)}.normalized() * 6.0f;
+            const Vector3 aim = Vector3{turn(random), turn(random), turn(random)} * 0.6f;
+            const Vector3 direction = (aim - origin).normalized();
+            const auto hit = scene.physics().raycast(origin, direction, 20.0f);
+            // Distance from the hit to the shape's inner segment (a point for the sphere).
+            const float reach = round ? 0.0f : 1.0f;
+            const auto offAxis = [&](const Vector3& p) {
+                const float along = std::clamp(p.dot(up), -reach, reach);
+                return (p - up * along).length();
+            };
+            const float radius = round ? 0.75f : 0.5f;
+            // The closest the ray comes to the inner segment, sampled finely.
+            float closest = 1e9f;
+            for (int k = 0; k <= 4000; ++k) {
+                closest = std::min(closest, offAxis(origin + direction * (k * 0.005f)));
+            }
+            if (!hit) {
+                EXPECT_GT(closest, radius - 1e-2f) << "ray " << i;
+                continue;
+            }
+            ++hits;
+            ASSERT_NEAR(offAxis(hit->point), radius, 1e-3f) << "ray " << i;
+            const Vector3 out = hit->point - up * std::clamp(hit->point.dot(up), -reach, reach);
+            EXPECT_GT(hit->normal.dot(out.normalized()), 0.999f) << "ray " << i;
+            EXPECT_NEAR(hit->distance, Vector3::distance(origin, hit->point), 1e-3f);
+        }
+        EXPECT_GT(hits, 50);
+    }
+}
+
 }  // namespace
 }  // namespace fl

@@ -181,5 +181,42 @@ TEST(LifecycleScene, DisabledComponentStartsWhenEnabled) {
     EXPECT_EQ(journal, (std::vector<std::string>{"P:enabled", "P:started", "P:update", "P:late"}));
 }
 
+// Lookups by tag and by component type follow retagging, copies, deactivation, destruction and
+// components that join later.
+TEST(LifecycleScene, LookupsFollowChangesToTheWorld) {
+    test::TestEngine engine({{0, kScene}}, registerProbes);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    World& world = engine->world();
+    GameObject& a = *world.find("A");
+    GameObject& c = *world.find("A/C");
+    EXPECT_EQ(world.findWithTag("Goal"), nullptr);
+    c.setTag("Goal");
+    a.setTag("Goal");
+    EXPECT_EQ(world.findWithTag("Goal"), &a);  // the earliest made, whatever the order of tagging
+    EXPECT_EQ(world.findAllWithTag("Goal"), (std::vector<GameObject*>{&a, &c}));
+    GameObject* copy = world.spawn(a);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(world.findAllWithTag("Goal").size(), 4u);  // the copy and its child keep their tags
+    a.setActive(false);
+    EXPECT_EQ(world.findWithTag("Goal"), copy);
+    copy->setTag("Other");
+    EXPECT_EQ(world.findWithTag("Other"), copy);
+    EXPECT_EQ(world.findWithTag("Goal"), &copy->transform().children().front()->gameObject());
+    world.destroy(*copy);
+    engine->frame(1.0f / 60);
+    EXPECT_EQ(world.findWithTag("Other"), nullptr);
+    a.setActive(true);
+    EXPECT_EQ(world.findAllWithTag("Goal"), (std::vector<GameObject*>{&a, &c}));
+
+    GameObject& o = world.createObject("O");
+    EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+    EXPECT_EQ(o.getComponent<Probe>(), nullptr);  // asked again, still none
+    EarlyProbe* early = o.addComponent<EarlyProbe>();
+    EXPECT_EQ(o.getComponent<Probe>(), early);  // a derived type answers for its base
+    EXPECT_EQ(o.getComponent<EarlyProbe>(), early);
+    o.addComponent<Probe>();
+    EXPECT_EQ(o.getComponent<Probe>(), early);  // the first that matches
+}
+
 }  // namespace
 }  // namespace fl
