@@ -64,12 +64,16 @@ std::string skillText(float skill) {
 
 // The level is chosen as the mode and level screens leave the player's store: a mission, not the endless
 // run, in the chosen environment at the chosen level. A fresh data folder per run.
-std::optional<std::string> prepare(const Job& job) {
+std::optional<std::string> prepare(const Job& job, const std::filesystem::path& sharedNavCache) {
     std::error_code ec;
     std::filesystem::create_directories(job.dir, ec);
     if (ec) {
         return "cannot make " + job.dir.string() + ": " + ec.message();
     }
+    // Every run of an environment walks the same mesh: the first to build it leaves it for the rest. A
+    // run whose link cannot be made builds its own.
+    std::filesystem::create_directories(sharedNavCache, ec);
+    std::filesystem::create_directory_symlink(sharedNavCache, job.dir / "navcache", ec);
     Log quiet;
     const auto store = PreferenceStore::open(job.dir / "preferences.sqlite", quiet);
     const bool written =
@@ -266,7 +270,7 @@ int runBalance(const BalanceOptions& o, const std::filesystem::path& game, std::
         while (running.size() < parallel && next < jobs.size()) {
             const Job& job = jobs[next];
             std::optional<pid_t> pid;
-            if (const auto fault = prepare(job)) {
+            if (const auto fault = prepare(job, scratch / "navcache")) {
                 std::fprintf(err, "\nfireline balance: %s\n", fault->c_str());
             } else {
                 pid = start(job, o, game);

@@ -7,7 +7,10 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "platform/navigation/ContentHash.h"
 #include "platform/services/Log.h"
@@ -194,8 +197,10 @@ bool NavMeshCache::store(std::uint64_t key, const std::vector<unsigned char>& ti
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     const std::filesystem::path file = fileFor(key);
+    // A temporary file of this process's own: processes sharing a cache folder never write into each
+    // other's, and the rename leaves whole files only.
     std::filesystem::path temp = file;
-    temp += ".tmp";
+    temp += "." + std::to_string(::getpid()) + ".tmp";
     const FileHeader header{kFormatVersion, DT_NAVMESH_VERSION, key, tile.size(),
                             checksumOf(tile.data(), tile.size())};
     const std::vector<unsigned char> head = encodeHeader(header);
