@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <set>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "support/FirelineProcess.h"
@@ -11,6 +12,15 @@
 
 namespace fl {
 namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 struct ParseCase {
     const char* option;
@@ -75,11 +85,14 @@ TEST(Runner, ScriptedAxesWalkThePlayerAlongAPathInTheLog) {
          "Joystick Move Y=0.8@1-3", "--axis", "Joystick Look X=1@3-3.5", "--axis", "Joystick Move Y=0.8@4-7"},
         dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::regex line(R"(Player at (-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+) \(t ([0-9.]+) s\))");
     std::vector<std::pair<float, float>> path;
-    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line); it != std::sregex_iterator();
-         ++it) {
-        path.emplace_back(std::stof((*it)[1]), std::stof((*it)[3]));
+    for (const std::string& line : linesOf(run.out)) {
+        float x = 0.0f, y = 0.0f, z = 0.0f, t = 0.0f;
+        const auto at = line.find("Player at ");
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "Player at %f, %f, %f (t %f s)", &x, &y, &z, &t) == 4) {
+            path.emplace_back(x, z);
+        }
     }
     ASSERT_GE(path.size(), 7u) << run.out;
     auto step = [&](int from, int to) {
@@ -104,13 +117,17 @@ TEST(Runner, AHeldTriggerLogsEachShotAndWhatItStruck) {
          "--hold", "Select Weapon 5@3.5-3.7", "--hold", "Fire@5-8", "--axis", "Joystick Look X=1@5-9"},
         dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::regex line(R"(Shot ([0-9]+) with Rifle: hit (.+))");
     std::vector<int> numbers;
     std::set<std::string> struck;
-    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line); it != std::sregex_iterator();
-         ++it) {
-        numbers.push_back(std::stoi((*it)[1]));
-        struck.insert((*it)[2]);
+    for (const std::string& line : linesOf(run.out)) {
+        int number = 0;
+        const auto at = line.find("Shot ");
+        const auto hit = line.find(" with Rifle: hit ");
+        if (at != std::string::npos && hit != std::string::npos &&
+            std::sscanf(line.c_str() + at, "Shot %d with Rifle", &number) == 1) {
+            numbers.push_back(number);
+            struck.insert(line.substr(hit + std::string(" with Rifle: hit ").size()));
+        }
     }
     // Three seconds of an automatic rifle: a round every 0.1 s or so, each numbered once in turn.
     ASSERT_GE(numbers.size(), 18u) << run.out;

@@ -34,7 +34,7 @@ class Foe : public Component, public AimTarget {
 struct YardSetup {
     float health = 1.0f;          // the health bar's fill
     bool foe = true;              // an enemy in the open ahead
-    std::optional<Vector3> pack;  // a health pack lying there
+    std::optional<Vector3> pack = std::nullopt;  // a health pack lying there
 };
 
 json box(const std::string& name, std::vector<float> at, std::vector<float> size,
