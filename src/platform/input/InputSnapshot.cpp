@@ -59,10 +59,24 @@ float mouseAxis(const MouseState& mouse, MouseAxis axis) {
 
 }  // namespace
 
+std::optional<std::size_t> InputSnapshot::buttonId(std::string_view name) const {
+    const auto id = buttonNames_.find(name);
+    return id && *id < buttons_.size() ? id : std::nullopt;
+}
+
+std::optional<std::size_t> InputSnapshot::mappedAxisId(std::string_view name) const {
+    const auto id = axisNames_.find(name);
+    return id && *id < mappedAxes_ && *id < axes_.size() ? id : std::nullopt;
+}
+
+const std::optional<float>* InputSnapshot::axisOverride(std::string_view name) const {
+    const auto id = axisNames_.find(name);
+    return id && *id < axisOverrides_.size() && axisOverrides_[*id] ? &axisOverrides_[*id] : nullptr;
+}
+
 ButtonState InputSnapshot::button(std::string_view name) const {
-    auto it = buttons_.find(name);
-    if (it != buttons_.end()) {
-        return it->second;
+    if (const auto id = buttonId(name)) {
+        return buttons_[*id];
     }
     if (unknown_) {
         unknown_->report("button", name);
@@ -70,13 +84,16 @@ ButtonState InputSnapshot::button(std::string_view name) const {
     return {};
 }
 
+bool InputSnapshot::hasAxis(std::string_view name) const {
+    return mappedAxisId(name).has_value() || axisOverride(name) != nullptr;
+}
+
 float InputSnapshot::axis(std::string_view name) const {
-    if (auto o = axisOverrides_.find(name); o != axisOverrides_.end()) {
-        return o->second;
+    if (const auto* o = axisOverride(name)) {
+        return **o;
     }
-    auto it = axes_.find(name);
-    if (it != axes_.end()) {
-        return it->second;
+    if (const auto id = mappedAxisId(name)) {
+        return axes_[*id];
     }
     if (unknown_) {
         unknown_->report("axis", name);
@@ -170,38 +187,45 @@ void InputSnapshot::settle(ButtonState& control, const ButtonState& sources) {
     control.released = !sources.held && (wasHeld || tapped);
 }
 
-void InputSnapshot::evaluate(const InputMapping& mapping,
-                             const std::map<std::string, ButtonState, std::less<>>& buttonOverrides,
-                             const std::map<std::string, float, std::less<>>& axisOverrides) {
-    // The controls' entries stay from frame to frame: each holds last frame's state until settled.
+void InputSnapshot::bind(const InputMapping& mapping) {
     for (const NamedButton& named : mapping.buttons()) {
-        ButtonState sources;
-        for (const ButtonSource& source : named.sources) {
+        mappedButtonIds_.push_back(buttonNames_.add(named.name));
+    }
+    mappedButtons_ = buttonNames_.size();
+    for (const NamedAxis& named : mapping.axes()) {
+        mappedAxisIds_.push_back(axisNames_.add(named.name));
+    }
+    mappedAxes_ = axisNames_.size();
+}
+
+void InputSnapshot::evaluate(const InputMapping& mapping, const std::vector<ButtonState>& buttonOverrides,
+                             const std::vector<std::optional<float>>& axisOverrides) {
+    const auto overrideOf = [&](std::size_t id) {
+        return id < buttonOverrides.size() ? buttonOverrides[id] : ButtonState{};
+    };
+    buttons_.resize(buttonNames_.size());
+    for (std::size_t i = 0; i < mapping.buttons().size(); ++i) {
+        const std::size_t id = mappedButtonIds_[i];
+        ButtonState sources = overrideOf(id);
+        for (const ButtonSource& source : mapping.buttons()[i].sources) {
             mergeInto(sources, read(source));
         }
-        if (auto o = buttonOverrides.find(named.name); o != buttonOverrides.end()) {
-            mergeInto(sources, o->second);
-        }
-        settle(buttons_[named.name], sources);
+        settle(buttons_[id], sources);
     }
-    for (const auto& entry : buttonOverrides) {
-        // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
-        const auto& name = entry.first;
-        const bool mapped = std::any_of(mapping.buttons().begin(), mapping.buttons().end(),
-                                        [&](const NamedButton& b) { return b.name == name; });
-        if (!mapped) {
-            settle(buttons_[name], entry.second);
-        }
+    // Names only ever set directly.
+    for (std::size_t id = mappedButtons_; id < buttons_.size(); ++id) {
+        settle(buttons_[id], overrideOf(id));
     }
-    for (const NamedAxis& named : mapping.axes()) {
+    axes_.resize(mappedAxes_);
+    for (std::size_t i = 0; i < mapping.axes().size(); ++i) {
         float value = 0.0f;
-        for (const AxisSource& source : named.sources) {
+        for (const AxisSource& source : mapping.axes()[i].sources) {
             const float v = read(source);
             if (std::fabs(v) > std::fabs(value)) {
                 value = v;
             }
         }
-        axes_[named.name] = value;
+        axes_[mappedAxisIds_[i]] = value;
     }
     axisOverrides_ = axisOverrides;
 }

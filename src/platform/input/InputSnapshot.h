@@ -1,13 +1,15 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/input/AxisSource.h"
 #include "platform/input/ButtonSource.h"
+#include "platform/input/ControlNames.h"
 #include "platform/input/DeviceFrame.h"
 #include "platform/input/TouchControlState.h"
 
@@ -29,10 +31,8 @@ class InputSnapshot {
     bool pressed(std::string_view name) const { return button(name).pressed; }
     bool released(std::string_view name) const { return button(name).released; }
     float axis(std::string_view name) const;
-    bool hasButton(std::string_view name) const { return buttons_.contains(name); }
-    bool hasAxis(std::string_view name) const {
-        return axes_.contains(name) || axisOverrides_.contains(name);
-    }
+    bool hasButton(std::string_view name) const { return buttonId(name).has_value(); }
+    bool hasAxis(std::string_view name) const;
 
     // "Back": Escape, the Android back key, or a gamepad's B or Back went down this frame.
     bool backPressed() const { return back_; }
@@ -58,18 +58,33 @@ class InputSnapshot {
   private:
     friend class InputSystem;
 
+    // Gives the mapping's buttons and axes their indices; the mapping stays the same from then on.
+    void bind(const InputMapping& mapping);
     // Brings the named controls up to this frame's devices. A button went down or up by comparison
-    // with the last frame, so a source handing over to another reads as no new press.
-    void evaluate(const InputMapping& mapping,
-                  const std::map<std::string, ButtonState, std::less<>>& buttonOverrides,
-                  const std::map<std::string, float, std::less<>>& axisOverrides);
+    // with the last frame, so a source handing over to another reads as no new press. Overrides are
+    // by index in buttonNames_ and axisNames_; a shorter list leaves the rest without one.
+    void evaluate(const InputMapping& mapping, const std::vector<ButtonState>& buttonOverrides,
+                  const std::vector<std::optional<float>>& axisOverrides);
     static void settle(ButtonState& control, const ButtonState& sources);
+    // The index of a button or axis the last frame evaluated.
+    std::optional<std::size_t> buttonId(std::string_view name) const;
+    std::optional<std::size_t> mappedAxisId(std::string_view name) const;
+    const std::optional<float>* axisOverride(std::string_view name) const;
 
     DeviceFrame devices_;
     std::vector<TouchControlState> touchControls_;
-    std::map<std::string, ButtonState, std::less<>> buttons_;
-    std::map<std::string, float, std::less<>> axes_;
-    std::map<std::string, float, std::less<>> axisOverrides_;
+    // Every named control has an index: the mapping's first, then names only ever set directly.
+    ControlNames buttonNames_;
+    ControlNames axisNames_;
+    std::vector<std::size_t> mappedButtonIds_;  // by the mapping's buttons, in its order
+    std::vector<std::size_t> mappedAxisIds_;
+    std::size_t mappedButtons_ = 0;  // buttons named in the mapping have the indices below
+    std::size_t mappedAxes_ = 0;
+    // Entries stay from frame to frame: each button holds last frame's state until settled. A button
+    // is known once a frame has evaluated it.
+    std::vector<ButtonState> buttons_;
+    std::vector<float> axes_;  // empty until the first frame
+    std::vector<std::optional<float>> axisOverrides_;
     bool back_ = false;
     std::shared_ptr<UnknownControlLog> unknown_;
 };

@@ -71,6 +71,7 @@ InputSystem::InputSystem(InputMapping mapping, Log& log)
       touch_(mapping_.touchControls()),
       mouseActsAsTouch_(mapping_.mouseActsAsTouch()) {
     snapshot_.unknown_ = unknown_;
+    snapshot_.bind(mapping_);
     beginFrame();
 }
 
@@ -262,7 +263,7 @@ void InputSystem::beginFrame() {
     devices_.takeFrame(mapping_.stickDeadZone(), snapshot_.devices_);
     touch_.takeFrame(snapshot_.touchControls_);
     snapshot_.evaluate(mapping_, buttonOverrides_, axisOverrides_);
-    for (auto& [name, state] : buttonOverrides_) {
+    for (ButtonState& state : buttonOverrides_) {
         state.clearEdges();
     }
     const auto& keys = snapshot_.devices_.keys;
@@ -377,11 +378,12 @@ void InputSystem::injectGamepadButton(GamepadButton button, bool down) {
 }
 
 void InputSystem::setButton(std::string_view name, bool held) {
-    auto it = buttonOverrides_.find(name);
-    if (it == buttonOverrides_.end()) {
-        it = buttonOverrides_.emplace(std::string(name), ButtonState{}).first;
+    const std::size_t id = snapshot_.buttonNames_.add(name);
+    if (id >= buttonOverrides_.size()) {
+        buttonOverrides_.resize(id + 1);
     }
-    held ? it->second.press() : it->second.release();
+    ButtonState& state = buttonOverrides_[id];
+    held ? state.press() : state.release();
 }
 
 void InputSystem::setAxis(std::string_view name, float value) {
@@ -390,21 +392,25 @@ void InputSystem::setAxis(std::string_view name, float value) {
                      "\" set to a value that is not a number; ignored");
         return;
     }
-    axisOverrides_.insert_or_assign(std::string(name), value);
+    const std::size_t id = snapshot_.axisNames_.add(name);
+    if (id >= axisOverrides_.size()) {
+        axisOverrides_.resize(id + 1);
+    }
+    axisOverrides_[id] = value;
 }
 
 void InputSystem::clearAxis(std::string_view name) {
-    auto it = axisOverrides_.find(name);
-    if (it != axisOverrides_.end()) {
-        axisOverrides_.erase(it);
+    const auto id = snapshot_.axisNames_.find(name);
+    if (id && *id < axisOverrides_.size()) {
+        axisOverrides_[*id].reset();
     }
 }
 
 void InputSystem::clearOverrides() {
-    for (auto& [name, state] : buttonOverrides_) {
+    for (ButtonState& state : buttonOverrides_) {
         state.release();
     }
-    axisOverrides_.clear();
+    std::fill(axisOverrides_.begin(), axisOverrides_.end(), std::nullopt);
 }
 
 }  // namespace fl

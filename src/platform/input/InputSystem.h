@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,8 +102,9 @@ class InputSystem {
     InputDevices devices_;
     TouchControls touch_;
     InputSnapshot snapshot_;
-    std::map<std::string, ButtonState, std::less<>> buttonOverrides_;
-    std::map<std::string, float, std::less<>> axisOverrides_;
+    // By the snapshot's indices of the names.
+    std::vector<ButtonState> buttonOverrides_;
+    std::vector<std::optional<float>> axisOverrides_;
     std::function<bool(float, float)> interfaceCatches_;
     std::map<int, void*> controllers_;  // SDL_GameController by instance id, closed with the system
     bool cursorLocked_ = false;

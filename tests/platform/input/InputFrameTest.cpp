@@ -246,6 +246,24 @@ TEST_F(InputFrames, BotsSetNamedControlsDirectly) {
     EXPECT_EQ(warnings("not a number"), 1u);
 }
 
+TEST_F(InputFrames, ANameFirstSetDirectlyShowsFromTheNextFrame) {
+    frame();
+    input_.setButton("Bot Button", true);
+    input_.setAxis("Bot Axis", 0.5f);
+    EXPECT_FALSE(now().hasButton("Bot Button")) << "the running frame's snapshot does not change";
+    EXPECT_FALSE(now().hasAxis("Bot Axis"));
+    EXPECT_EQ(now().axis("Bot Axis"), 0.0f);
+    EXPECT_TRUE(frame().pressed("Bot Button"));
+    EXPECT_EQ(now().axis("Bot Axis"), 0.5f);
+    input_.setButton("Bot Button", false);
+    input_.clearAxis("Bot Axis");
+    EXPECT_TRUE(now().held("Bot Button"));
+    EXPECT_EQ(now().axis("Bot Axis"), 0.5f);
+    EXPECT_TRUE(frame().released("Bot Button"));
+    EXPECT_TRUE(now().hasButton("Bot Button")) << "a name once seen stays, released";
+    EXPECT_FALSE(now().hasAxis("Bot Axis"));
+}
+
 TEST_F(InputFrames, AnUnknownNameReadsReleasedAndIsWarnedOnce) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(frame().button("Fier"), ButtonState{});
