@@ -32,8 +32,8 @@ class Foe : public Component, public AimTarget {
 };
 
 struct YardSetup {
-    float health = 1.0f;          // the health bar's fill
-    bool foe = true;              // an enemy in the open ahead
+    float health = 1.0f;                         // the health bar's fill
+    bool foe = true;                             // an enemy in the open ahead
     std::optional<Vector3> pack = std::nullopt;  // a health pack lying there
 };
 
