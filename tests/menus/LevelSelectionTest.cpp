@@ -298,7 +298,8 @@ TEST_F(MainMenu, EachVersusEntryNamesTheMapItLoads) {
     openLevelPanel("Versus");
     for (int env = 0; env < 4; ++env) {
         SCOPED_TRACE(env);
-        const GameObject* name = game->world().find(kPanel + "/VersusMaps/Env" + std::to_string(env) + "/Name");
+        const GameObject* name =
+            game->world().find(kPanel + "/VersusMaps/Env" + std::to_string(env) + "/Name");
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->getComponent<Text>()->text, maps.at(MainMenuController::missionSceneFor(env, 1)));
     }
