@@ -95,23 +95,15 @@ float PlayerBot::aimErrorDegrees() const {
     return lerp(9.0f, 0.8f, skill_);
 }
 
+// A new scene starts its clock again: all but the skill, the random sequence and what the hand learned of
+// the mouse starts afresh. Controls still held stay marked so, for the next frame to let them go.
 void PlayerBot::sceneChanged() {
-    target_.reset();
-    noticed_.reset();
-    path_.clear();
-    hasLastLook_ = false;
-    nextPerception_ = 0.0;
-    active_ = false;
-    health_ = 1.0f;
-    counter_ = CounterReading{};
-    weapons_ = WeaponChoice{};
-    triggerDown_ = false;
-    cover_.reset();
-    coverHealth_ = 1.0f;
-    healthPack_.reset();
-    objective_.reset();
-    objectiveArrived_ = -1.0;
-    objectivesHeld_.clear();
+    PlayerBot fresh(skill_, 0);
+    fresh.random_ = random_;
+    fresh.gainX_ = gainX_;
+    fresh.gainY_ = gainY_;
+    fresh.active_ = active_;
+    *this = std::move(fresh);
 }
 
 void PlayerBot::readHud(Engine& engine) {

@@ -17,9 +17,10 @@ class Transform;
 
 // An autopilot for the player that plays through the input snapshot alone: it sets the move and look axes
 // and holds buttons as keys and a mouse would. It sees what the camera shows (rays through the physics
-// world from the eye, a character recognised as the aim reticle recognises one) and finds its way on the
-// navigation mesh; it never calls game code. Skill (0–1) shortens its reaction, speeds its turning and
-// narrows its aim error. Its own random generator keeps the game's untouched.
+// world from the eye, a character recognised as the aim reticle recognises one, health packs and
+// objectives in view) and what the HUD shows, and finds its way on the navigation mesh; it never calls game
+// code. Skill (0–1) shortens its reaction, speeds its turning and looking about and narrows its aim error.
+// Its own random generator keeps the game's untouched.
 class PlayerBot {
   public:
     PlayerBot(float skill, std::uint64_t seed);
