@@ -7,6 +7,7 @@
 #include "core/WeaponControl.h"
 #include "mission/GameStat.h"
 #include "platform/Engine.h"
+#include "platform/math/SmoothDamp.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
@@ -21,24 +22,6 @@ namespace fl {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * exp;
-    return target + (change + temp) * exp;
-}
-
-Vector3 smoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                   float dt) {
-    return {smoothDamp(current.x, target.x, velocity.x, smoothTime, dt),
-            smoothDamp(current.y, target.y, velocity.y, smoothTime, dt),
-            smoothDamp(current.z, target.z, velocity.z, smoothTime, dt)};
-}
 
 }  // namespace
 

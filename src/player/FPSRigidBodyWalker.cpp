@@ -7,6 +7,7 @@
 #include "core/GameConfiguration.h"
 #include "core/WeaponControl.h"
 #include "platform/Engine.h"
+#include "platform/math/SmoothDamp.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -40,18 +41,6 @@ float lerp(float a, float b, float t) {
 
 float angleToUp(const Vector3& normal) {
     return std::acos(std::clamp(normal.normalized().y, -1.0f, 1.0f)) * kRadToDeg;
-}
-
-// Critically damped easing towards a target over about `smoothTime` seconds.
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * exp;
-    return target + (change + temp) * exp;
 }
 
 bool soundOn() {
