@@ -1,8 +1,6 @@
 #include "platform/scene/BuildList.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneJson.h"
@@ -44,28 +42,12 @@ SceneEntry parseEntry(const Json& j, const std::filesystem::path& scenesDir, con
     return {static_cast<int>(index.get<std::int64_t>()), name, scenesDir / file};
 }
 
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw SceneError(file.string(), "cannot read the build list");
-    }
-    std::error_code code;
-    const auto size = std::filesystem::file_size(file, code);
-    if (!code && size > SceneJsonLimits::kMaxFileBytes) {
-        throw SceneError(file.string(), "the file has " + std::to_string(size) + " bytes, more than " +
-                                            std::to_string(SceneJsonLimits::kMaxFileBytes));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 BuildList BuildList::load(const std::filesystem::path& assetsDir) {
     const std::filesystem::path scenesDir = assetsDir / "scenes";
     const std::filesystem::path listFile = scenesDir / "build.json";
-    const std::string text = readAll(listFile);
+    const std::string text = readSceneFile(listFile, "build list");
     Json doc;
     try {
         doc = parseSceneJson(text);

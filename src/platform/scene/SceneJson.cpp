@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <unordered_set>
 #include <vector>
 
@@ -172,6 +174,22 @@ bool isCleanName(std::string_view name) {
         }
     }
     return true;
+}
+
+std::string readSceneFile(const std::filesystem::path& file, std::string_view what) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw SceneError(file.string(), "cannot read the " + std::string(what));
+    }
+    std::error_code code;
+    const auto size = std::filesystem::file_size(file, code);
+    if (!code && size > SceneJsonLimits::kMaxFileBytes) {
+        throw SceneError(file.string(), "the file has " + std::to_string(size) + " bytes, more than " +
+                                            std::to_string(SceneJsonLimits::kMaxFileBytes));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace fl

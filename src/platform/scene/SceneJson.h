@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ struct SceneJsonLimits {
 // float range (it would turn infinite). Throws SceneError: a syntax error names its line and column, a
 // broken limit the place in the document.
 Json parseSceneJson(std::string_view text);
+
+// The whole of a scene data file, refused with a SceneError when it cannot be read or is larger than
+// kMaxFileBytes (checked before reading, so a huge file is not read whole first). `what` names the file's
+// kind in the message ("scene file", "build list").
+std::string readSceneFile(const std::filesystem::path& file, std::string_view what);
 
 // Whether a name holds only printable characters (no NUL, no control character) and fits the limit.
 bool isCleanName(std::string_view name);

@@ -1,8 +1,5 @@
 #include "platform/scene/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/scene/SceneJson.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/services/Log.h"
@@ -297,20 +294,7 @@ void discardAll(World& world, const SceneContent& content) {
 }  // namespace
 
 SceneContent SceneLoader::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw SceneError(file.string(), "cannot read the scene file");
-    }
-    // Checked before reading, so a huge file is not read whole first.
-    std::error_code code;
-    const auto size = std::filesystem::file_size(file, code);
-    if (!code && size > SceneJsonLimits::kMaxFileBytes) {
-        throw SceneError(file.string(), "the file has " + std::to_string(size) + " bytes, more than " +
-                                            std::to_string(SceneJsonLimits::kMaxFileBytes));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), file.string());
+    return loadText(readSceneFile(file, "scene file"), file.string());
 }
 
 SceneContent SceneLoader::loadText(std::string_view text, const std::string& fileLabel) {
