@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "FreshEngineOptions.h"
 #include "app/GameTypes.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
@@ -21,18 +22,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-fl::EngineOptions options(const char* name) {
-    const auto data = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(data);
-    fl::EngineOptions o;
-    o.assetsDir = FIRELINE_ASSETS_DIR;
-    o.dataDir = data;
-    return o;
-}
-
 // Range 0: the player stands; 1: it walks in a circle, turning all the while.
 void BM_MissionFramePlayer(benchmark::State& state) {
-    fl::Engine engine(options("fireline-bench-player-frame"), fl::registerGameTypes);
+    fl::Engine engine(fl::bench::freshEngineOptions("fireline-bench-player-frame"), fl::registerGameTypes);
     if (engine.loadSceneNow(2)) {
         state.SkipWithError("the mission scene does not load");
         return;
@@ -63,7 +55,7 @@ const fl::Vector3 kForward{0, 0, 1};
 const fl::Vector3 kDown{0, -1, 0};
 
 void BM_WalkerProbesOurLayer(benchmark::State& state) {
-    fl::Engine engine(options("fireline-bench-player-probes"), {});
+    fl::Engine engine(fl::bench::freshEngineOptions("fireline-bench-player-probes"), {});
     for (const Box& b : kBoxes) {
         fl::GameObject& o = engine.world().createObject("Box");
         o.transform().setPosition(b.centre);

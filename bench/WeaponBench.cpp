@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "FreshEngineOptions.h"
 #include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -23,18 +24,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 
-fl::EngineOptions options(const char* name) {
-    const auto data = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(data);
-    fl::EngineOptions o;
-    o.assetsDir = FIRELINE_ASSETS_DIR;
-    o.dataDir = data;
-    return o;
-}
-
 // The mission with the given weapon in the player's hand and a magazine that never runs dry.
 std::unique_ptr<fl::Engine> mission(const char* name, const char* weapon) {
-    auto engine = std::make_unique<fl::Engine>(options(name), fl::registerGameTypes);
+    auto engine = std::make_unique<fl::Engine>(fl::bench::freshEngineOptions(name), fl::registerGameTypes);
     if (engine->loadSceneNow(2)) {
         return nullptr;
     }
