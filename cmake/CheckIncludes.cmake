@@ -19,6 +19,8 @@ set(SHARED_HEADERS
   mission/MyNPCWaveManager.h
   mission/EnemyCounter.h
   menus/MainMenuController.h
+  menus/TopBarGameplay.h
+  menus/GenericPopup.h
   player/CameraControl.h
   player/FPSPlayer.h
   player/FPSRigidBodyWalker.h

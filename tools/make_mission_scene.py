@@ -7,6 +7,8 @@ import json
 import math
 import pathlib
 
+from squad import SQUAD
+
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
 
 PLAYER_LAYER = 11
@@ -426,6 +428,22 @@ def with_damage(soldier_obj, faction, friend, dead_template=None):
     return soldier_obj
 
 
+def squad_member(index):
+    """A squad member as the squad panel offers it: its hit points, rounds and aim, and its colour on chest
+    and arms, so the player knows who fights beside them."""
+    member = SQUAD[index]
+    obj = with_damage(soldier(f"SquadMember{index}", 1, True, 2.0), 1, True, "FriendlySoldierDead")
+    for c in obj["components"]:
+        if c["type"] == "CharacterDamage":
+            c["hitPoints"] = member["hitPoints"]
+        elif c["type"] == "NPCAttack":
+            c.update(damage=member["damage"], fireRate=member["fireRate"], inaccuracy=member["inaccuracy"])
+    for part in obj["children"]:
+        if part["name"] in ("Chest", "ArmL", "ArmR"):
+            part["components"][-1]["material"]["color"] = list(member["colour"])
+    return obj
+
+
 def damage_templates():
     return [dead_body("FriendlySoldierDead", True), gun_pickup(),
             *[as_pickup(reward_item(*item)) for item in REWARD_ITEMS]]
@@ -547,6 +565,7 @@ def card(color=(1, 1, 1, 1)):
     return picture("ui_panel.png", color, 16, catches=True)
 
 
+
 def text(name, size=28, place=None, align=1, bold=False, color=None, words=None, **extra):
     t = {"type": "Text", "fontSize": size}
     if words:
@@ -605,6 +624,60 @@ def shifted(dialog_obj, dx):
     for child in dialog_obj["children"]:
         child["components"][0]["offset"][0] += dx
     return dialog_obj
+
+
+STAR_SIZE = 72
+STAR_GAP = 84
+
+
+def star_place(card_size, i, top):
+    return in_card(card_size, top, (STAR_SIZE, STAR_SIZE), x=(i - 2) * STAR_GAP)
+
+
+def rate_us_panel():
+    """The star rating over a won level. Its first child is the card, its second the thanks the rating
+    shows before the dialog closes; the stars to tap are a child of their own (the rating hides them once
+    one is tapped), drawn over the card's gold ones."""
+    size = (620, 420)
+    root = "Canvas/RateUsPanel"
+    rating = {"type": "RateUsPanelNew", "email": "feedback@example.com", "subject": "Fireline feedback",
+              "body": "What would make the game better?",
+              "thankYouPanel": f"{root}/ThankYou", "yesBTN": f"{root}/Card/RateButton",
+              "noBTN": f"{root}/Card/NotNowButton",
+              "hollowStars": [f"{root}/Stars/Star{i}" for i in range(5)],
+              "fillStars": [f"{root}/Card/Gold{i}" for i in range(5)]}
+    later = {"target": f"{root}/Stars", "component": "RateUsPanelNew", "method": "Later"}
+    face = {"name": "Card", "components": [layout(size=size), card()], "children": [
+        text("Title", 40, in_card(size, 24, (560, 56)), bold=True, words="RATE US"),
+        text("Message", 24, in_card(size, 88, (540, 64)), words="Enjoying the fight? Tap the stars to rate it."),
+        *[{"name": f"Slot{i}", "components": [star_place(size, i, 168), picture("star_hollow.png")]}
+          for i in range(5)],
+        *[{"name": f"Gold{i}", "components": [star_place(size, i, 168), picture("star_fill.png")]}
+          for i in range(5)],
+        dict(button("RateButton", "SendEmail_Or_Open_PlayStore", target=f"{root}/Stars", component="RateUsPanelNew",
+                    place=in_card(size, size[1] - 100, (240, 64), x=-130), words="RATE"), active=False),
+        dict(button("NotNowButton", "Later", target=f"{root}/Stars", component="RateUsPanelNew",
+                    place=in_card(size, size[1] - 100, (240, 64), x=130), words="NOT NOW", color=GREY),
+             active=False),
+    ]}
+    thanks = {"name": "ThankYou", "active": False, "components": [layout(size=size), card()], "children": [
+        text("Title", 36, in_card(size, 40, (560, 56)), bold=True, words="THANK YOU!"),
+        text("Message", 24, in_card(size, 120, (540, 96)), words="Tell us what would make the game better for you."),
+        button("FeedbackButton", "SendEmail", target=f"{root}/Stars", component="RateUsPanelNew",
+               place=in_card(size, size[1] - 100, (240, 64), x=-130), words="FEEDBACK"),
+        button("CloseButton", "Later", target=f"{root}/Stars", component="RateUsPanelNew",
+               place=in_card(size, size[1] - 100, (240, 64), x=130), words="CLOSE", color=GREY),
+    ]}
+    stars = {"name": "Stars", "components": [layout(size=size), rating], "children": [
+        {"name": f"Star{i}", "components": [
+            star_place(size, i, 168), picture("", (0, 0, 0, 0), catches=True),
+            {"type": "Button", "onClick": [{"target": f"{root}/Stars", "component": "RateUsPanelNew",
+                                            "method": "Check_Star_Count", "arg": i}]}]}
+        for i in range(5)
+    ] + [button("LaterButton", "Later", target=f"{root}/Stars", component="RateUsPanelNew",
+                place=in_card(size, size[1] - 100, (240, 64)), words="LATER", color=GREY)]}
+    return panel("RateUsPanel", [face, thanks, stars],
+                 visuals=[picture("", (0, 0, 0, 0.7), catches=True), {"type": "BackCloses", "onBack": [later]}])
 
 
 def stats_panel(size):
@@ -727,7 +800,7 @@ def hud():
                 button("ContinueButton", "NextButtonClicked", words="CONTINUE",
                        place=in_card(versus, versus[1] - 100, (420, 64))),
             ]),
-            panel("RateUsPanel", []),
+            rate_us_panel(),
             panel("LoadingScreen", [
                 {"name": "Background", "components": [stretch(), {"type": "Image", "color": [0.05, 0.06, 0.08, 1]}]},
                 text("Label", 36, layout((0.5, 0.5), (600, 60)), bold=True, words="LOADING..."),
@@ -1017,9 +1090,7 @@ def scene(env):
         "templates": [
             with_damage(soldier("FriendlySoldier", 1, True, 1.5), 1, True, "FriendlySoldierDead"),
             with_damage(soldier("EnemySoldier", 2, False, 1.5), 2, False),
-            with_damage(soldier("SquadMember0", 1, True, 2.0), 1, True, "FriendlySoldierDead"),
-            with_damage(soldier("SquadMember1", 1, True, 2.0), 1, True, "FriendlySoldierDead"),
-            with_damage(soldier("SquadMember2", 1, True, 2.0), 1, True, "FriendlySoldierDead"),
+            *[squad_member(i) for i in range(len(SQUAD))],
             *damage_templates(),
         ],
     }

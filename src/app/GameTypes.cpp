@@ -3,7 +3,9 @@
 #include "core/GameConfiguration.h"
 #include "core/OrvSoundManager.h"
 #include "core/PlayAudioAtPos.h"
+#include "menus/BackCloses.h"
 #include "menus/GamePlayPanel.h"
+#include "menus/GenericPopup.h"
 #include "menus/LevelManager.h"
 #include "menus/Loading.h"
 #include "menus/MainMenuController.h"
@@ -12,8 +14,10 @@
 #include "menus/NewLevelSelection.h"
 #include "menus/NewPrivacyPolicy.h"
 #include "menus/PausePanell.h"
+#include "menus/RateUsPanelNew.h"
 #include "menus/SettingsPanel.h"
 #include "menus/SplashScreen.h"
+#include "menus/TopBarGameplay.h"
 #include "menus/fps3.h"
 #include "mission/AmmoPickup.h"
 #include "mission/BulletsAllpickup.h"
@@ -52,6 +56,7 @@
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
 #include "player/ThirstText.h"
+#include "shop/TeamSelection.h"
 #include "weapons/AmmoText.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
@@ -68,6 +73,16 @@ void registerSoundAndSettingsTypes(ComponentRegistry& registry) {
     registry.add<SettingsPanel>(-60);
     registry.add<PausePanell>();
     registry.add<GamePlayPanel>();
+}
+
+// The menus' strip, the shared popup and the dialogs. The strip and the popup are made before the main
+// menu, which shows the strip at its creation; a dialog takes back before the menu's own exit rule sees it.
+void registerMenuOverlayTypes(ComponentRegistry& registry) {
+    registry.add<TopBarGameplay>(-58);
+    registry.add<GenericPopup>(-58);
+    registry.add<BackCloses>(-55);
+    registry.add<RateUsPanelNew>();
+    registry.add<TeamSelection>();
 }
 
 // Vitals, damage and death of the player and the soldiers.
@@ -146,6 +161,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>(-30);
     registerSoundAndSettingsTypes(registry);
+    registerMenuOverlayTypes(registry);
 
     // The player's controls, look, camera and body. The snapshot is read first, the look turns, the
     // camera's aim ray runs before the vitals and weapons, and the body follows them.

@@ -200,6 +200,9 @@ RunLoop::Step RunLoop::frame() {
         missionPlayedOut(engine_, static_cast<double>(framesRun_) * step_, wonAt_)) {
         return Step::Done;
     }
+    if (engine_.quitRequested()) {
+        return Step::Done;
+    }
     if (bot_ && budget_ < 0 && static_cast<double>(framesRun_) * step_ >= kBotRunLimit) {
         engine_.log().info("Bot: the mission is still undecided after the run's limit");
         return Step::Done;

@@ -137,7 +137,10 @@ int GameConfiguration::GetCombatValue() {
     return GetIntegerKeyValue(CombatValueKey, 0);
 }
 bool GameConfiguration::IsRated() {
-    return GetIntegerKeyValue(RatedKey, 0) != 0;
+    return GetSwitchValue(RatedKey, 0) != 0;
+}
+void GameConfiguration::SetRated() {
+    SetIntegerKeyValue(RatedKey, 1);
 }
 bool GameConfiguration::IsPrivacyAccepted() {
     return GetIntegerKeyValue(OnlyOnceKey, 0) == 1;
@@ -245,6 +248,69 @@ void GameConfiguration::SetFirstTimePlay() {
 bool GameConfiguration::HasKey(std::string_view key) {
     const PreferenceStore* s = store();
     return s != nullptr && s->hasKey(key);
+}
+
+namespace {
+
+bool isNumber(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool endsWithAfterNumber(std::string_view key, std::string_view suffix) {
+    return key.size() > suffix.size() && key.substr(key.size() - suffix.size()) == suffix &&
+           isNumber(key.substr(0, key.size() - suffix.size()));
+}
+
+bool startsBeforeNumber(std::string_view key, std::string_view prefix) {
+    return key.size() > prefix.size() && key.substr(0, prefix.size()) == prefix &&
+           isNumber(key.substr(prefix.size()));
+}
+
+}  // namespace
+
+bool GameConfiguration::IsReservedKey(std::string_view key) {
+    using C = GameConfiguration;
+    for (const std::string* fixed : {&C::CashKey,
+                                     &C::SelectedItemKey,
+                                     &C::CompletedLevelsKey,
+                                     &C::SelectedEnvironmentKey,
+                                     &C::SelectedLevelKey,
+                                     &C::CompleteLevelKey,
+                                     &C::UnlockedEnvironmentKey,
+                                     &C::OnceEnvironmentKey,
+                                     &C::SoundKey,
+                                     &C::MusicKey,
+                                     &C::isPlayedFirstTimeKey,
+                                     &C::IsMainMenu,
+                                     &C::IsItemSelection,
+                                     &C::VideoCount,
+                                     &C::IsTragetAssistOn,
+                                     &C::KEY_FREE_CLAIM_1000,
+                                     &C::KEY_GRENADE,
+                                     &C::KEY_MEDIKIT,
+                                     &C::KEY_MODE,
+                                     &C::KEY_TEAM_MEMBER,
+                                     &C::autoFirePref,
+                                     &C::KEY_isSoundON,
+                                     &C::KEY_isMusicON,
+                                     &C::InfiniteModeKey,
+                                     &C::CombatValueKey,
+                                     &C::RatedKey,
+                                     &C::OnlyOnceKey,
+                                     &C::EndlessOnceKey,
+                                     &C::PreviousEnemyKillsKey,
+                                     &C::PreviousFlagCapturedKey,
+                                     &C::touchSmoothsKey}) {
+        if (key == *fixed) {
+            return true;
+        }
+    }
+    if (key.substr(0, KEY_ITEM_UNLOCKED.size()) == KEY_ITEM_UNLOCKED) {
+        return true;
+    }
+    return endsWithAfterNumber(key, SelectedLevelKey) || endsWithAfterNumber(key, CompleteLevelKey) ||
+           startsBeforeNumber(key, UnlockedEnvironmentKey) || startsBeforeNumber(key, OnceEnvironmentKey);
 }
 
 int GameConfiguration::GetSwitchValue(std::string_view key, int val) {

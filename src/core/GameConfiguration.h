@@ -87,7 +87,10 @@ class GameConfiguration : public Component {
     static void SetInfiniteMode(std::string_view value);
     static std::string GetInfiniteMode();
     static int GetCombatValue();
+    // "rated": 1 once the player was sent to the store; a value of another type is logged and reads as
+    // not rated, so the rating is asked again rather than never.
     static bool IsRated();
+    static void SetRated();
     static bool IsPrivacyAccepted();
     static void SetPrivacyAccepted();
     static int GetTeamMember();
@@ -128,6 +131,9 @@ class GameConfiguration : public Component {
     static constexpr float kTouchSmoothsMax = 3.0f;
 
     static bool HasKey(std::string_view key);
+    // Whether the game keeps a value of its own under `key`, so a name from scene data (a squad member's,
+    // a weapon's) must not be used as an ownership key: it would overwrite that value.
+    static bool IsReservedKey(std::string_view key);
     // An integer switch: absent reads as `val`; a value of another type is logged and reads as 0, so a
     // damaged switch leaves its feature off rather than guessing.
     static int GetSwitchValue(std::string_view key, int val);

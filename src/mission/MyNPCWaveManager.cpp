@@ -165,7 +165,7 @@ void MyNPCWaveManager::onStarted() {
     spawningRoutine_ = startRoutine(SpawnEnemies(logic->enemies_PerLevel_AtStart), "SpawnEnemies");
     PlayerInitialization();
     if (mode_ == GameMode::Missions) {
-        currentTeamMemmber = GameConfiguration::GetTeamMember();
+        currentTeamMemmber = chosenTeamMember();
         Image* portrait = companionImage.get();
         if (const std::string* sprite = clampedEntry(teamMemberSprites, currentTeamMemmber);
             portrait && sprite) {
@@ -175,6 +175,17 @@ void MyNPCWaveManager::onStarted() {
     } else {
         startRoutine(SpwanTeamMember(logic->enemies_PerLevel_AtStart), "SpwanTeamMember");
     }
+}
+
+// A saved member the scene has no template for (a member taken out of the squad) falls back to the first.
+int MyNPCWaveManager::chosenTeamMember() const {
+    const int saved = GameConfiguration::GetTeamMember();
+    if (teamMembers.empty() || (saved >= 0 && saved < static_cast<int>(teamMembers.size()))) {
+        return saved;
+    }
+    engine().log().warning("MyNPCWaveManager: no squad member " + std::to_string(saved) +
+                           " in this mission; member 0 joins instead");
+    return 0;
 }
 
 std::vector<NPCSpawnPoint*> MyNPCWaveManager::spawnPoints() const {

@@ -103,6 +103,7 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
   private:
     const EnvironmentLogic* activeEnvironment() const;
     std::vector<NPCSpawnPoint*> spawnPoints() const;
+    int chosenTeamMember() const;
     GameObject* patrolRoute(int index) const;
     GameObject* randomPatrolRoute() const;
     void runClock();

@@ -109,6 +109,13 @@ void Engine::runPhysicsSteps() {
     }
 }
 
+void Engine::quit() {
+    if (!quitRequested_) {
+        log_.info("Quit requested");
+    }
+    quitRequested_ = true;
+}
+
 void Engine::frame(float realSeconds) {
     input_->beginFrame();
     time_.beginFrame(realSeconds);

@@ -88,6 +88,10 @@ class Engine {
         sceneListener_ = std::move(listener);
     }
 
+    // The game asks to end (an exit dialog's yes): the run stops after this frame.
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+
     // One frame of `realSeconds`.
     void frame(float realSeconds);
     void setApplicationPaused(bool paused);
@@ -116,6 +120,7 @@ class Engine {
     std::optional<std::string> sceneError_;
     std::function<void(const SceneEntry&)> sceneListener_;
     int qualityLevel_ = 0;
+    bool quitRequested_ = false;
 };
 
 template <class S>
