@@ -224,14 +224,16 @@ def switch_icon(on):
     return pixel
 
 
-def portrait(body, background):
+def portrait(body, background, size=128):
     """A squad member's badge: head and shoulders on a round plate."""
+    k = size / 64
+
     def pixel(x, y):
-        cx, cy = x - 31.5, y - 31.5
+        cx, cy = (x - (size - 1) / 2) / k, (y - (size - 1) / 2) / k
         r = math.hypot(cx, cy)
         if r > 31.5:
             return (0, 0, 0, 0)
-        edge = max(0.0, min(1.0, 31.5 - r))
+        edge = max(0.0, min(1.0, (31.5 - r) * k))
         if math.hypot(cx, cy + 8) < 11:
             return (222, 176, 132, 255 * edge)
         if math.hypot(cx, cy + 13) < 12.5 and cy < -9:
@@ -343,7 +345,7 @@ def main():
     for shape in ("gear", "grid", "power"):
         png(f"icon_{shape}.png", 64, 64, icon(shape))
     for i, member in enumerate(SQUAD):
-        png(f"squad_{i}.png", 64, 64, portrait(tuple(round(c * 255) for c in member["colour"]), (40, 48, 60)))
+        png(f"squad_{i}.png", 128, 128, portrait(tuple(round(c * 255) for c in member["colour"]), (40, 48, 60)))
 
 
 if __name__ == "__main__":

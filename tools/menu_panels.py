@@ -105,7 +105,7 @@ def popup():
     message = text("Message", 28, stretch(20), bold=True, words="")
     shown = {"name": "Popup", "active": False,
              "components": [layout((0.5, 0), (700, 130), (0, 100)),
-                            picture("ui_panel.png", (1, 1, 1, 1), 16, catches=False)],
+                            picture("ui_button.png", (0.12, 0.14, 0.19, 1), 16, catches=False)],
              "children": [message]}
     return {"name": "GenericPopup",
             "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 12},
@@ -143,9 +143,9 @@ def question(name, title, message, yes, no, back=None, yes_words="YES", no_words
 
 
 def menu_dialogs():
-    """The main panel's dialogs; the menu binds their buttons. Yes and no keep the menu's own names."""
+    """The main panel's dialogs; the menu binds their buttons, but for the exit's yes, which the scene does."""
     return [
-        question("ExitPanel", "Leave the game?", "Your progress is saved.", None, None),
+        question("ExitPanel", "Leave the game?", "Your progress is saved.", [on(MENU, MENU, "OnExitYes")], None),
         question("PrivacyPanel", "Privacy", "Read how we look after your data on our privacy page.", None, None,
                  yes_words="READ", no_words="CLOSE"),
         question("MoreGamesPanel", "More games", "See the other games we make?", None, None),
@@ -187,7 +187,7 @@ def member_tile(i, member):
                 {"name": "Selected", "active": False,
                  "components": [stretch(-4), picture("ui_frame.png", ORANGE, 16)]},
                 {"name": "Equipped", "active": False,
-                 "components": [layout((1, 0), (130, 32), (-8, 8)), picture("ui_button.png", GREEN, 12)],
+                 "components": [layout((1, 1), (130, 32), (-10, -10)), picture("ui_button.png", GREEN, 12)],
                  "children": [label("EQUIPPED", 18)]},
             ]}
 
