@@ -526,9 +526,13 @@ void GameStat::update() {
     handlePanelKeys();
 }
 
+// The rating asked over the won level answers its own keys (back closes it); the panel under it waits.
 void GameStat::handlePanelKeys() {
+    if (shown(RateUsPanel)) {
+        return;
+    }
     const InputSnapshot& input = engine().input().snapshot();
-    const bool back = input.backPressed();
+    const bool back = engine().input().takeBack();
     const bool pauseKey = input.pressed("Pause");
     const bool confirm = input.key("Return").pressed || input.gamepad().button(GamepadButton::A).pressed;
     if (!back && !pauseKey && !confirm) {

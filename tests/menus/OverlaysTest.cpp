@@ -2,6 +2,8 @@
 // shared popup's messages, and the star rating with its saved flag.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "menus/TopBarGameplay.h"
 #include "mission/GameStat.h"
 #include "platform/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
@@ -244,6 +247,36 @@ TEST_F(Rating, IsAskedAgainOnlyWhileNotRatedAndAFlagOfAnotherTypeCountsAsNotRate
             ASSERT_TRUE(test::press(game, kPanel + "/Card/RateButton"));
             EXPECT_TRUE(GameConfiguration::IsRated());
         }
+    }
+}
+
+// Back answers the rating first; the won level's panel under it takes neither back nor confirm meanwhile.
+TEST_F(Rating, BackClosesTheRatingAndOnlyTheNextBackLeavesTheWonLevel) {
+    const auto tap = [&](auto press) {
+        for (const bool down : {true, false}) {
+            press(down);
+            game->frame(kFrame);
+        }
+    };
+    const auto escape = [&](bool down) { game->input().injectKey(SDL_SCANCODE_ESCAPE, down); };
+    const auto enter = [&](bool down) { game->input().injectKey(SDL_SCANCODE_RETURN, down); };
+    const auto padB = [&](bool down) { game->input().injectGamepadButton(GamepadButton::B, down); };
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "key");
+        game.relaunch();
+        game->store().deleteAll();
+        win();
+        ASSERT_TRUE(shown(kPanel));
+        tap(enter);
+        EXPECT_TRUE(shown(kPanel)) << "confirm does not reach the panel under the rating";
+        pad ? tap(padB) : tap(escape);
+        EXPECT_FALSE(shown(kPanel));
+        game->frame(kFrame);
+        EXPECT_EQ(game->activeSceneIndex(), 2);
+        EXPECT_TRUE(shown("Canvas/CompletePanel"));
+        pad ? tap(padB) : tap(escape);
+        game->frame(kFrame);
+        EXPECT_EQ(game->activeSceneIndex(), 1) << "back on the won level's panel goes home";
     }
 }
 
