@@ -10,6 +10,7 @@
 #include "core/SoundService.h"
 #include "core/StorePage.h"
 #include "menus/GenericPopup.h"
+#include "menus/PanelControls.h"
 #include "menus/SettingsPanel.h"
 #include "menus/TopBarGameplay.h"
 #include "mission/GameStat.h"
@@ -25,16 +26,8 @@ namespace fl {
 
 namespace {
 
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) {
-        o->setActive(active);
-    }
-}
-
-bool isShown(const Handle<GameObject>& object) {
-    const GameObject* o = object.get();
-    return o != nullptr && o->activeInHierarchy();
-}
+using panel::isShown;
+using panel::setActive;
 
 void setCameras(const std::vector<Handle<GameObject>>& cameras, bool active) {
     for (const Handle<GameObject>& camera : cameras) {

@@ -5,6 +5,7 @@
 #include "core/GameConfiguration.h"
 #include "core/SoundService.h"
 #include "core/StorePage.h"
+#include "menus/PanelControls.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
 
@@ -12,11 +13,7 @@ namespace fl {
 
 namespace {
 
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) {
-        o->setActive(active);
-    }
-}
+using panel::setActive;
 
 GameObject* parentOf(const GameObject& object) {
     const Transform* parent = object.transform().parent();

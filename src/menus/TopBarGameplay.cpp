@@ -4,6 +4,7 @@
 
 #include "core/CrossPromotionService.h"
 #include "core/GameConfiguration.h"
+#include "menus/PanelControls.h"
 #include "menus/SettingsPanel.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
@@ -14,16 +15,8 @@ namespace fl {
 
 namespace {
 
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) {
-        o->setActive(active);
-    }
-}
-
-bool isShown(const Handle<GameObject>& object) {
-    const GameObject* o = object.get();
-    return o != nullptr && o->activeInHierarchy();
-}
+using panel::isShown;
+using panel::setActive;
 
 }  // namespace
 
