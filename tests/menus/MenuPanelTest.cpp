@@ -249,6 +249,25 @@ TEST_F(MenuPanel, AWatchedVideoPaysTheTotalAtThePressPlusAHundredAndNothingElseP
     }
 }
 
+TEST_F(MenuPanel, TheLoadingScreenLoadsTheMissionSceneOfTheEnvironmentAndMode) {
+    const struct {
+        int environment, mode, scene;
+    } cases[] = {{0, 0, 2}, {0, 1, 2}, {1, 0, 4}, {1, 1, 3}, {2, 0, 3},
+                 {2, 1, 4}, {3, 0, 5}, {3, 1, 5}, {1, 5, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.environment) + " in mode " + std::to_string(c.mode));
+        game.relaunch();
+        game->store().setInt("SelectedEnvironment", c.environment);
+        game->store().setInt("SelectMode", c.mode);
+        SetUp();
+        MainMenuController::instance()->ShowLoadingScreen();
+        game.runSeconds(1.95);
+        EXPECT_EQ(game->activeSceneIndex(), 1) << "two seconds of loading screen first";
+        game.runSeconds(0.1);
+        EXPECT_EQ(game->activeSceneIndex(), c.scene);
+    }
+}
+
 // The strip stays with the menus: the mission shows it again for its objectives.
 TEST_F(MenuPanel, TheLoadingScreenHidesTheTopBarAndAMissingMissionBringsItBack) {
     for (const int environment : {0, 7}) {
