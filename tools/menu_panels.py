@@ -33,32 +33,39 @@ def scene_bound(name, place, words, bindings, color=GREY, size=26):
     return obj
 
 
-# The main panel: the title, PLAY, and a row of smaller buttons along the bottom.
-ROW = ["SquadButton", "FreeCoinsButton", "SettingsButton", "PrivacyButton", "RateUsButton", "MoreGamesButton"]
-ROW_WORDS = {"SquadButton": "SQUAD", "FreeCoinsButton": "FREE COINS", "SettingsButton": "SETTINGS",
-             "PrivacyButton": "PRIVACY", "RateUsButton": "RATE US", "MoreGamesButton": "MORE GAMES"}
-ROW_WIDTH = 184
-ROW_GAP = 14
+# The main panel: the title, PLAY, and a row of smaller buttons along the bottom. The talents button joins
+# the row once the shop's script has put it on the panel.
+ROW = ["SquadButton", "TalentsButton", "FreeCoinsButton", "SettingsButton", "PrivacyButton", "RateUsButton",
+       "MoreGamesButton"]
+ROW_WORDS = {"SquadButton": "SQUAD", "TalentsButton": "TALENTS", "FreeCoinsButton": "FREE COINS",
+             "SettingsButton": "SETTINGS", "PrivacyButton": "PRIVACY", "RateUsButton": "RATE US",
+             "MoreGamesButton": "MORE GAMES"}
+ROW_SPAN = 1230
+ROW_GAP = 12
 
 
-def row_place(i):
-    x = (i - (len(ROW) - 1) / 2) * (ROW_WIDTH + ROW_GAP)
-    return layout((0.5, 1), (ROW_WIDTH, 60), (x, -26))
+def row_place(i, count):
+    width = min(184, (ROW_SPAN - ROW_GAP * (count - 1)) // count)
+    x = (i - (count - 1) / 2) * (width + ROW_GAP)
+    return layout((0.5, 1), (width, 60), (x, -26))
 
 
 def main_panel(old):
     """Keeps the panel's title and tagline and lays out its buttons."""
     keep = [c for c in old["children"] if c["name"] in ("Title", "Tagline")]
+    names = [n for n in ROW if n != "TalentsButton" or any(c["name"] == n for c in old["children"])]
     start = code_bound("StartButton", layout((0.5, 1), (360, 96), (0, -110)), "PLAY", ORANGE, 44)
     scene_handlers = {"SquadButton": [on(MENU, MENU, "OnTeamSelectionBtnClick")],
+                      "TalentsButton": [on(MENU, MENU, "OnTalentsBtnClick")],
                       "FreeCoinsButton": [on(MENU, MENU, "OnWatchVideoBtnClick")]}
     row = []
-    for i, name in enumerate(ROW):
+    for i, name in enumerate(names):
         colour = GREEN if name == "FreeCoinsButton" else GREY
+        place = row_place(i, len(names))
         if name in scene_handlers:
-            row.append(scene_bound(name, row_place(i), ROW_WORDS[name], scene_handlers[name], colour, 22))
+            row.append(scene_bound(name, place, ROW_WORDS[name], scene_handlers[name], colour, 22))
         else:
-            row.append(code_bound(name, row_place(i), ROW_WORDS[name], colour, 22))
+            row.append(code_bound(name, place, ROW_WORDS[name], colour, 22))
     reward = {"name": "RewardPanel", "active": False,
               "components": [layout((0.5, 0.5), (520, 150), (0, -40)), card()],
               "children": [text("Message", 34, stretch(24), bold=True, color=GOLD, words="+100 COINS!")]}
