@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdMediationServerController.h"
+#include "ads/HouseAdNetwork.h"
 #include "ads/HouseAdvertScreen.h"
 #include "ads/OrvAdsManager.h"
 #include "app/GameTypes.h"
@@ -30,8 +31,8 @@ class AdsFixture {
     static constexpr const char* kPackage = "com.test.shooter";
 
     explicit AdsFixture(std::string baseUrl, std::optional<std::string> adsData, int domain = 1,
-                        float loadDelay = 0.1f, float secondFill = 1.0f)
-        : engine_({{0, scene(domain, loadDelay, secondFill)}}, registerGameTypes) {
+                        float admobFill = 1.0f, float unityFill = 1.0f, float loadDelay = 0.1f)
+        : engine_({{0, scene(domain, admobFill, unityFill, loadDelay)}}, registerGameTypes) {
         writeFile("settings.json", settings(baseUrl));
         if (adsData) {
             std::filesystem::create_directories(engine_.assetsDir() / "documents");
@@ -61,6 +62,9 @@ class AdsFixture {
         return *engine_->world().find("HouseAdverts")->getComponent<HouseAdvertScreen>();
     }
     int notified() const { return notified_; }
+    HouseAdNetwork& network(const char* name) {
+        return *engine_->world().find(std::string("Framework/") + name)->getComponent<HouseAdNetwork>();
+    }
 
     // The framework's lines, without their "OrvLogsManager: " prefix, errors marked "E ".
     std::vector<std::string> frameworkLines() {
@@ -75,7 +79,7 @@ class AdsFixture {
     }
     void clearLog() { engine_->log().clear(); }
 
-    static std::string scene(int domain, float loadDelay, float secondFill) {
+    static std::string scene(int domain, float admobFill, float unityFill, float loadDelay) {
         const std::string delay = std::to_string(loadDelay);
         return R"({"name": "Ads", "settings": {"navigation": false}, "objects": [
           {"name": "Framework", "components": [
@@ -84,11 +88,11 @@ class AdsFixture {
              {"type": "OrvAdsManager", "admobNetwork": "Framework/Admob", "unityNetwork": "Framework/Unity"}],
            "children": [
              {"name": "Admob", "components": [{"type": "HouseAdNetwork", "screen": "HouseAdverts",
-                                               "fillRate": 1, "loadDelaySeconds": )" +
-               delay + R"(}]},
+                                               "fillRate": )" +
+               std::to_string(admobFill) + R"(, "loadDelaySeconds": )" + delay + R"(}]},
              {"name": "Unity", "components": [{"type": "HouseAdNetwork", "screen": "HouseAdverts",
                                                "fillRate": )" +
-               std::to_string(secondFill) + R"(, "loadDelaySeconds": )" + delay + R"(}]}]},
+               std::to_string(unityFill) + R"(, "loadDelaySeconds": )" + delay + R"(}]}]},
           {"name": "HouseAdverts", "components": [
              {"type": "HouseAdvertScreen", "_fullScreen": "HouseAdverts/FullScreen",
               "_closeButton": "HouseAdverts/FullScreen/Close", "_banner": "HouseAdverts/Banner",
