@@ -26,7 +26,9 @@ std::string OrvLogsManager::outsideText(std::string_view text) {
     out.reserve(std::min(text.size(), kMaxOutsideBytes));
     for (const char c : text.substr(0, kMaxOutsideBytes)) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f || c == '\\') {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            out += ' ';
+        } else if (byte < 0x20 || byte >= 0x7f || c == '\\') {
             out += "\\x";
             out += kHex[byte >> 4];
             out += kHex[byte & 0xf];
