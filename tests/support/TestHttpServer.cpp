@@ -74,8 +74,8 @@ TestHttpServer::TestHttpServer() {
 TestHttpServer::~TestHttpServer() {
     stopping_ = true;
     acceptor_.join();
-    for (std::thread& t : connections_) {
-        t.join();
+    for (Connection& c : connections_) {
+        c.thread.join();
     }
     ::close(listener_);
 }
@@ -111,12 +111,28 @@ void TestHttpServer::acceptLoop() {
         if (connection < 0) {
             continue;
         }
+        reapFinished();
+        auto done = std::make_shared<std::atomic<bool>>(false);
         std::lock_guard lock(mutex_);
-        connections_.emplace_back([this, connection] {
-            answer(connection);
-            ::close(connection);
-        });
+        connections_.push_back({std::thread([this, connection, done] {
+                                    answer(connection);
+                                    ::close(connection);
+                                    *done = true;
+                                }),
+                                done});
     }
+}
+
+// Joins the threads of answered connections, so a long run holds only the ones still open.
+void TestHttpServer::reapFinished() {
+    std::lock_guard lock(mutex_);
+    std::erase_if(connections_, [](Connection& c) {
+        if (!*c.done) {
+            return false;
+        }
+        c.thread.join();
+        return true;
+    });
 }
 
 bool TestHttpServer::pause(double seconds) const {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,7 +67,12 @@ class TestHttpServer {
     mutable std::mutex mutex_;
     std::map<std::string, HttpReply> replies_;
     std::vector<std::string> requests_;
-    std::vector<std::thread> connections_;
+    struct Connection {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    void reapFinished();
+    std::vector<Connection> connections_;
     std::thread acceptor_;
 };
 
