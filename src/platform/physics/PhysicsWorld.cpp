@@ -34,6 +34,10 @@ void setMaterial(btCollisionObject& object, const Collider& collider) {
     object.setFriction(collider.friction());
     object.setRestitution(collider.bounciness());
     object.setUserIndex2(static_cast<int>(collider.frictionCombine()));
+    // Scene data is not checked on load; a negative (or not a number) resistance is none.
+    const float rolling = std::max(0.0f, collider.rollingFriction());
+    object.setRollingFriction(rolling);
+    object.setSpinningFriction(rolling);
 }
 
 ObjectPose poseOf(const GameObject& object) {
@@ -345,6 +349,7 @@ void PhysicsWorld::applySettings(BodyEntry& b) {
     r.setFlags(rb.useGravity_ ? r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                               : r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     r.setGravity(rb.useGravity_ && !b.kinematic ? gravity_ : btVector3(0, 0, 0));
+    r.setSleepingThresholds(rb.sleepVelocity_, rb.sleepAngularVelocity_);
     r.setAngularFactor(btVector3(rb.freezeRotationX_ ? 0.0f : 1.0f, rb.freezeRotationY_ ? 0.0f : 1.0f,
                                  rb.freezeRotationZ_ ? 0.0f : 1.0f));
     if (!b.parts.empty()) {
