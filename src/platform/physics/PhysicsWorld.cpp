@@ -49,11 +49,20 @@ std::string describe(const Collider& collider) {
     return "\"" + collider.gameObject().name() + "\" " + collider.type().name();
 }
 
+// Bullet's pools of contact manifolds and pair algorithms are laid out (every page touched) when the world
+// is made; a mission holds a few hundred pairs at most, and Bullet allocates past a full pool.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Log& log)
     : log_(log),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<TriggerDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
