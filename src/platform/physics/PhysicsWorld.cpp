@@ -475,7 +475,7 @@ void PhysicsWorld::step(float seconds, std::uint64_t layerEpoch) {
     syncColliders(layerEpoch != layerEpoch_);
     layerEpoch_ = layerEpoch;
     syncBodies(seconds);
-    world_->stepSimulation(seconds, 0, seconds);
+    stepTime_.time([&] { world_->stepSimulation(seconds, 0, seconds); });
     writeBodies();
     tracker_.update(*dispatcher_);
 }
