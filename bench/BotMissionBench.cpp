@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FreshEngineOptions.h"
 #include "app/BalanceCommand.h"
 #include "app/CommandLine.h"
 #include "app/GameTypes.h"
@@ -21,15 +22,7 @@ namespace {
 
 // One mission from a fresh store (the navigation cache kept): frames until the run loop says done.
 double playMission(int scene, bool bot, std::uint64_t seed, long long& frames) {
-    const auto data = std::filesystem::temp_directory_path() / "fireline-bench-bot-mission";
-    for (const char* file : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"}) {
-        std::filesystem::remove(data / file);
-    }
-    fl::EngineOptions engineOptions;
-    engineOptions.assetsDir = FIRELINE_ASSETS_DIR;
-    engineOptions.dataDir = data;
-    engineOptions.seed = seed;
-    fl::Engine engine(engineOptions, fl::registerGameTypes);
+    fl::Engine engine(fl::bench::freshSaveOptions("fireline-bench-bot-mission", seed), fl::registerGameTypes);
     fl::RunOptions options;
     options.scene = scene;
     options.seed = seed;

@@ -6,10 +6,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FreshEngineOptions.h"
 #include "app/CommandLine.h"
 #include "app/GameTypes.h"
 #include "app/RunLoop.h"
@@ -28,16 +28,9 @@ using Clock = std::chrono::steady_clock;
 class Mission {
   public:
     Mission(int scene, bool bot, std::uint64_t seed) {
-        const auto data =
-            std::filesystem::temp_directory_path() / ("fireline-bench-combat-" + std::to_string(scene));
-        for (const char* file : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"}) {
-            std::filesystem::remove(data / file);
-        }
-        fl::EngineOptions engineOptions;
-        engineOptions.assetsDir = FIRELINE_ASSETS_DIR;
-        engineOptions.dataDir = data;
-        engineOptions.seed = seed;
-        engine_ = std::make_unique<fl::Engine>(engineOptions, fl::registerGameTypes);
+        engine_ = std::make_unique<fl::Engine>(
+            fl::bench::freshSaveOptions("fireline-bench-combat-" + std::to_string(scene), seed),
+            fl::registerGameTypes);
         options_.scene = scene;
         options_.seed = seed;
         options_.bot = bot;

@@ -23,8 +23,8 @@ def find(runs, prefix):
 def value(run, key):
     if run is None:
         return None
-    if key == "time":
-        return run["real_time"]
+    if key == "time":  # CPU time: on a shared machine it moves less than wall time between separate runs
+        return run["cpu_time"]
     return run.get(key)
 
 
