@@ -902,9 +902,9 @@ def hands():
 
 
 def carbine():
-    """The level's pickup weapon: not carried until its pickup is walked over."""
-    return weapon("Carbine", 3, False, haveWeapon=False, cycleSelect=False, fireRate=0.12, damage=14,
-                  bulletsPerClip=20, bulletsLeft=0, bulletsToReload=20, ammo=0, maxAmmo=200, shotSpread=0.008)
+    """The level's pickup weapon, also sold in the shop: not carried until bought or walked over."""
+    return weapon("Carbine", 3, False, haveWeapon=False, fireRate=0.12, damage=14, bulletsPerClip=20, bulletsLeft=20,
+                  bulletsToReload=20, ammo=60, maxAmmo=200, shotSpread=0.008)
 
 
 def grenade():
@@ -930,6 +930,9 @@ def with_inventory(rig, player_obj):
         "type": "PlayerWeapons", "weaponOrder": [f"CameraRig/MainCamera/Weapons/{n}" for n in WEAPON_ORDER],
         "grenadeOrder": ["CameraRig/MainCamera/Weapons/Grenade"], "backupWeapon": 1, "maxWeapons": 10,
         "changesnd": "click"})
+    # The shop's weapons are carried only once bought; its table lists them in weapon-number order from 1.
+    holder["components"].append({"type": "OwnedWeapons", "weaponsData": "WeaponsData.json",
+                                 "playerWeapons": "CameraRig/MainCamera/Weapons"})
     player_obj["components"].append({
         "type": "CustomCharacterController", "fpSPlayer": "Player", "playerWeapons": "CameraRig/MainCamera/Weapons",
         "medicKitText": "Canvas/GamePlay/WeaponHud/Medkits",
