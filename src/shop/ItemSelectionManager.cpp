@@ -144,10 +144,7 @@ void ItemSelectionManager::hideMenuPanels() {
     }
     for (const Handle<GameObject>& panel :
          {menu->MainMenuPanel, menu->modeSelectionPanel, menu->LevelSelectionPanel}) {
-        if (GameObject* o = panel.get(); o != nullptr && o->activeSelf()) {
-            o->setActive(false);
-            hiddenPanels_.push_back(panel);
-        }
+        setActive(panel, false);
     }
 }
 
@@ -320,11 +317,9 @@ void ItemSelectionManager::OnBackBtnCLick() {
     }
     menu->OnButtonClickSound();
     setActive(menu->ItemSelectionPanel, false);
-    // Going back, the panels the shop covered come back; going on, the next panel takes their place.
-    for (const auto& hidden : hiddenPanels_) {
-        setActive(hidden, true);
-    }
-    hiddenPanels_.clear();
+    // Going back, the menu's backdrop comes back under the panel shown next; going on, the next panel
+    // takes the place of all of them.
+    setActive(menu->MainMenuPanel, true);
     CrossPromotionService::get().HideIcons();
     Config::SetIntegerKeyValue(Config::IsMainMenu, 0);
     Config::SetIntegerKeyValue(Config::IsItemSelection, 1);

@@ -101,7 +101,6 @@ class ItemSelectionManager : public Component {
     int pendingGun_ = 1;
     double purchasedAt_ = -1.0;
     std::array<RoutineHandle, kBars> barRoutines_{};
-    std::vector<Handle<GameObject>> hiddenPanels_;
 };
 
 }  // namespace fl
