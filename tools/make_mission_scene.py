@@ -7,6 +7,8 @@ import json
 import math
 import pathlib
 
+import shop_mission_parts
+
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
 
 PLAYER_LAYER = 11
@@ -961,7 +963,8 @@ def weapon_pickup(name, number, at):
 
 
 def objectives(level_obj):
-    level_obj["children"] += [flag_point("FlagPoint", [12, 0, 6]), weapon_pickup("CarbinePickup", 3, [-4, 0.3, 16])]
+    level_obj["children"] += [flag_point("FlagPoint", [12, 0, 6]), weapon_pickup("CarbinePickup", 3, [-4, 0.3, 16]),
+                              shop_mission_parts.gift_zone([-9, 0, 16], renderer)]
     return level_obj
 
 
@@ -985,11 +988,13 @@ def weapon_hud(canvas):
         text("Medkits", 20, layout((0, 1), (80, 30), (340, -30)), align=0),
     ]}
     hud_obj["children"][0]["components"].append({"type": "AmmoText"})
+    hud_obj["components"].append(shop_mission_parts.weapon_buttons())
     gauge = {"name": "FlagGauge", "active": False, "components": [
         layout((0.5, 0.5), (300, 24), (0, 80)),
         {"type": "Image", "fillAmount": 0.0, "picture": "ui_button.png", "color": [1, 0, 0, 1], "border": 8,
          "catchesPointer": False}]}
     gameplay["children"] += [hud_obj, gauge]
+    canvas["children"].append(shop_mission_parts.gift_panel(layout, picture, text, button, stretch, ORANGE))
     return canvas
 
 
@@ -998,6 +1003,7 @@ def with_objective_links(outcome_obj, manager_obj, flags=()):
     stat["flagImage"] = "Canvas/GamePlay/FlagGauge"
     stat["flagFillImageSpeed"] = 0.25
     stat["playerWeapons"] = "CameraRig/MainCamera/Weapons"
+    shop_mission_parts.gift_links(stat)
     counter = next(c for c in manager_obj["components"] if c["type"] == "EnemyCounter")
     counter.update({"pdrPickup_Weapon": "CameraRig/MainCamera/Weapons/Carbine",
                     "gernadeWeaaponBehaviour": "CameraRig/MainCamera/Weapons/Grenade",
