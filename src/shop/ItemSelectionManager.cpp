@@ -14,29 +14,16 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/world/GameObject.h"
+#include "shop/ShopWidgets.h"
 
 namespace fl {
 
 namespace {
 
 using Config = GameConfiguration;
-
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) {
-        o->setActive(active);
-    }
-}
-
-bool shown(const Handle<GameObject>& object) {
-    const GameObject* o = object.get();
-    return o != nullptr && o->activeInHierarchy();
-}
-
-void setText(const Handle<Text>& text, const std::string& words) {
-    if (Text* label = text.get()) {
-        label->text = words;
-    }
-}
+using shopui::setActive;
+using shopui::setText;
+using shopui::shown;
 
 template <class T>
 const T* at(const std::vector<T>& list, int index) {

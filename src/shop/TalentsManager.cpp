@@ -13,35 +13,17 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/world/GameObject.h"
+#include "shop/ShopWidgets.h"
 
 namespace fl {
 
 namespace {
 
 using Config = GameConfiguration;
-
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) {
-        o->setActive(active);
-    }
-}
-
-bool shown(const Handle<GameObject>& object) {
-    const GameObject* o = object.get();
-    return o != nullptr && o->activeSelf();
-}
-
-void setText(const Handle<Text>& text, const std::string& words) {
-    if (Text* label = text.get()) {
-        label->text = words;
-    }
-}
-
-void setInteractable(const Handle<Button>& button, bool on) {
-    if (Button* b = button.get()) {
-        b->interactable = on;
-    }
-}
+using shopui::setActive;
+using shopui::setInteractable;
+using shopui::setText;
+using shopui::shown;
 
 // A saved level outside 0 to 4 (a damaged store) counts as the nearest level there is.
 int savedLevel(int talent) {
