@@ -7,10 +7,11 @@ come from weapon_models.py, which the missions' weapon pickups share."""
 import json
 import math
 import pathlib
+import struct
+import zlib
 
 from make_menu_scene import child, put, rewrite
 from make_mission_scene import GREY, ORANGE, button, in_card, layout, picture, stretch, text
-from make_placeholder_art import png
 from weapon_models import WEAPON_MODELS
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -74,6 +75,20 @@ TALENT_COLOURS = [(220, 60, 60), (235, 190, 40), (210, 140, 50), (240, 110, 30),
 TILE = (300, 150)
 
 
+def png_rgba(path, width, height, pixel):
+    """A PNG with an alpha channel, so a round badge has no corners."""
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+                chunk(b"IEND", b""))
+
+
 def talent_pictures():
     """One round badge per talent, with a light mark in its middle."""
     size = 64
@@ -82,12 +97,12 @@ def talent_pictures():
             dx, dy = x - size / 2 + 0.5, y - size / 2 + 0.5
             r = math.hypot(dx, dy)
             if r > size / 2 - 1:
-                return (0, 0, 0)
+                return (0, 0, 0, 0)
             mark = abs(dx) < 5 and abs(dy) < 18 or (i % 2 == 0 and abs(dy) < 5 and abs(dx) < 18)
             edge = r > size / 2 - 6
             base = tuple(int(c * 0.6) for c in colour) if edge else colour
-            return (250, 245, 230) if mark else base
-        png(str(PICTURES / f"talent_{i}.png"), size, size, pixel)
+            return (250, 245, 230, 255) if mark else (*base, 255)
+        png_rgba(str(PICTURES / f"talent_{i}.png"), size, size, pixel)
 
 
 def talent_tile(i):
@@ -134,6 +149,7 @@ def talent_popup():
     card = (640, 520)
     popup = f"{TALENTS}/Popup"
     children = [
+        {"name": "Backing", "components": [layout(size=(card[0] - 12, card[1] - 12)), picture("", (0.08, 0.09, 0.12, 1), catches=True)]},
         {"name": "Card", "components": [layout(size=card), picture("ui_panel.png", (1, 1, 1, 1), 16, catches=True)]},
         {"name": "Picture", "components": [in_card(card, 24, (345, 345)), picture("talent_0.png")]},
         text("Title", 36, in_card(card, 24, (560, 50)), bold=True, color=CREAM, words="HEALTH"),
@@ -146,7 +162,7 @@ def talent_popup():
                place=in_card(card, card[1] - 96, (240, 64)), words="OK", color=ORANGE),
     ]
     # The picture sits behind the words, faded, as the badge of the talent won.
-    children[1]["components"][1]["color"] = [1, 1, 1, 0.25]
+    children[2]["components"][1]["color"] = [1, 1, 1, 0.2]
     return {"name": "Popup", "active": False,
             "components": [stretch(), picture("", (0, 0, 0, 0.6), catches=True)], "children": children}
 
