@@ -231,7 +231,9 @@ def shop_tile(i, name, count):
     place = layout((0.5, 0), (320, 60), (0, 8 + i * 70), pivot=(0.5, 0))
     tile = bound(f"Tile{i}", calls, place, "", color=GREY)
     tile["children"] = [
-        text("Name", 26, stretch(), bold=True, words=name.upper()),
+        text("Name", 26, layout((0, 0.5), (200, 44), (20, 0), pivot=(0, 0.5)), align=0, bold=True, words=name),
+        text("Status", 20, layout((1, 0.5), (110, 40), (-16, 0), pivot=(1, 0.5)), align=2, bold=True, color=GOLD,
+             words=""),
         {"name": "Selected", "active": False, "components": [stretch(-6), picture("ui_frame.png", (1, 0.9, 0.3, 1), 16)]},
     ]
     return tile
@@ -281,6 +283,7 @@ def shop_manager(names):
     return {"type": "ItemSelectionManager", "weaponsData": "WeaponsData.json", "itemsList": tiles,
             "selectedIndicator": [f"{SHOP}/Tiles/Tile{i}/Selected" for i in range(len(names))],
             "Guns": [f"ItemView/Guns/{n}" for n in names],
+            "tileStatus": [f"{SHOP}/Tiles/Tile{i}/Status" for i in range(len(names))],
             "cashTxt": f"{SHOP}/Coins/Value", "itemNameTxt": f"{SHOP}/Weapon/Name",
             "itemPriceTxt": f"{SHOP}/Weapon/Price", "selectBtn": f"{SHOP}/Weapon/SelectButton",
             "purchaseBtn": f"{SHOP}/Weapon/PurchaseButton", "backBtn": f"{SHOP}/Back",
@@ -331,7 +334,8 @@ def shop_panel():
         notice("SorryPanel", "", "CloseSorryPanel"),
         notice("RewardPanel", "You have been awarded 100 coins"),
     ]
-    children[-5]["children"][0]["components"][1]["fontSize"] = 22
+    video = next(c for c in children if c["name"] == "WatchVideo")
+    video["children"][0]["components"][1]["fontSize"] = 22
     return {"name": "ItemSelectionPanel", "active": False,
             "components": [stretch(), shop_manager(names), {"type": "AudioSource", "playOnAwake": False,
                                                             "clip": "InappSuccess"},

@@ -52,7 +52,7 @@ def shotgun():
                  barrel("Tube", 0.14, 0.4, 0.013, DARK, y=-0.015),
                  part("Receiver", (-0.1, 0.0, 0), (0.16, 0.07, 0.045), DARK),
                  part("Pump", (0.12, -0.02, 0), (0.12, 0.04, 0.05), WOOD),
-                 part("Stock", (-0.3, -0.03, 0), (0.26, 0.07, 0.04), WOOD, rotation=(0, 0, 6)), scale=1.1)
+                 part("Stock", (-0.3, -0.03, 0), (0.26, 0.07, 0.04), WOOD, rotation=(0, 0, 6)), scale=1.4)
 
 
 def rifle():

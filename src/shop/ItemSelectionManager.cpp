@@ -51,6 +51,7 @@ void ItemSelectionManager::describe(TypeBuilder<ItemSelectionManager>& t) {
         .field("itemsList", &M::itemsList)
         .field("selectedIndicator", &M::selectedIndicator)
         .field("Guns", &M::Guns)
+        .field("tileStatus", &M::tileStatus)
         .field("cashTxt", &M::cashTxt)
         .field("itemNameTxt", &M::itemNameTxt)
         .field("itemPriceTxt", &M::itemPriceTxt)
@@ -230,6 +231,14 @@ void ItemSelectionManager::InitItem() {
         }
     }
     showCash();
+    showTileStatus();
+}
+
+void ItemSelectionManager::showTileStatus() {
+    for (int i = 0; i < tiles() && i < static_cast<int>(tileStatus.size()); ++i) {
+        setText(tileStatus[static_cast<std::size_t>(i)],
+                table_.isSavedOwned(i) ? "OWNED" : std::to_string(table_.entry(i)->priceCoins));
+    }
 }
 
 bool ItemSelectionManager::IsWeaponBought() const {

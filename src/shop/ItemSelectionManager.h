@@ -72,6 +72,7 @@ class ItemSelectionManager : public Component {
     int tiles() const;
     int startTile() const;
     void showCash();
+    void showTileStatus();
     void hideMenuPanels();
     void showBars(const Weapons& weapon);
     void SetBarValue(Bar bar, float value);
@@ -86,6 +87,8 @@ class ItemSelectionManager : public Component {
     std::vector<ItemAttributes> itemsList;
     std::vector<Handle<GameObject>> selectedIndicator;
     std::vector<Handle<GameObject>> Guns;
+    // Per tile: "OWNED", or the price of a weapon not bought yet.
+    std::vector<Handle<Text>> tileStatus;
     Handle<Text> cashTxt, itemNameTxt, itemPriceTxt;
     Handle<Button> selectBtn, purchaseBtn, backBtn;
     Handle<GameObject> SorryPanel, itemViewCamera, RewardPanel2, gunMedicSelectionPanel;

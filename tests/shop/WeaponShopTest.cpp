@@ -99,6 +99,8 @@ TEST_F(WeaponShop, AFreshPlayerOwnsTheFirstWeaponAndSeesThePriceOfTheOthers) {
         EXPECT_TRUE(shown("ItemView/Guns/" + std::string(kNames[i])));
         EXPECT_TRUE(shown(kShop + "/Tiles/Tile" + std::to_string(i) + "/Selected"));
     }
+    EXPECT_EQ(text(kShop + "/Tiles/Tile0/Status"), "OWNED");
+    EXPECT_EQ(text(kShop + "/Tiles/Tile1/Status"), "300");
     EXPECT_TRUE(shown("ItemView/Camera"));
 }
 
@@ -129,6 +131,7 @@ TEST_F(WeaponShop, PurchasesChargeOnceOrNotAtAll) {
         }
         EXPECT_EQ(cash(), c.cashAfter);
         EXPECT_EQ(saved("Carbine"), c.bought ? 1 : -1);
+        EXPECT_EQ(text(kShop + "/Tiles/Tile2/Status"), c.bought ? "OWNED" : std::to_string(kCarbinePrice));
         EXPECT_EQ(shown(kSelect), c.bought);
         EXPECT_EQ(shown(kShop + "/SorryPanel"), !c.bought);
         EXPECT_EQ(text(kShop + "/Coins/Value"), std::to_string(c.cashAfter));
