@@ -58,6 +58,12 @@
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
 #include "player/ThirstText.h"
+#include "shop/GamePlayWeaponSelection.h"
+#include "shop/ItemSelectionManager.h"
+#include "shop/ModelTurntable.h"
+#include "shop/OwnedWeapons.h"
+#include "shop/TalentsManager.h"
+#include "shop/WeaponBoxGift.h"
 #include "weapons/AmmoText.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
@@ -135,6 +141,16 @@ void registerPickupTypes(ComponentRegistry& registry) {
     registry.add<AmmoPickup>();
     registry.add<PlayAudioAtPos>();
 }
+
+// The talents, the weapon shop and what of it reaches the mission.
+void registerShopTypes(ComponentRegistry& registry) {
+    registry.add<TalentsManager>();
+    registry.add<ItemSelectionManager>();
+    registry.add<ModelTurntable>();
+    registry.add<GamePlayWeaponSelection>();
+    registry.add<WeaponBoxGift>();
+    registry.add<OwnedWeapons>();
+}
 }  // namespace
 
 // Execution order: lower runs first within a phase; equal priorities run in scene-file order.
@@ -143,6 +159,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     registerMissionPanelTypes(registry);
     registerLevelInterfaceTypes(registry);
     registerPickupTypes(registry);
+    registerShopTypes(registry);
     registry.add<GameConfiguration>(-100);
     registry.add<MainMenuController>(-50);
     registry.add<SplashScreen>();

@@ -180,7 +180,8 @@ void GameStat::onStarted() {
     failureReported_ = false;
     setTimeScale(1.0f);
     RotateFlag = true;
-    SelectedLevel = GameConfiguration::GetBareLevel();
+    // The level the mission manager plays: the environment's selected level.
+    SelectedLevel = GameConfiguration::GetSelectedLevel(GameConfiguration::GetSelectedEnvironment());
     clearLevelSelectionOnReturn();
     setText(RewardText, std::to_string(levelReward(SelectedLevel)));
     SoundService::get().StopBgMusic();

@@ -409,6 +409,7 @@ void MyNPCWaveManager::setText(const Handle<Text>& text, const std::string& valu
 }
 
 int MyNPCWaveManager::SetGameCompleteTexts() {
+    const GameStat* stat = GameStat::instance();
     const EnemyCounter* counter = EnemyCounter::instance();
     const int headShots = counter ? counter->HeadSHotCOunter : 0;
     setText(HeadShot, std::to_string(headShots));
@@ -424,7 +425,9 @@ int MyNPCWaveManager::SetGameCompleteTexts() {
 
     secd = static_cast<int>(sec);
     setText(Timeremain, std::to_string(static_cast<int>(min)) + ":" + std::to_string(secd));
-    const float timeCoins = min * 60.0f + static_cast<float>(secd);
+    // The seconds left pay only for a win: a loss pays its kills, so dying sooner never pays more.
+    const bool won = stat != nullptr ? stat->isGameComplete() : isFlagCaptured;
+    const float timeCoins = won ? min * 60.0f + static_cast<float>(secd) : 0.0f;
     setText(Cointime, plainNumber(timeCoins));
 
     const int r = kills * kCoinsPerKill + static_cast<int>(timeCoins);
