@@ -10,8 +10,17 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckIncludes: pass -DSOURCE_DIR=<repository>/src")
 endif()
 
-set(FEATURES menus mission player weapons npc shop ads analytics crosspromo)
-set(LAYERS platform core app bot ${FEATURES})
+# Every folder of src/ other than these four is a feature folder, so a subsystem's new folder is held to
+# the same rules the moment it exists.
+set(FIXED_LAYERS platform core app bot)
+file(GLOB TOP_ENTRIES RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+set(FEATURES "")
+foreach(entry IN LISTS TOP_ENTRIES)
+  if(IS_DIRECTORY "${SOURCE_DIR}/${entry}" AND NOT entry IN_LIST FIXED_LAYERS)
+    list(APPEND FEATURES "${entry}")
+  endif()
+endforeach()
+set(LAYERS ${FIXED_LAYERS} ${FEATURES})
 
 # The single instances every feature may reach, and the player reached through the main camera.
 set(SHARED_HEADERS

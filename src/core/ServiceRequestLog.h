@@ -31,7 +31,7 @@ class ServiceRequestLog final : public SoundService,
 
     void LogEvent(std::string_view text) override;
 
-    void ShowIcons(ScreeName screen) override;
+    void ShowIcons(ScreenName screen) override;
     void HideIcons() override;
 
   private:

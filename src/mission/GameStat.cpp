@@ -198,15 +198,15 @@ void GameStat::addMyPoint() {
 }
 
 void GameStat::addOpponentPoint() {
-    ++oponentsPoints_;
+    ++opponentsPoints_;
     if (GameStat* stat = instance()) {
-        setText(stat->oponentKills, " " + std::to_string(oponentsPoints_));
+        setText(stat->oponentKills, " " + std::to_string(opponentsPoints_));
     }
 }
 
 void GameStat::resetPoints() {
     myPoints_ = 0;
-    oponentsPoints_ = 0;
+    opponentsPoints_ = 0;
 }
 
 int GameStat::levelReward(int level) const {
@@ -280,7 +280,7 @@ void GameStat::Complete1() {
     setActive(CompletePanel, true);
     startRoutine(showStatsPanel(), "StatsPanel");
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        manager->GameFailrComplete();
+        manager->GameFailOrComplete();
     }
     if (coinTalentOwned()) {
         invoke("MoreCoins", kMoreCoinsDelay);
@@ -316,7 +316,7 @@ void GameStat::FailFun(std::string Failtype) {
     hideCrossPromotionIcons();
     FailDueTo = std::move(Failtype);
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        manager->GameFailrComplete();
+        manager->GameFailOrComplete();
     }
     AdvertService::get().hideBanner();
     Fail1();
@@ -362,13 +362,13 @@ void GameStat::MultiplayerVictory(std::string statement) {
     setActive(VictoryPanel, true);
     setText(VictoryDefeatText, statement);
     setText(playerScore, std::to_string(myPoints_));
-    setText(oponentScore, std::to_string(oponentsPoints_));
+    setText(oponentScore, std::to_string(opponentsPoints_));
 }
 
 void GameStat::NextButtonClicked() {
     setActive(VictoryPanel, false);
     setTimeScale(1.0f);
-    if (myPoints_ <= oponentsPoints_) {
+    if (myPoints_ <= opponentsPoints_) {
         FailFunCall();
     } else {
         CompleteFun();
@@ -399,7 +399,7 @@ void GameStat::ResumeFun() {
         SoundService::get().PlayBtnClickSound();
     }
     hideCrossPromotionIcons();
-    showCrossPromotionIcons(ScreeName::GamePlay);
+    showCrossPromotionIcons(ScreenName::GamePlay);
     AdvertService::get().showBanner();
     setTimeScale(1.0f);
     setActive(PausePanel, false);
@@ -444,7 +444,7 @@ void GameStat::leaveMission(int sceneIndex) {
     }
     showLoadingPanel();
     hideCrossPromotionIcons();
-    showCrossPromotionIcons(ScreeName::Loading);
+    showCrossPromotionIcons(ScreenName::Loading);
     resetPoints();
     engine().loadScene(sceneIndex);
 }
@@ -518,7 +518,7 @@ void GameStat::hideCrossPromotionIcons() {
     CrossPromotionService::get().HideIcons();
 }
 
-void GameStat::showCrossPromotionIcons(ScreeName screen) {
+void GameStat::showCrossPromotionIcons(ScreenName screen) {
     CrossPromotionService::get().ShowIcons(screen);
 }
 

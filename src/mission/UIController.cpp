@@ -51,14 +51,14 @@ void UIController::describe(TypeBuilder<UIController>& t) {
         .field("OkBtn", &UIController::OkBtn)
         .field("LoadingPanel", &UIController::LoadingPanel)
         .field("FaderImg", &UIController::FaderImg)
-        .method("ShowPlayerCOntrols", &UIController::ShowPlayerCOntrols)
+        .method("ShowPlayerControls", &UIController::ShowPlayerControls)
         .method("SHowEnemyCountObj", &UIController::SHowEnemyCountObj)
         .method("EnemyCountUpdate", &UIController::EnemyCountUpdate)
         .method("ShowLevelCompletePanel", &UIController::ShowLevelCompletePanel)
         .method("ShowLevelFailedPanel", &UIController::ShowLevelFailedPanel)
         .method("ShowPausePanel", &UIController::ShowPausePanel)
         .method("ShowObjectivePanel", &UIController::ShowObjectivePanel)
-        .method("OnOkBtnCick", &UIController::OnOkBtnCick)
+        .method("OnOkBtnClick", &UIController::OnOkBtnClick)
         .method("ShowHeadshotTxt", &UIController::ShowHeadshotTxt)
         .method("hideHeadshotTxt", &UIController::hideHeadshotTxt)
         .method("SelectWeapon", &UIController::SelectWeapon)
@@ -80,7 +80,7 @@ void UIController::onCreated() {
     }
     bind(pauseBtn, "ShowPausePanel");
     setActive(LoadingPanel, false);
-    bind(OkBtn, "OnOkBtnCick");
+    bind(OkBtn, "OnOkBtnClick");
     bind(changeViewBtn, "OnChangeViewClick");
     cameraControl_ = Handle<CameraControl>(CameraControl::main());
     // The controls stay hidden until the objective is confirmed.
@@ -98,7 +98,7 @@ void UIController::bind(const Handle<Button>& button, const char* method) {
     }
 }
 
-void UIController::ShowPlayerCOntrols(bool val) {
+void UIController::ShowPlayerControls(bool val) {
     setActive(playerControlsObj, val);
     setActive(gamePlayUIObj, val);
 }
@@ -146,7 +146,7 @@ void UIController::ShowObjectivePanel(std::string data) {
 
 // The single-list level controllers that own cut-scenes and wave objects come with their levels; until
 // then the objective's OK starts the level without a cut-scene.
-void UIController::OnOkBtnCick() {
+void UIController::OnOkBtnClick() {
     playClick();
     engine().time().setTimeScale(1.0f);
     setActive(ObjectivePanel, false);
@@ -183,7 +183,7 @@ void UIController::StartHidingScene() {
 }
 
 void UIController::HideCutscene() {
-    ShowPlayerCOntrols(true);
+    ShowPlayerControls(true);
 }
 
 void UIController::FadeIn() {

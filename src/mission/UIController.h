@@ -40,14 +40,14 @@ class UIController : public Component {
     void onCreated() override;
     void onDestroyed() override;
 
-    void ShowPlayerCOntrols(bool val);
+    void ShowPlayerControls(bool val);
     void SHowEnemyCountObj(bool val);
     void EnemyCountUpdate(int count);
     void ShowLevelCompletePanel();
     void ShowLevelFailedPanel();
     void ShowPausePanel();
     void ShowObjectivePanel(std::string data);
-    void OnOkBtnCick();
+    void OnOkBtnClick();
     void ShowHeadshotTxt();
     void hideHeadshotTxt();
     void SelectWeapon();

@@ -68,7 +68,7 @@ TEST_F(Interface, WhenCreatedHidesTheControlsAndLoadingAndFindsTheCamera) {
     EXPECT_FALSE(scene_.shown("Canvas/GamePlay"));
     EXPECT_FALSE(scene_.shown("Canvas/LoadingPanel"));
     EXPECT_EQ(ui().camera(), CameraControl::main());
-    ui().ShowPlayerCOntrols(true);
+    ui().ShowPlayerControls(true);
     EXPECT_TRUE(scene_.shown("Canvas/PlayerControls"));
     EXPECT_TRUE(scene_.shown("Canvas/GamePlay"));
     ui().SHowEnemyCountObj(false);
@@ -111,7 +111,7 @@ TEST_F(Interface, OutcomeAndPausePanelsStopGameTimeAndTheObjectiveOkRestoresIt) 
 }
 
 TEST_F(Interface, ThePauseAndViewButtonsAreAttachedWhenCreated) {
-    ui().ShowPlayerCOntrols(true);
+    ui().ShowPlayerControls(true);
     EXPECT_TRUE(scene_.press("Canvas/GamePlay/PauseButton"));
     EXPECT_TRUE(scene_.shown("Canvas/PausePanel"));
     EXPECT_EQ(scene_.timeScale(), 0.0f);
@@ -125,7 +125,7 @@ TEST_F(Interface, ThePauseAndViewButtonsAreAttachedWhenCreated) {
 }
 
 TEST_F(Interface, TwoHeadshotsCloseTogetherHideTheBanner1Point2SecondsAfterTheFirst) {
-    ui().ShowPlayerCOntrols(true);
+    ui().ShowPlayerControls(true);
     ui().ShowHeadshotTxt();
     EXPECT_TRUE(scene_.shown("Canvas/GamePlay/Headshot"));
     EXPECT_TRUE(scene_.engine().log().contains("Headshot kill"));
