@@ -25,8 +25,6 @@ set(LAYERS ${FIXED_LAYERS} ${FEATURES})
 # The single instances every feature may reach, and the player reached through the main camera.
 set(SHARED_HEADERS
   mission/GameStat.h
-  mission/MyNPCWaveManager.h
-  mission/EnemyCounter.h
   menus/MainMenuController.h
   player/CameraControl.h
   player/FPSPlayer.h

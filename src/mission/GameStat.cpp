@@ -10,6 +10,7 @@
 #include "core/GameConfiguration.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
+#include "mission/Mission.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -155,6 +156,7 @@ void GameStat::onCreated() {
         world().destroy(gameObject());
         return;
     }
+    Mission::join(*this);
     mode_ = GameConfiguration::GetGameMode();
     // Read once for the whole run: the mission counter rewrites the key when it starts.
     infiniteMode_ = GameConfiguration::GetInfiniteMode();
@@ -188,6 +190,7 @@ void GameStat::onStarted() {
 
 void GameStat::onDestroyed() {
     SingleInstance<GameStat>::release(*this);
+    Mission::leave(*this);
 }
 
 void GameStat::addMyPoint() {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/AimTarget.h"
+#include "core/MissionEvents.h"
 #include "core/WeaponControl.h"
-#include "mission/GameStat.h"
 #include "platform/Engine.h"
 #include "platform/math/SmoothDamp.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -104,9 +104,7 @@ void CameraControl::aim() {
     PlayerStatus* s = status();
     if (!hit->gameObject().compareTag("Flesh")) {
         lastAim = Aim::Scenery;
-        if (GameStat* stat = GameStat::instance()) {
-            stat->FireBtnDisable(true);
-        }
+        MissionEvents::get().fireButtonsShown(true);
         if (s != nullptr) {
             s->setCrosshairFlag(true);
             s->showEnemyReticle(false);
@@ -121,19 +119,15 @@ void CameraControl::onCharacter(const RaycastHit& hit, PlayerStatus* s) {
         s->setCrosshairFlag(false);
     }
     const AimTarget* target = hit.gameObject().getComponentInParent<AimTarget>();
-    GameStat* stat = GameStat::instance();
+    MissionEvents& mission = MissionEvents::get();
     if (target != nullptr && target->isFriendOfPlayer()) {
         lastAim = Aim::Friend;
-        if (stat != nullptr) {
-            stat->FireBtnDisable(false);
-        }
+        mission.fireButtonsShown(false);
         return;
     }
     lastAim = Aim::Enemy;
     // Sweeping straight from a friend onto an enemy must bring the fire buttons back.
-    if (stat != nullptr) {
-        stat->FireBtnDisable(true);
-    }
+    mission.fireButtonsShown(true);
     if (s == nullptr) {
         return;
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "mission/GameStat.h"
+#include "core/MissionEvents.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/world/GameObject.h"
@@ -249,11 +249,7 @@ void InputControl::updateRunning(const InputSnapshot& input) {
     sprintHold = squared > kRunStickSquared || (input.held("Sprint") && moveY > 0.0f);
     PlayerStatus* status = player();
     if (sprintHold) {
-        if (GameStat* stat = GameStat::instance()) {
-            if (GameObject* scope = stat->zoomImage.get(); scope != nullptr && scope->activeSelf()) {
-                scope->setActive(false);
-            }
-        }
+        MissionEvents::get().scopeShown(false);
     }
     // Without a player there is no crosshair to switch.
     if (status != nullptr) {

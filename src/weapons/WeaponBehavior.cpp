@@ -7,7 +7,7 @@
 
 #include "core/DamageReceivers.h"
 #include "core/GameConfiguration.h"
-#include "mission/GameStat.h"
+#include "core/MissionEvents.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -748,11 +748,7 @@ Routine WeaponBehavior::Reload() {
         co_return;
     }
     unzoom();
-    if (GameStat* stat = GameStat::instance()) {
-        if (GameObject* scope = stat->zoomImage.get(); scope != nullptr && scope->activeSelf()) {
-            scope->setActive(false);
-        }
-    }
+    MissionEvents::get().scopeShown(false);
     const bool shells = isShellReload();
     if (!shells) {
         playOther(reloadSnd);
@@ -851,8 +847,7 @@ bool WeaponBehavior::fireGatesPass() {
     if (misconfigured_ || unarmed) {
         return false;
     }
-    if (const GameStat* stat = GameStat::instance();
-        stat != nullptr && (stat->isGameComplete() || stat->isGameOver())) {
+    if (!MissionEvents::get().missionRunning()) {
         return false;
     }
     // A weapon that cannot be rate-limited fires at most once a frame, whoever calls.

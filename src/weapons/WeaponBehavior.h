@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MissionEvents.h"
 #include "core/WeaponControl.h"
 #include "core/WeaponNoise.h"
 #include "platform/math/Vector3.h"
@@ -27,7 +28,7 @@ class Transform;
 // draw-and-release shots, and what one shot does once allowed: spread, recoil, the rays or the melee
 // sweep, and the damage, push and effects of every hit. Its settings come from the scene; every weapon
 // object is created with its scene, so its talent bonuses are in place before the mission starts.
-class WeaponBehavior : public Component, public WeaponControl, public WeaponNoise {
+class WeaponBehavior : public Component, public WeaponControl, public WeaponNoise, public KillCredit {
   public:
     static constexpr const char* kTypeName = "WeaponBehavior";
     static void describe(TypeBuilder<WeaponBehavior>& t);
@@ -208,6 +209,9 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void takeRecoil() { recoilX_ = recoilY_ = 0.0f; }
     // Shots accepted since creation (melee swings included).
     int shotsFired() const { return shotsFired_; }
+    // Soldiers this weapon killed, as the mission credited them.
+    int kills() const { return kills_; }
+    void creditKill(const SoldierKill&) override { ++kills_; }
     // What the last shot showed (muzzle flash, tracers, impacts, marks), in the order shown.
     const std::vector<ShotEffect>& lastShotEffects() const { return shotEffects_; }
     // The holder's second sound source (reloads, pulls and the like).
@@ -277,6 +281,7 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     float recoilX_ = 0.0f;
     float recoilY_ = 0.0f;
     int shotsFired_ = 0;
+    int kills_ = 0;
     bool misconfigured_ = false;
     bool audioDisabled_ = false;
     double oldTime_ = 0.0;
