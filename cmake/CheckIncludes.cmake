@@ -22,14 +22,10 @@ foreach(entry IN LISTS TOP_ENTRIES)
 endforeach()
 set(LAYERS ${FIXED_LAYERS} ${FEATURES})
 
-# The single instances every feature may reach, and the player reached through the main camera.
+# The single instances every feature may still reach.
 set(SHARED_HEADERS
   mission/GameStat.h
-  menus/MainMenuController.h
-  player/CameraControl.h
   player/FPSPlayer.h
-  player/FPSRigidBodyWalker.h
-  player/InputControl.h
   weapons/PlayerWeapons.h
   weapons/WeaponBehavior.h)
 

@@ -60,7 +60,8 @@ void Mission::soldierKilled(const SoldierKill& kill) {
 void Mission::headShot() {
     MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     if ((manager == nullptr || !manager->gameObject().sendMessage("AddHeadShot")) && Engine::current()) {
-        Engine::current()->log().info("HeadShot:0Total Coin:" + std::to_string(GameConfiguration::getTotalCash()));
+        Engine::current()->log().info("HeadShot:0Total Coin:" +
+                                      std::to_string(GameConfiguration::getTotalCash()));
     }
     if (GameStat* stat = GameStat::instance()) {
         show(stat->headShotImage, true);

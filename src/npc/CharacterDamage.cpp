@@ -9,6 +9,7 @@
 #include "core/GameConfiguration.h"
 #include "core/GameMode.h"
 #include "core/MissionEvents.h"
+#include "core/PlayerSlot.h"
 #include "core/SoundService.h"
 #include "npc/AI.h"
 #include "npc/NPCRegistry.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "player/CameraControl.h"
 
 namespace fl {
 
@@ -48,8 +48,8 @@ std::string numberText(float value) {
 
 // The player is whoever the main camera follows.
 GameObject* playerObject() {
-    const CameraControl* camera = CameraControl::main();
-    return camera ? camera->playerObj.get() : nullptr;
+    const PlayerSlot* slot = PlayerSlot::get();
+    return slot ? slot->playerObject() : nullptr;
 }
 
 PlayerDamageReceiver* playerReceiver() {

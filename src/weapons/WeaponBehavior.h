@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/MissionEvents.h"
+#include "core/PlayerFrame.h"
 #include "core/WeaponControl.h"
 #include "core/WeaponNoise.h"
 #include "platform/math/Vector3.h"
@@ -18,9 +19,6 @@
 namespace fl {
 
 class AudioSource;
-class CameraControl;
-class FPSPlayer;
-class FPSRigidBodyWalker;
 class PlayerWeapons;
 class Transform;
 
@@ -200,7 +198,7 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void PlayerAltAutoFireSources(double playTime);
 
     // The player's vitals, stance, camera and buttons as this weapon read them this frame.
-    WeaponSurroundings surroundings;
+    PlayerFrame surroundings;
     WeaponInput input;
 
     // View climb of the shots so far, for the look to take (and reset).
@@ -234,13 +232,10 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void applyTalents();
     void checkSettings();
     void findLinks();
-    void readInput();
     void sensePlayer();
+    const GameObject* viewCamera() const;
     void hideEmptyWeapon();
     void unzoom();
-    FPSPlayer* vitals() const;
-    FPSRigidBodyWalker* walker() const;
-    CameraControl* cameraControl() const;
     void refreshWeaponRay();
     void reloadControl();
     void cancelReload();
@@ -278,6 +273,7 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     Handle<GameObject> weaponObj_;
     Handle<GameObject> playerObj_;
     Handle<PlayerWeapons> inventory_;
+    float capsuleRadius_ = 0.4f;
     float recoilX_ = 0.0f;
     float recoilY_ = 0.0f;
     int shotsFired_ = 0;
