@@ -12,15 +12,15 @@ CrossPromotionService& CrossPromotionService::get() {
     return ServiceRequestLog::instance();
 }
 
-std::string_view screeNameText(ScreeName screen) {
+std::string_view screenNameText(ScreenName screen) {
     switch (screen) {
-        case ScreeName::MainMenu:
+        case ScreenName::MainMenu:
             return "MainMenu";
-        case ScreeName::Loading:
+        case ScreenName::Loading:
             return "Loading";
-        case ScreeName::GamePlay:
+        case ScreenName::GamePlay:
             return "GamePlay";
-        case ScreeName::ItemSelection:
+        case ScreenName::ItemSelection:
             return "ItemSelection";
     }
     return "MainMenu";

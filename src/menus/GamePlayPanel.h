@@ -38,7 +38,7 @@ class GamePlayPanel : public Component {
     void update() override;
 
     void OnHomeBtnClick();
-    void OnReplayBtnCLick();
+    void OnReplayBtnClick();
     void OnResumeBtnClick();
     void OnNextBtnClick();
     void OnSoundBtnClick();

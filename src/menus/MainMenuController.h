@@ -40,7 +40,7 @@ class MainMenuController : public Component {
     void OnButtonClickSound();
     void PlayMenuMusic();
     void HideIcon();
-    void ShowIcons(ScreeName screen);
+    void ShowIcons(ScreenName screen);
 
     void OnStartBtnClick();
     void OnSettingsBtnClick();

@@ -38,9 +38,9 @@ void PausePanell::describe(TypeBuilder<PausePanell>& t) {
         .field("player", &PausePanell::player)
         .field("loadingPanel", &PausePanell::loadingPanel)
         .field("m_Scene", &PausePanell::m_Scene)
-        .method("CheckSensivity", &PausePanell::CheckSensivity)
+        .method("CheckSensitivity", &PausePanell::CheckSensitivity)
         .method("OnHomeBtnClick", &PausePanell::OnHomeBtnClick)
-        .method("OnReplayBtnCLick", &PausePanell::OnReplayBtnCLick)
+        .method("OnReplayBtnClick", &PausePanell::OnReplayBtnClick)
         .method("OnResumeBtnClick", &PausePanell::OnResumeBtnClick)
         .method("OnNextBtnClick", &PausePanell::OnNextBtnClick)
         .method("OnSoundBtnClick", &PausePanell::OnSoundBtnClick)
@@ -52,7 +52,7 @@ void PausePanell::describe(TypeBuilder<PausePanell>& t) {
 
 void PausePanell::onStarted() {
     panel::bind(HomeBtn, *this, "OnHomeBtnClick");
-    panel::bind(ReplayBtn, *this, "OnReplayBtnCLick");
+    panel::bind(ReplayBtn, *this, "OnReplayBtnClick");
     panel::bind(resumeBtn, *this, "OnResumeBtnClick");
 }
 
@@ -60,10 +60,10 @@ void PausePanell::onEnabled() {
     if (OrvSoundManager::Instance() != nullptr) {
         showSwitches();
     }
-    CheckSensivity();
+    CheckSensitivity();
     if (TargetBtn.get() != nullptr) {
-        if (!Config::HasKey(Config::IsTragetAssistOn)) {
-            Config::SetIntegerKeyValue(Config::IsTragetAssistOn, 1);
+        if (!Config::HasKey(Config::IsTargetAssistOn)) {
+            Config::SetIntegerKeyValue(Config::IsTargetAssistOn, 1);
         }
         panel::showSwitch(TargetBtn, panel::targetAssistOn(), On, Off, TargetTxt, "ON", "OFF");
     }
@@ -76,7 +76,7 @@ void PausePanell::showSwitches() {
 }
 
 // Also run when a mission starts, so the look begins at the saved sensitivity.
-void PausePanell::CheckSensivity() {
+void PausePanell::CheckSensitivity() {
     if (SmoothMouseSlider.get() == nullptr) {
         return;
     }
@@ -89,7 +89,7 @@ void PausePanell::OnHomeBtnClick() {
     panel::leaveMission(*this, loadingPanel, kMenuScene);
 }
 
-void PausePanell::OnReplayBtnCLick() {
+void PausePanell::OnReplayBtnClick() {
     panel::missionButtonStart(*this);
     panel::leaveMission(*this, loadingPanel, kMissionScene);
 }

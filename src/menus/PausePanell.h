@@ -38,9 +38,9 @@ class PausePanell : public Component {
     void onEnabled() override;
     void onStarted() override;
 
-    void CheckSensivity();
+    void CheckSensitivity();
     void OnHomeBtnClick();
-    void OnReplayBtnCLick();
+    void OnReplayBtnClick();
     void OnResumeBtnClick();
     void OnNextBtnClick();
     void OnSoundBtnClick();

@@ -42,7 +42,7 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .field("topBar", &SettingsPanel::topBar)
         .method("Show", &SettingsPanel::Show)
         .method("Hide", &SettingsPanel::Hide)
-        .method("CheckSensivity", &SettingsPanel::CheckSensivity)
+        .method("CheckSensitivity", &SettingsPanel::CheckSensitivity)
         .method("ChangeSensitivity", &SettingsPanel::ChangeSensitivity)
         .method("OnSoundBtnClick", &SettingsPanel::OnSoundBtnClick)
         .method("OnMusicBtnClick", &SettingsPanel::OnMusicBtnClick);
@@ -110,7 +110,7 @@ void SettingsPanel::onShown() {
     setCameras(otherCams, false);
     MainMenuController::CamsAreoff = true;
     showSwitches();
-    CheckSensivity();
+    CheckSensitivity();
 }
 
 void SettingsPanel::onHidden() {
@@ -125,7 +125,7 @@ void SettingsPanel::showSwitches() {
                       "OFF");
 }
 
-void SettingsPanel::CheckSensivity() {
+void SettingsPanel::CheckSensitivity() {
     panel::showSensitivity(smoothMouse);
 }
 

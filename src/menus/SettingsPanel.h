@@ -43,7 +43,7 @@ class SettingsPanel : public Component {
     void Show();
     void Hide();
     bool shown() const;
-    void CheckSensivity();
+    void CheckSensitivity();
     void ChangeSensitivity();
     void OnSoundBtnClick();
     void OnMusicBtnClick();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameConfiguration.h"
+#include "core/MissionEvents.h"
 #include "core/SoundService.h"
 #include "mission/CustomCharacterController.h"
 #include "mission/MyNPCWaveManager.h"
@@ -22,7 +23,7 @@ void EnemyCounter::describe(TypeBuilder<EnemyCounter>& t) {
     t.field("LevelEnemies", &EnemyCounter::LevelEnemies)
         .field("RemainingEnemies", &EnemyCounter::RemainingEnemies)
         .field("totalEnemies", &EnemyCounter::totalEnemies)
-        .field("HeadSHotCOunter", &EnemyCounter::HeadSHotCOunter)
+        .field("headShotCounter", &EnemyCounter::headShotCounter)
         .field("RemainingText", &EnemyCounter::RemainingText)
         .field("pdrPickup_Weapon", &EnemyCounter::pdrPickup_Weapon)
         .field("gernadeWeaaponBehaviour", &EnemyCounter::gernadeWeaaponBehaviour)
@@ -39,8 +40,8 @@ void EnemyCounter::describe(TypeBuilder<EnemyCounter>& t) {
 }
 
 void EnemyCounter::AddHeadShot() {
-    ++HeadSHotCOunter;
-    engine().log().info("HeadShot:" + std::to_string(HeadSHotCOunter) +
+    ++headShotCounter;
+    engine().log().info("HeadShot:" + std::to_string(headShotCounter) +
                         "Total Coin:" + std::to_string(GameConfiguration::getTotalCash()));
 }
 
@@ -72,14 +73,14 @@ void EnemyCounter::onStarted() {
     GameConfiguration::SetInfiniteMode("No");
     SelectedLevel = GameConfiguration::GetBareLevel();
     RemainingEnemies = totalEnemies = levelEnemies(SelectedLevel);
-    totalGernade = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_GRENADE, 0);
-    if (totalGernade < 0) {
-        engine().log().warning("EnemyCounter: saved grenade count " + std::to_string(totalGernade) +
+    totalGrenades = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_GRENADE, 0);
+    if (totalGrenades < 0) {
+        engine().log().warning("EnemyCounter: saved grenade count " + std::to_string(totalGrenades) +
                                " is below 0; no grenades");
-        totalGernade = 0;
+        totalGrenades = 0;
     }
     if (WeaponBehavior* grenade = gernadeWeaaponBehaviour.get()) {
-        grenade->ammo = totalGernade;
+        grenade->ammo = totalGrenades;
     }
     CompleteFlag = true;
     if (infiniteMode_ == "Yes") {
@@ -100,13 +101,25 @@ void EnemyCounter::grenadePanel() {
             text->text = std::to_string(grenade->ammo);
         }
         GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_GRENADE, grenade->ammo);
-        totalGernade = grenade->ammo;
+        totalGrenades = grenade->ammo;
     }
     const bool held = engine().input().snapshot().held("Throw Grenade");
-    if (held && !throwHeld_ && totalGernade != 0) {
+    if (held && !throwHeld_ && totalGrenades != 0) {
         SoundService::get().PlaySound("fire in the hole");
     }
     throwHeld_ = held;
+}
+
+void EnemyCounter::pickedUpWeapon(int weaponNumber) {
+    isPickUpGun = true;
+    if (weaponNumber != kLevelPickupWeapon) {
+        return;
+    }
+    if (WeaponBehavior* gun = pdrPickup_Weapon.get()) {
+        gun->haveWeapon = gun->cycleSelect = true;
+        gun->bulletsLeft = kLevelPickupRounds;
+    }
+    MissionEvents::get().scopeShown(false);
 }
 
 void EnemyCounter::spentPickupWeapon() {

@@ -10,6 +10,7 @@
 #include "core/GameConfiguration.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
+#include "mission/Mission.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -155,6 +156,7 @@ void GameStat::onCreated() {
         world().destroy(gameObject());
         return;
     }
+    Mission::join(*this);
     mode_ = GameConfiguration::GetGameMode();
     // Read once for the whole run: the mission counter rewrites the key when it starts.
     infiniteMode_ = GameConfiguration::GetInfiniteMode();
@@ -189,6 +191,7 @@ void GameStat::onStarted() {
 
 void GameStat::onDestroyed() {
     SingleInstance<GameStat>::release(*this);
+    Mission::leave(*this);
 }
 
 void GameStat::addMyPoint() {
@@ -199,15 +202,15 @@ void GameStat::addMyPoint() {
 }
 
 void GameStat::addOpponentPoint() {
-    ++oponentsPoints_;
+    ++opponentsPoints_;
     if (GameStat* stat = instance()) {
-        setText(stat->oponentKills, " " + std::to_string(oponentsPoints_));
+        setText(stat->oponentKills, " " + std::to_string(opponentsPoints_));
     }
 }
 
 void GameStat::resetPoints() {
     myPoints_ = 0;
-    oponentsPoints_ = 0;
+    opponentsPoints_ = 0;
 }
 
 int GameStat::levelReward(int level) const {
@@ -281,7 +284,7 @@ void GameStat::Complete1() {
     setActive(CompletePanel, true);
     startRoutine(showStatsPanel(), "StatsPanel");
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        manager->GameFailrComplete();
+        manager->GameFailOrComplete();
     }
     if (coinTalentOwned()) {
         invoke("MoreCoins", kMoreCoinsDelay);
@@ -317,7 +320,7 @@ void GameStat::FailFun(std::string Failtype) {
     hideCrossPromotionIcons();
     FailDueTo = std::move(Failtype);
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        manager->GameFailrComplete();
+        manager->GameFailOrComplete();
     }
     AdvertService::get().hideBanner();
     Fail1();
@@ -363,13 +366,13 @@ void GameStat::MultiplayerVictory(std::string statement) {
     setActive(VictoryPanel, true);
     setText(VictoryDefeatText, statement);
     setText(playerScore, std::to_string(myPoints_));
-    setText(oponentScore, std::to_string(oponentsPoints_));
+    setText(oponentScore, std::to_string(opponentsPoints_));
 }
 
 void GameStat::NextButtonClicked() {
     setActive(VictoryPanel, false);
     setTimeScale(1.0f);
-    if (myPoints_ <= oponentsPoints_) {
+    if (myPoints_ <= opponentsPoints_) {
         FailFunCall();
     } else {
         CompleteFun();
@@ -400,7 +403,7 @@ void GameStat::ResumeFun() {
         SoundService::get().PlayBtnClickSound();
     }
     hideCrossPromotionIcons();
-    showCrossPromotionIcons(ScreeName::GamePlay);
+    showCrossPromotionIcons(ScreenName::GamePlay);
     AdvertService::get().showBanner();
     setTimeScale(1.0f);
     setActive(PausePanel, false);
@@ -445,7 +448,7 @@ void GameStat::leaveMission(int sceneIndex) {
     }
     showLoadingPanel();
     hideCrossPromotionIcons();
-    showCrossPromotionIcons(ScreeName::Loading);
+    showCrossPromotionIcons(ScreenName::Loading);
     resetPoints();
     engine().loadScene(sceneIndex);
 }
@@ -519,7 +522,7 @@ void GameStat::hideCrossPromotionIcons() {
     CrossPromotionService::get().HideIcons();
 }
 
-void GameStat::showCrossPromotionIcons(ScreeName screen) {
+void GameStat::showCrossPromotionIcons(ScreenName screen) {
     CrossPromotionService::get().ShowIcons(screen);
 }
 

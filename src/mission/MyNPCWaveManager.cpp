@@ -9,11 +9,11 @@
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
 #include "core/PlayerLook.h"
-#include "core/ServiceSlot.h"
 #include "core/SoldierOrders.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameStat.h"
+#include "mission/Mission.h"
 #include "mission/NPCSpawnPoint.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
@@ -94,7 +94,7 @@ void MyNPCWaveManager::describe(TypeBuilder<MyNPCWaveManager>& t) {
         .method("PlayerInitialization", &M::PlayerInitialization)
         .method("TimeCounterStart", &M::TimeCounterStart)
         .method("LevelComplete", &M::LevelComplete)
-        .method("GameFailrComplete", &M::GameFailrComplete)
+        .method("GameFailOrComplete", &M::GameFailOrComplete)
         .method("AddMoreCoins", &M::AddMoreCoins);
 }
 
@@ -107,13 +107,13 @@ void MyNPCWaveManager::onCreated() {
         world().destroy(gameObject());
         return;
     }
-    ServiceSlot<NPCDeathReceiver>::provide(*this, *this);
+    Mission::join(*this);
     endless_ = GameConfiguration::GetInfiniteMode() == "Yes";
 }
 
 void MyNPCWaveManager::onDestroyed() {
-    ServiceSlot<NPCDeathReceiver>::withdraw(*this);
     SingleInstance<MyNPCWaveManager>::release(*this);
+    Mission::leave(*this);
 }
 
 const EnvironmentLogic* MyNPCWaveManager::activeEnvironment() const {
@@ -126,7 +126,7 @@ int MyNPCWaveManager::killTarget() const {
 
 void MyNPCWaveManager::onStarted() {
     if (GameObject* panel = pause.get()) {
-        panel->sendMessage("CheckSensivity");
+        panel->sendMessage("CheckSensitivity");
     }
     if (instance() != this) {
         world().destroy(gameObject());
@@ -165,15 +165,15 @@ void MyNPCWaveManager::onStarted() {
     spawningRoutine_ = startRoutine(SpawnEnemies(logic->enemies_PerLevel_AtStart), "SpawnEnemies");
     PlayerInitialization();
     if (mode_ == GameMode::Missions) {
-        currentTeamMemmber = GameConfiguration::GetTeamMember();
+        currentTeamMember = GameConfiguration::GetTeamMember();
         Image* portrait = companionImage.get();
-        if (const std::string* sprite = clampedEntry(teamMemberSprites, currentTeamMemmber);
+        if (const std::string* sprite = clampedEntry(teamMemberSprites, currentTeamMember);
             portrait && sprite) {
             portrait->picture = *sprite;
         }
-        startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
+        startRoutine(SpawnTeamMember(1), "SpawnTeamMember");
     } else {
-        startRoutine(SpwanTeamMember(logic->enemies_PerLevel_AtStart), "SpwanTeamMember");
+        startRoutine(SpawnTeamMember(logic->enemies_PerLevel_AtStart), "SpawnTeamMember");
     }
 }
 
@@ -268,12 +268,12 @@ Routine MyNPCWaveManager::SpawnEnemies(int enemies_PerLevel_AtStart) {
     }
 }
 
-Routine MyNPCWaveManager::SpwanTeamMember(int numberOfCompanion) {
+Routine MyNPCWaveManager::SpawnTeamMember(int numberOfCompanion) {
     co_await waitSeconds(kFirstSpawnDelay);
     for (int i = 0; i < numberOfCompanion; ++i) {
         const std::vector<NPCSpawnPoint*> points = spawnPoints();
         const Handle<GameObject>* entry = mode_ == GameMode::Missions
-                                              ? clampedEntry(teamMembers, currentTeamMemmber)
+                                              ? clampedEntry(teamMembers, currentTeamMember)
                                               : clampedEntry(typesOfNPC, 0);
         const GameObject* memberTemplate = entry ? entry->get() : nullptr;
         if (memberTemplate == nullptr || points.empty()) {
@@ -311,14 +311,14 @@ void MyNPCWaveManager::versusDeath(int factionNo) {
     if (min > 0.0f || sec > 0.0f) {
         if (factionFromInt(factionNo) == Faction::PlayerSide) {
             GameStat::addOpponentPoint();
-            startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
+            startRoutine(SpawnTeamMember(1), "SpawnTeamMember");
         } else {
             startRoutine(EnemyDownSoundCR(), "EnemyDownSoundCR");
             GameStat::addMyPoint();
             startRoutine(SpawnEnemies(1), "SpawnEnemies");
         }
     }
-    if (GameStat::oponentsPoints() >= kVersusWinningPoints) {
+    if (GameStat::opponentsPoints() >= kVersusWinningPoints) {
         if (stat) {
             stat->MultiplayerVictory("Defeat");
             stat->missionLost();
@@ -333,7 +333,7 @@ void MyNPCWaveManager::versusDeath(int factionNo) {
 
 void MyNPCWaveManager::missionDeath(int factionNo) {
     if (factionFromInt(factionNo) == Faction::PlayerSide) {
-        startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
+        startRoutine(SpawnTeamMember(1), "SpawnTeamMember");
         return;
     }
     startRoutine(EnemyDownSoundCR(), "EnemyDownSoundCR");
@@ -411,7 +411,7 @@ void MyNPCWaveManager::setText(const Handle<Text>& text, const std::string& valu
 int MyNPCWaveManager::SetGameCompleteTexts() {
     const GameStat* stat = GameStat::instance();
     const EnemyCounter* counter = EnemyCounter::instance();
-    const int headShots = counter ? counter->HeadSHotCOunter : 0;
+    const int headShots = counter ? counter->headShotCounter : 0;
     setText(HeadShot, std::to_string(headShots));
     setText(Coinheadshot, std::to_string(headShots * kCoinsPerBonus));
     setText(Coincollected, std::to_string(CoinsCollected * kCoinsPerBonus));
@@ -436,7 +436,7 @@ int MyNPCWaveManager::SetGameCompleteTexts() {
     return r;
 }
 
-void MyNPCWaveManager::GameFailrComplete() {
+void MyNPCWaveManager::GameFailOrComplete() {
     currentCash = GameConfiguration::getTotalCash();
     creditLevelCoins(SetGameCompleteTexts());
 }
@@ -454,7 +454,7 @@ void MyNPCWaveManager::LevelComplete() {
 Routine MyNPCWaveManager::VictoryDance() {
     co_await waitSeconds(2.0);
     GameObject* dancer = nullptr;
-    if (const Handle<GameObject>* entry = clampedEntry(danceCompanion, currentTeamMemmber)) {
+    if (const Handle<GameObject>* entry = clampedEntry(danceCompanion, currentTeamMember)) {
         dancer = entry->get();
     }
     auto show = [](const Handle<GameObject>& object, bool active) {
@@ -506,7 +506,7 @@ void MyNPCWaveManager::timeUp() {
     if (stat == nullptr) {
         return;
     }
-    if (GameStat::oponentsPoints() < GameStat::myPoints()) {
+    if (GameStat::opponentsPoints() < GameStat::myPoints()) {
         stat->MultiplayerVictory("Victory");
         stat->missionWon();
         return;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/GameMode.h"
-#include "core/NPCDeathReceiver.h"
 #include "mission/EnvironmentLogic.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Image.h"
@@ -20,7 +19,7 @@ class Transform;
 // Runs one environment mission: places the player, sends in enemies a few at a time and replaces the
 // fallen until the level's kill target is reached, spawns the squad (or in the versus mode a whole
 // friendly side), keeps the mission clock and settles the level coins.
-class MyNPCWaveManager : public Component, public NPCDeathReceiver {
+class MyNPCWaveManager : public Component {
   public:
     static constexpr const char* kTypeName = "MyNPCWaveManager";
     static void describe(TypeBuilder<MyNPCWaveManager>& t);
@@ -56,7 +55,7 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
     int totalEnemies_Spawned = 0;
     int player_SpawnPoint_Number = 0;
     bool isFlagCaptured = false;
-    int currentTeamMemmber = 0;
+    int currentTeamMember = 0;
     int current_Environment_Number = 0;
     int current_Level_Number = 0;
     int CoinsCollected = 0;
@@ -70,11 +69,12 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
     void update() override;
     void onDestroyed() override;
 
-    void OnAIDie(int factionNo) override;
-    void Check_If_All_Enemies_Dead() override;
+    // A soldier of `factionNo` fell: counted and replaced. The mission's kill event calls both.
+    void OnAIDie(int factionNo);
+    void Check_If_All_Enemies_Dead();
     void PlayerInitialization();
     int SetGameCompleteTexts();
-    void GameFailrComplete();
+    void GameFailOrComplete();
     void AddMoreCoins(int amount);
     // The mission clock: started by the mission's opening, stopped when the mission is decided.
     void TimeCounterStart() { useTime_ = true; }
@@ -96,7 +96,7 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
     int endlessKills() const { return endlessKills_; }
 
     Routine SpawnEnemies(int enemies_PerLevel_AtStart);
-    Routine SpwanTeamMember(int numberOfCompanion);
+    Routine SpawnTeamMember(int numberOfCompanion);
     Routine EnemyDownSoundCR();
     Routine VictoryDance();
 

@@ -4,11 +4,11 @@
 
 #include "core/AdvertService.h"
 #include "core/GameConfiguration.h"
+#include "core/PlayerSlot.h"
 #include "core/SoundService.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
-#include "player/CameraControl.h"
 
 namespace fl {
 namespace {
@@ -51,14 +51,14 @@ void UIController::describe(TypeBuilder<UIController>& t) {
         .field("OkBtn", &UIController::OkBtn)
         .field("LoadingPanel", &UIController::LoadingPanel)
         .field("FaderImg", &UIController::FaderImg)
-        .method("ShowPlayerCOntrols", &UIController::ShowPlayerCOntrols)
+        .method("ShowPlayerControls", &UIController::ShowPlayerControls)
         .method("SHowEnemyCountObj", &UIController::SHowEnemyCountObj)
         .method("EnemyCountUpdate", &UIController::EnemyCountUpdate)
         .method("ShowLevelCompletePanel", &UIController::ShowLevelCompletePanel)
         .method("ShowLevelFailedPanel", &UIController::ShowLevelFailedPanel)
         .method("ShowPausePanel", &UIController::ShowPausePanel)
         .method("ShowObjectivePanel", &UIController::ShowObjectivePanel)
-        .method("OnOkBtnCick", &UIController::OnOkBtnCick)
+        .method("OnOkBtnClick", &UIController::OnOkBtnClick)
         .method("ShowHeadshotTxt", &UIController::ShowHeadshotTxt)
         .method("hideHeadshotTxt", &UIController::hideHeadshotTxt)
         .method("SelectWeapon", &UIController::SelectWeapon)
@@ -80,9 +80,8 @@ void UIController::onCreated() {
     }
     bind(pauseBtn, "ShowPausePanel");
     setActive(LoadingPanel, false);
-    bind(OkBtn, "OnOkBtnCick");
+    bind(OkBtn, "OnOkBtnClick");
     bind(changeViewBtn, "OnChangeViewClick");
-    cameraControl_ = Handle<CameraControl>(CameraControl::main());
     // The controls stay hidden until the objective is confirmed.
     setActive(playerControlsObj, false);
     setActive(gamePlayUIObj, false);
@@ -98,7 +97,7 @@ void UIController::bind(const Handle<Button>& button, const char* method) {
     }
 }
 
-void UIController::ShowPlayerCOntrols(bool val) {
+void UIController::ShowPlayerControls(bool val) {
     setActive(playerControlsObj, val);
     setActive(gamePlayUIObj, val);
 }
@@ -146,7 +145,7 @@ void UIController::ShowObjectivePanel(std::string data) {
 
 // The single-list level controllers that own cut-scenes and wave objects come with their levels; until
 // then the objective's OK starts the level without a cut-scene.
-void UIController::OnOkBtnCick() {
+void UIController::OnOkBtnClick() {
     playClick();
     engine().time().setTimeScale(1.0f);
     setActive(ObjectivePanel, false);
@@ -164,16 +163,16 @@ void UIController::hideHeadshotTxt() {
 }
 
 void UIController::SelectWeapon() {
-    if (CameraControl* camera = CameraControl::main()) {
-        if (GameObject* weapons = camera->weaponObj.get()) {
+    if (const PlayerSlot* slot = PlayerSlot::get()) {
+        if (GameObject* weapons = slot->weaponHolder()) {
             weapons->sendMessage("SelectWeapon", kObjectiveWeapon);
         }
     }
 }
 
 void UIController::OnChangeViewClick() {
-    if (CameraControl* camera = cameraControl_.get()) {
-        camera->thirdPersonActive = !camera->thirdPersonActive;
+    if (PlayerSlot* slot = PlayerSlot::get()) {
+        slot->toggleView();
     }
 }
 
@@ -183,7 +182,7 @@ void UIController::StartHidingScene() {
 }
 
 void UIController::HideCutscene() {
-    ShowPlayerCOntrols(true);
+    ShowPlayerControls(true);
 }
 
 void UIController::FadeIn() {

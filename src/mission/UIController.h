@@ -12,8 +12,6 @@
 
 namespace fl {
 
-class CameraControl;
-
 // The interface of the single-list levels: the player's controls, timer, enemy count, headshot banner,
 // the complete, failed, pause and objective panels, and the full-screen fade of a cut-scene.
 class UIController : public Component {
@@ -40,14 +38,14 @@ class UIController : public Component {
     void onCreated() override;
     void onDestroyed() override;
 
-    void ShowPlayerCOntrols(bool val);
+    void ShowPlayerControls(bool val);
     void SHowEnemyCountObj(bool val);
     void EnemyCountUpdate(int count);
     void ShowLevelCompletePanel();
     void ShowLevelFailedPanel();
     void ShowPausePanel();
     void ShowObjectivePanel(std::string data);
-    void OnOkBtnCick();
+    void OnOkBtnClick();
     void ShowHeadshotTxt();
     void hideHeadshotTxt();
     void SelectWeapon();
@@ -57,16 +55,12 @@ class UIController : public Component {
     void FadeIn();
     void FadeOut();
 
-    CameraControl* camera() const { return cameraControl_.get(); }
-
   private:
     void bind(const Handle<Button>& button, const char* method);
     void setFaderAlpha(float alpha);
     float fadeElapsed(double start) const;
     Routine fadeIn();
     Routine fadeOut();
-
-    Handle<CameraControl> cameraControl_;
 };
 
 }  // namespace fl

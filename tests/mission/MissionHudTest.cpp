@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameTypes.h"
+#include "core/PlayerSlot.h"
 #include "mission/UIController.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
@@ -67,8 +68,9 @@ TEST_F(Interface, WhenCreatedHidesTheControlsAndLoadingAndFindsTheCamera) {
     EXPECT_FALSE(scene_.shown("Canvas/PlayerControls"));
     EXPECT_FALSE(scene_.shown("Canvas/GamePlay"));
     EXPECT_FALSE(scene_.shown("Canvas/LoadingPanel"));
-    EXPECT_EQ(ui().camera(), CameraControl::main());
-    ui().ShowPlayerCOntrols(true);
+    // The main camera holds the player slot the interface reaches the player through.
+    EXPECT_EQ(PlayerSlot::get(), CameraControl::main());
+    ui().ShowPlayerControls(true);
     EXPECT_TRUE(scene_.shown("Canvas/PlayerControls"));
     EXPECT_TRUE(scene_.shown("Canvas/GamePlay"));
     ui().SHowEnemyCountObj(false);
@@ -111,7 +113,7 @@ TEST_F(Interface, OutcomeAndPausePanelsStopGameTimeAndTheObjectiveOkRestoresIt) 
 }
 
 TEST_F(Interface, ThePauseAndViewButtonsAreAttachedWhenCreated) {
-    ui().ShowPlayerCOntrols(true);
+    ui().ShowPlayerControls(true);
     EXPECT_TRUE(scene_.press("Canvas/GamePlay/PauseButton"));
     EXPECT_TRUE(scene_.shown("Canvas/PausePanel"));
     EXPECT_EQ(scene_.timeScale(), 0.0f);
@@ -125,7 +127,7 @@ TEST_F(Interface, ThePauseAndViewButtonsAreAttachedWhenCreated) {
 }
 
 TEST_F(Interface, TwoHeadshotsCloseTogetherHideTheBanner1Point2SecondsAfterTheFirst) {
-    ui().ShowPlayerCOntrols(true);
+    ui().ShowPlayerControls(true);
     ui().ShowHeadshotTxt();
     EXPECT_TRUE(scene_.shown("Canvas/GamePlay/Headshot"));
     EXPECT_TRUE(scene_.engine().log().contains("Headshot kill"));
