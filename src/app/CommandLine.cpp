@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "platform/services/Log.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +10,10 @@
 namespace fl {
 
 namespace {
+
+// Every option recordedOptionWords writes, each followed by its value.
+constexpr std::array<std::string_view, 5> kRecordedOptions{"--scene", "--seed", "--fps", "--autokill",
+                                                           "--press"};
 
 template <class N>
 bool parseNumber(const std::string& text, N& out) {
@@ -224,7 +231,17 @@ std::vector<std::string> recordedOptionWords(const RunOptions& options) {
 
 std::variant<RunOptions, std::string> replayOptions(const RunOptions& given,
                                                     std::shared_ptr<const Replay> replay) {
-    auto parsed = parseCommandLine(replay->options);
+    // A replay file comes from anywhere: it may carry only what a recording holds, never an option that
+    // writes a file, reads one or changes how the run is shown.
+    const std::vector<std::string>& words = replay->options;
+    for (std::size_t i = 0; i < words.size(); i += 2) {
+        if (std::find(kRecordedOptions.begin(), kRecordedOptions.end(), words[i]) == kRecordedOptions.end() ||
+            i + 1 == words.size()) {
+            return "the replay's options are refused: " + escapeForLog(words[i], 60) +
+                   " is not an option a recording holds";
+        }
+    }
+    auto parsed = parseCommandLine(words);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         return "the replay's options are not this build's: " + *error;
     }
@@ -237,7 +254,7 @@ std::variant<RunOptions, std::string> replayOptions(const RunOptions& given,
     o.windowWidth = given.windowWidth;
     o.windowHeight = given.windowHeight;
     o.spectator = given.spectator;
-    o.frames = static_cast<long long>(replay->frames.size());
+    o.frames = static_cast<long long>(replay->frameCount());
     o.replayFile = given.replayFile;
     o.replay = std::move(replay);
     return o;
