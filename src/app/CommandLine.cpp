@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/DecimalText.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>
@@ -22,28 +23,18 @@ bool parseNumber(const std::string& text, N& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// "x,y,z,pitch,yaw": five finite numbers.
+// "x,y,z,pitch,yaw": five decimal numbers within the range of a float.
 bool parseView(const std::string& text, std::array<float, 5>& out) {
-    std::size_t start = 0;
+    const std::vector<std::string_view> parts = commaParts(text);
+    if (parts.size() != out.size()) {
+        return false;
+    }
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::size_t comma = text.find(',', start);
-        if ((comma == std::string::npos) != (i + 1 == out.size())) {
+        const std::optional<float> v = floatNumber(parts[i]);
+        if (!v) {
             return false;
         }
-        double v = 0.0;
-        const std::string part =
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        try {
-            std::size_t used = 0;
-            v = std::stod(part, &used);
-            if (used != part.size() || !std::isfinite(v)) {
-                return false;
-            }
-        } catch (const std::exception&) {
-            return false;
-        }
-        out[i] = static_cast<float>(v);
-        start = comma + 1;
+        out[i] = *v;
     }
     return true;
 }
@@ -57,13 +48,9 @@ bool parseSize(const std::string& text, int& width, int& height) {
 }
 
 bool parseSeconds(const std::string& text, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0.0;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const std::optional<double> value = decimalNumber(text);
+    out = value.value_or(0.0);
+    return value && *value >= 0.0;
 }
 
 std::optional<std::string> checkRunLength(const RunOptions& o) {
