@@ -31,7 +31,7 @@ class GameConfiguration : public Component {
     static inline const std::string IsMainMenu = "IsMainMenu";
     static inline const std::string IsItemSelection = "IsItemSelection";
     static inline const std::string VideoCount = "VideoCount";
-    static inline const std::string IsTargetAssistOn = "IsTargetAssistOn";
+    static inline const std::string IsTragetAssistOn = "IsTargetAssistOn";
     static inline const std::string KEY_FREE_CLAIM_1000 = "FREE_CLAIM_1000";
     static inline const std::string KEY_GRENADE = "TotalGernades";
     static inline const std::string KEY_MEDIKIT = "TotalMedicKits";

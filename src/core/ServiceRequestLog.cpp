@@ -55,8 +55,8 @@ void ServiceRequestLog::LogEvent(std::string_view text) {
     record("Analytics event", text);
 }
 
-void ServiceRequestLog::ShowIcons(ScreenName screen) {
-    record("Cross promotion", "show icons " + std::string(screenNameText(screen)));
+void ServiceRequestLog::ShowIcons(ScreeName screen) {
+    record("Cross promotion", "show icons " + std::string(screeNameText(screen)));
 }
 
 void ServiceRequestLog::showInterstitial() {

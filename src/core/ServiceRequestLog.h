@@ -35,7 +35,7 @@ class ServiceRequestLog final : public SoundService,
 
     void LogEvent(std::string_view text) override;
 
-    void ShowIcons(ScreenName screen) override;
+    void ShowIcons(ScreeName screen) override;
     void HideIcons() override;
     // Nothing is downloaded here, so no interstitial is ever loaded.
     bool isInterstitialLoaded() const override { return false; }

@@ -67,7 +67,7 @@ void MainMenuController::onCreated() {
     // A mission left while paused must not leave the menu's delayed steps frozen.
     engine().time().setTimeScale(1.0f);
     HideIcon();
-    ShowIcons(ScreenName::MainMenu);
+    ShowIcons(ScreeName::MainMenu);
     showPanelsAtStart();
     PlayMenuMusic();
     showSavedSensitivity();
@@ -79,7 +79,7 @@ void MainMenuController::onStarted() {
 
 void MainMenuController::showSavedSensitivity() {
     if (SettingsPanel* settings = SettingsPanel::Instance()) {
-        settings->CheckSensitivity();
+        settings->CheckSensivity();
     }
 }
 
@@ -112,7 +112,7 @@ void MainMenuController::HideIcon() {
     CrossPromotionService::get().HideIcons();
 }
 
-void MainMenuController::ShowIcons(ScreenName screen) {
+void MainMenuController::ShowIcons(ScreeName screen) {
     CrossPromotionService::get().ShowIcons(screen);
 }
 
@@ -148,7 +148,7 @@ void MainMenuController::ModeSelection(int index) {
 void MainMenuController::GoToMenu() {
     setActive(MainMenuPanel, true);
     HideIcon();
-    ShowIcons(ScreenName::MainMenu);
+    ShowIcons(ScreeName::MainMenu);
     setActive(modeSelectionPanel, false);
     OnButtonClickSound();
 }
@@ -165,7 +165,7 @@ void MainMenuController::ShowItemSelectionPanel(bool val) {
 void MainMenuController::ShowLoadingScreen() {
     engine().log().info("loading");
     HideIcon();
-    ShowIcons(ScreenName::Loading);
+    ShowIcons(ScreeName::Loading);
     setActive(LoadingScreenObj, true);
     invoke("LoadScene", kLoadingSeconds);
 }

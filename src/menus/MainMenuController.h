@@ -40,7 +40,7 @@ class MainMenuController : public Component {
     void OnButtonClickSound();
     void PlayMenuMusic();
     void HideIcon();
-    void ShowIcons(ScreenName screen);
+    void ShowIcons(ScreeName screen);
 
     void OnStartBtnClick();
     void OnSettingsBtnClick();

@@ -30,14 +30,14 @@ class GameStat : public Component {
     static void addMyPoint();
     static void addOpponentPoint();
     static int myPoints() { return myPoints_; }
-    static int opponentsPoints() { return opponentsPoints_; }
+    static int oponentsPoints() { return opponentsPoints_; }
     static void resetPoints();
 
     // Whether the main menu opens on the level selection when the player comes back from a mission
     // (class-wide; set by the next button, cleared when a mission starts).
-    static void openLevelSelectionOnReturn() { levelSelectionOnReturn_ = 1; }
-    static void clearLevelSelectionOnReturn() { levelSelectionOnReturn_ = 0; }
-    static bool opensLevelSelectionOnReturn() { return levelSelectionOnReturn_ == 1; }
+    static void openLevelSelectionOnReturn() { DummyVar_ = 1; }
+    static void clearLevelSelectionOnReturn() { DummyVar_ = 0; }
+    static bool opensLevelSelectionOnReturn() { return DummyVar_ == 1; }
 
     // The mission's outcome: won (the kill target or the versus score reached) or lost.
     void missionWon() { isGameComplete_ = true; }
@@ -153,12 +153,12 @@ class GameStat : public Component {
     void showLoadingPanel();
     void leaveMission(int sceneIndex);
     void hideCrossPromotionIcons();
-    void showCrossPromotionIcons(ScreenName screen);
+    void showCrossPromotionIcons(ScreeName screen);
     void setTimeScale(float scale);
 
     static inline int myPoints_ = 0;
     static inline int opponentsPoints_ = 0;
-    static inline int levelSelectionOnReturn_ = 0;
+    static inline int DummyVar_ = 0;
 
     GameMode mode_ = GameMode::Missions;
     bool isGameComplete_ = false;

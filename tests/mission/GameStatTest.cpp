@@ -642,7 +642,7 @@ TEST(GameStatButtons, LeaveTheMissionForTheRightSceneWithTheCountersReset) {
         scorePoints(7, 3);
         ASSERT_TRUE(m.press(button)) << button;
         EXPECT_EQ(GameStat::myPoints(), 0);
-        EXPECT_EQ(GameStat::opponentsPoints(), 0);
+        EXPECT_EQ(GameStat::oponentsPoints(), 0);
         EXPECT_EQ(GameStat::opensLevelSelectionOnReturn(), c.dummyVar == 1) << button;
         EXPECT_TRUE(m.shown(c.loadingPanel)) << c.loadingPanel;
         EXPECT_TRUE(m.log().contains(std::string("Advert: interstitial ") + c.placement));
