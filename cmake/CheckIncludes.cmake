@@ -24,6 +24,7 @@ set(LAYERS ${FIXED_LAYERS} ${FEATURES})
 
 # The single instances every feature may still reach.
 set(SHARED_HEADERS
+  menus/MainMenuController.h
   mission/GameStat.h
   player/FPSPlayer.h
   weapons/PlayerWeapons.h
