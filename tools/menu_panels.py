@@ -34,7 +34,7 @@ def scene_bound(name, place, words, bindings, color=GREY, size=26):
 
 
 # The main panel: the title, PLAY, and a row of smaller buttons along the bottom. The talents button joins
-# the row once the shop's script has put it on the panel.
+# the row when the scene has the talents panel.
 ROW = ["SquadButton", "TalentsButton", "FreeCoinsButton", "SettingsButton", "PrivacyButton", "RateUsButton",
        "MoreGamesButton"]
 ROW_WORDS = {"SquadButton": "SQUAD", "TalentsButton": "TALENTS", "FreeCoinsButton": "FREE COINS",
@@ -50,10 +50,11 @@ def row_place(i, count):
     return layout((0.5, 1), (width, 60), (x, -26))
 
 
-def main_panel(old):
+def main_panel(old, canvas):
     """Keeps the panel's title and tagline and lays out its buttons."""
     keep = [c for c in old["children"] if c["name"] in ("Title", "Tagline")]
-    names = [n for n in ROW if n != "TalentsButton" or any(c["name"] == n for c in old["children"])]
+    talents = any(c["name"] == "TalentsPanel" for c in canvas["children"])
+    names = [n for n in ROW if n != "TalentsButton" or talents]
     start = code_bound("StartButton", layout((0.5, 1), (360, 96), (0, -110)), "PLAY", ORANGE, 44)
     scene_handlers = {"SquadButton": [on(MENU, MENU, "OnTeamSelectionBtnClick")],
                       "TalentsButton": [on(MENU, MENU, "OnTalentsBtnClick")],

@@ -35,7 +35,7 @@ class MainMenuController : public Component {
 
     std::string privacyLink;
     Handle<GameObject> MainMenuPanel, modeSelectionPanel, LevelSelectionPanel, ItemSelectionPanel,
-        LoadingScreenObj;
+        LoadingScreenObj, talentsPanel;
     // One lock icon per level button of the level panel.
     std::vector<Handle<GameObject>> levelLocks;
 
@@ -89,7 +89,7 @@ class MainMenuController : public Component {
     bool onMainPanelOnly() const;
 
     std::vector<Handle<GameObject>> otherCams;
-    Handle<GameObject> gunMedicSelectionPanel, teamSelectionPanel, talentsPanel, dailyRewardPanel,
+    Handle<GameObject> gunMedicSelectionPanel, teamSelectionPanel, dailyRewardPanel,
         RewardPanel;
     Handle<Button> StartBtn, settingsBtn, privacyBtn, rateUsBtn, moreGamesBtn;
     Handle<GameObject> ExitPanel, PrivacyPanel, RateUsPanel, MoreGamesPanel;

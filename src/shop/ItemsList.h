@@ -1,36 +1,44 @@
 #pragma once
 
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "platform/scene/RecordFields.h"
-#include "platform/world/GameObject.h"
+#include "platform/ui/Text.h"
 #include "platform/world/Handle.h"
 
 namespace fl {
 
-// One squad member as the squad panel offers it, set in the menu scene. The display name is also the
-// key of the member's ownership flag.
+class GameObject;
+
+// One tile of the talents panel: the talent's texts, its labels, the bonus and combat points of each
+// level 0 to 4, the roulette's highlight, the lock overlay and the popup's picture.
 struct ItemsList {
-    std::string memberName;
-    Handle<GameObject> teamMembers;  // the member's picture, shown while the member is on display
-    int memberPrice = 0;
-    int memberIndex = 0;
-    // Target fills of the four stat bars, 0 … 1.
-    float healthValue = 0.0f;
-    float damageValue = 0.0f;
-    float fireRateValue = 0.0f;
-    float accuracyValue = 0.0f;
-    Handle<GameObject> equippedImage;
+    std::string itemsUnlockedNames;
+    std::string itemsPopupName;
+    std::string itemsUnlockedMsg;
+    Handle<Text> itemsUnlockedText;
+    Handle<Text> itemsLvlText;
+    std::vector<int> itemsLvlValue;
+    int itemsLvlNumber = 0;
+    std::vector<int> itemsCombatLvl;
+    Handle<GameObject> highlightImages;
+    Handle<GameObject> itemsLockedImages;
+    std::string itemsUnlockedSprite;
 
     static auto recordFields() {
         using I = ItemsList;
-        return std::make_tuple(
-            recordField("memberName", &I::memberName), recordField("teamMembers", &I::teamMembers),
-            recordField("memberPrice", &I::memberPrice), recordField("memberIndex", &I::memberIndex),
-            recordField("healthValue", &I::healthValue), recordField("damageValue", &I::damageValue),
-            recordField("fireRateValue", &I::fireRateValue), recordField("accuracyValue", &I::accuracyValue),
-            recordField("equippedImage", &I::equippedImage));
+        return std::make_tuple(recordField("itemsUnlockedNames", &I::itemsUnlockedNames),
+                               recordField("itemsPopupName", &I::itemsPopupName),
+                               recordField("itemsUnlockedMsg", &I::itemsUnlockedMsg),
+                               recordField("itemsUnlockedText", &I::itemsUnlockedText),
+                               recordField("itemsLvlText", &I::itemsLvlText),
+                               recordField("itemsLvlValue", &I::itemsLvlValue),
+                               recordField("itemsLvlNumber", &I::itemsLvlNumber),
+                               recordField("itemsCombatLvl", &I::itemsCombatLvl),
+                               recordField("highlightImages", &I::highlightImages),
+                               recordField("itemsLockedImages", &I::itemsLockedImages),
+                               recordField("itemsUnlockedSprite", &I::itemsUnlockedSprite));
     }
 };
 

@@ -80,7 +80,7 @@ void TeamSelection::checkMembers() {
             fault = "has no name";
         } else if (!names.insert(name).second) {
             fault = "has the name of another member, \"" + name + "\"";
-        } else if (GameConfiguration::IsReservedKey(name)) {
+        } else if (GameConfiguration::IsGameKey(name)) {
             fault = "has the name of a saved value, \"" + name + "\"";
         }
         freeMember = freeMember || name == kFreeMember;

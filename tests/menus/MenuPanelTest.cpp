@@ -37,6 +37,7 @@ class VideoAds final : public AdvertService {
     }
     void showBanner() override {}
     void hideBanner() override {}
+    bool frameworkLogsOn() const override { return false; }
     void finish(std::string_view result) {
         if (pending) {
             pending(result, "Orv_rewardedReceiveReward");
