@@ -48,8 +48,12 @@ def bound(name, calls, place, words, color=ORANGE, size=30):
     return b
 
 
+# Below the menus' top bar, whose strip holds the corners' row.
+COINS_BOX_PLACE = (-24, 496)
+
+
 def coins_box(name, top_right_offset, value_path):
-    """The player's coin balance: a caption and the number, top right."""
+    """The player's coin balance: a caption and the number, on the right."""
     return {"name": name, "components": [layout((1, 0), (300, 64), top_right_offset, pivot=(1, 0)),
                                          picture("ui_panel.png", (1, 1, 1, 0.9), 16, catches=False)],
             "children": [text("Caption", 22, layout((0, 0.5), (110, 40), (18, 0), pivot=(0, 0.5)), align=0, bold=True,
@@ -198,7 +202,7 @@ def talents_panel():
     children = [
         text("Title", 44, layout((0.5, 0), (800, 70), (0, 24), pivot=(0.5, 0)), bold=True, color=CREAM,
              words="TALENTS"),
-        coins_box("Coins", (-24, 24), "Value"),
+        coins_box("Coins", COINS_BOX_PLACE, "Value"),
         {"name": "Tiles", "components": [stretch()], "children": [talent_tile(i) for i in range(6)]},
         combat,
         text("Count", 24, layout((0.5, 0), (500, 36), (0, 516), pivot=(0.5, 0)), color=CREAM,
@@ -320,7 +324,7 @@ def shop_panel():
         *frame_pieces(),
         text("Title", 44, layout((0.5, 0), (800, 70), (0, 24), pivot=(0.5, 0)), bold=True, color=CREAM,
              words="WEAPONS"),
-        coins_box("Coins", (-24, 24), "Value"),
+        coins_box("Coins", COINS_BOX_PLACE, "Value"),
         {"name": "Tiles", "components": [stretched(0, y0, x0, y1)],
          "children": [shop_tile(i, n, len(names)) for i, n in enumerate(names)]},
         {"name": "Stats", "components": [stretched(x1, y0, 1, y1)],
