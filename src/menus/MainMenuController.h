@@ -89,8 +89,7 @@ class MainMenuController : public Component {
     bool onMainPanelOnly() const;
 
     std::vector<Handle<GameObject>> otherCams;
-    Handle<GameObject> gunMedicSelectionPanel, teamSelectionPanel, dailyRewardPanel,
-        RewardPanel;
+    Handle<GameObject> gunMedicSelectionPanel, teamSelectionPanel, dailyRewardPanel, RewardPanel;
     Handle<Button> StartBtn, settingsBtn, privacyBtn, rateUsBtn, moreGamesBtn;
     Handle<GameObject> ExitPanel, PrivacyPanel, RateUsPanel, MoreGamesPanel;
     Handle<Button> exitYesBtn, exitNoBtn, privacyYesBtn, privacyNoBtn, rateYesBtn, rateNoBtn, moreGameYesBtn,
