@@ -362,6 +362,16 @@ BODY_PARTS = [
     ("LegR", {"type": "CapsuleCollider", "radius": 0.09, "height": 0.8}, [0.12, 0.42, 0], 10, 0.75,
      [0.18, 0.8, 0.18], "capsule"),
 ]
+# A fallen part rests where it lies: it resists rolling on the ground, so the loose limbs come to a stop and
+# Bullet puts them to sleep after two seconds below these speeds (metres and radians per second).
+PART_ROLLING_FRICTION = 0.1
+PART_SLEEP = {"sleepVelocity": 0.8, "sleepAngularVelocity": 1.0}
+
+
+def part_collider(collider):
+    return dict(collider, rollingFriction=PART_ROLLING_FRICTION)
+
+
 REWARD_ITEMS = [("CoinsReward", "pickupcoins", (1.0, 0.82, 0.2)), ("AmmoReward", "pickupbullets", (0.35, 0.45, 0.25)),
                 ("HealthReward", "pickuphealthkit", (0.9, 0.9, 0.9))]
 
@@ -379,7 +389,8 @@ def body_part(owner, friend, part):
     if name == "Head":
         damage["headShot"] = "headshot"
     obj = {"name": name, "layer": CHARACTER_LAYER, "tag": "Flesh", "position": centre,
-           "components": [{"type": "Rigidbody", "isKinematic": True, "mass": mass}, dict(collider), damage,
+           "components": [{"type": "Rigidbody", "isKinematic": True, "mass": mass, **PART_SLEEP},
+                          part_collider(collider), damage,
                           part_look(name, size, mesh, friend)]}
     if name == "Head":
         obj["children"] = [{"name": "Helmet", "position": [0, 0.06, 0],
@@ -392,8 +403,8 @@ def dead_body(name, friend):
     parts = []
     for part_name, collider, centre, mass, _, size, mesh in BODY_PARTS:
         parts.append({"name": part_name, "position": centre,
-                      "components": [{"type": "Rigidbody", "mass": mass, "drag": 0.1, "angularDrag": 0.5},
-                                     dict(collider), part_look(part_name, size, mesh, friend)]})
+                      "components": [{"type": "Rigidbody", "mass": mass, "drag": 0.1, "angularDrag": 0.5, **PART_SLEEP},
+                                     part_collider(collider), part_look(part_name, size, mesh, friend)]})
     return {"name": name, "components": [{"type": "RemoveBody", "bodyStayTime": 15}], "children": parts}
 
 

@@ -1,6 +1,12 @@
 #include "app/GameTypes.h"
 
+#include "ads/HouseAdNetwork.h"
+#include "ads/HouseAdvertScreen.h"
+#include "ads/OrvAdsManager.h"
+
 #include "core/GameConfiguration.h"
+#include "core/OrvAllPluginsDonotDestroy.h"
+#include "core/OrvNativeAlert.h"
 #include "core/OrvSoundManager.h"
 #include "core/PlayAudioAtPos.h"
 #include "menus/GamePlayPanel.h"
@@ -74,6 +80,16 @@ void registerSoundAndSettingsTypes(ComponentRegistry& registry) {
     registry.add<SettingsPanel>(-60);
     registry.add<PausePanell>();
     registry.add<GamePlayPanel>();
+}
+
+// The framework: its holder first, then the ads manager, whose start downloads the configuration the
+// other framework managers' log lines depend on.
+void registerFrameworkTypes(ComponentRegistry& registry) {
+    registry.add<OrvAllPluginsDonotDestroy>(-95);
+    registry.add<OrvAdsManager>(-85);
+    registry.add<HouseAdvertScreen>();
+    registry.add<HouseAdNetwork>();
+    registry.add<OrvNativeAlert>();
 }
 
 // Vitals, damage and death of the player and the soldiers.
@@ -163,6 +179,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>(-30);
     registerSoundAndSettingsTypes(registry);
+    registerFrameworkTypes(registry);
 
     // The player's controls, look, camera and body. The snapshot is read first, the look turns, the
     // camera's aim ray runs before the vitals and weapons, and the body follows them.

@@ -59,6 +59,10 @@ void ServiceRequestLog::ShowIcons(ScreeName screen) {
     record("Cross promotion", "show icons " + std::string(screeNameText(screen)));
 }
 
+void ServiceRequestLog::showInterstitial() {
+    record("Cross promotion", "show interstitial");
+}
+
 void ServiceRequestLog::HideIcons() {
     record("Cross promotion", "hide icons");
 }

@@ -30,11 +30,16 @@ class ServiceRequestLog final : public SoundService,
     void ShowRewardedVideo(PlaceholderName placeholderName, RewardedCallback rewardedcallback) override;
     void showBanner() override;
     void hideBanner() override;
+    // Without an ads manager the framework writes no debug lines.
+    bool frameworkLogsOn() const override { return false; }
 
     void LogEvent(std::string_view text) override;
 
     void ShowIcons(ScreeName screen) override;
     void HideIcons() override;
+    // Nothing is downloaded here, so no interstitial is ever loaded.
+    bool isInterstitialLoaded() const override { return false; }
+    void showInterstitial() override;
 
     void SetMessageText(std::string_view type, std::string_view message) override;
 

@@ -9,11 +9,11 @@
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
 #include "core/PlayerLook.h"
-#include "core/ServiceSlot.h"
 #include "core/SoldierOrders.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameStat.h"
+#include "mission/Mission.h"
 #include "mission/NPCSpawnPoint.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
@@ -107,13 +107,13 @@ void MyNPCWaveManager::onCreated() {
         world().destroy(gameObject());
         return;
     }
-    ServiceSlot<NPCDeathReceiver>::provide(*this, *this);
+    Mission::join(*this);
     endless_ = GameConfiguration::GetInfiniteMode() == "Yes";
 }
 
 void MyNPCWaveManager::onDestroyed() {
-    ServiceSlot<NPCDeathReceiver>::withdraw(*this);
     SingleInstance<MyNPCWaveManager>::release(*this);
+    Mission::leave(*this);
 }
 
 const EnvironmentLogic* MyNPCWaveManager::activeEnvironment() const {

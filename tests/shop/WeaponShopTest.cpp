@@ -43,6 +43,7 @@ class ScriptedAds final : public AdvertService {
     }
     void showBanner() override {}
     void hideBanner() override {}
+    bool frameworkLogsOn() const override { return false; }
     RewardedCallback last;
 };
 
