@@ -30,7 +30,7 @@ class ItemSelectionManager : public Component {
     static constexpr float kBarStep = 0.03f;
     static constexpr int kVideoCoins = 100;
     static constexpr float kRewardPanelSeconds = 2.5f;
-    static constexpr double kDoubleClickSeconds = 0.5;
+    static constexpr double kDoubleClickSeconds = 0.35;
     static constexpr const char* kRewardComplete = "incentivized_result_complete";
     static constexpr const char* kNoVideo = "Rewarded video not available, Try again later.";
     static constexpr const char* kNotEnoughCoins = "Not enough coins for this weapon yet";
