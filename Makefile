@@ -34,8 +34,10 @@ test: build
 sanitize:
 	@$(MAKE) --no-print-directory test PRESET=sanitize
 
+# Every benchmark, then the budget's figures beside their baselines from the same run.
 bench: build
-	$(BUILD_DIR)/fireline_bench
+	$(BUILD_DIR)/fireline_bench --benchmark_out=$(BUILD_DIR)/bench.json --benchmark_out_format=json
+	@python3 tools/bench_table.py $(BUILD_DIR)/bench.json
 
 # libFuzzer targets, built with clang: the scene loader, the preference store's open path, the replay reader,
 # input.json, the font and picture loaders, and the WAV and Ogg readers.

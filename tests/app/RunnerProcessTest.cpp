@@ -84,7 +84,7 @@ TEST(Runner, ScriptedPressesDriveTheMenusIntoAMissionAndBackHome) {
                                         "--press",
                                         levels + "NextButton@3",
                                         "--press",
-                                        "Canvas/ItemSelectionPanel/Play@3.5",
+                                        "Canvas/ItemSelectionPanel/Weapon/SelectButton@3.5",
                                         "--press",
                                         "Canvas/CompletePanel/HomeButton@32",
                                         "--press",
