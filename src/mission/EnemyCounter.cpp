@@ -100,8 +100,11 @@ void EnemyCounter::grenadePanel() {
         if (Text* text = gernadeLeftText.get()) {
             text->text = std::to_string(grenade->ammo);
         }
-        GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_GRENADE, grenade->ammo);
-        totalGernade = grenade->ammo;
+        // Stored when it changes, not every frame.
+        if (grenade->ammo != totalGernade) {
+            GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_GRENADE, grenade->ammo);
+            totalGernade = grenade->ammo;
+        }
     }
     const bool held = engine().input().snapshot().held("Throw Grenade");
     if (held && !throwHeld_ && totalGernade != 0) {

@@ -71,6 +71,13 @@ bool coinTalentOwned() {
     return GameConfiguration::IsItemUnlocked(kCoinTalentItem);
 }
 
+// The level after `level`, within the environment's levels: the last one's Next plays it again.
+int nextLevel(int level) {
+    const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
+    const int levels = manager != nullptr ? manager->levelCount() : 0;
+    return levels > 0 ? std::min(level + 1, levels - 1) : level + 1;
+}
+
 }  // namespace
 
 void GameStat::describe(TypeBuilder<GameStat>& t) {
@@ -263,7 +270,7 @@ void GameStat::CompleteFun() {
     if (l + 1 == open) {
         GameConfiguration::SetCompleteLevel(e, open + 1);
     }
-    GameConfiguration::SetSelectedLevel(e, l + 1);
+    GameConfiguration::SetSelectedLevel(e, nextLevel(l));
     if (mode_ == GameMode::Versus) {
         AnalyticsService::get().LogEvent("Multiplayer_Episode-" + std::to_string(e + 1) + "-complete");
         GameConfiguration::SetSelectedEnvironment(e < 3 ? e + 1 : 0);

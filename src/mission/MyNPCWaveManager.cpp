@@ -124,6 +124,11 @@ int MyNPCWaveManager::killTarget() const {
     return levelKillTarget_;
 }
 
+int MyNPCWaveManager::levelCount() const {
+    const EnvironmentLogic* logic = activeEnvironment();
+    return logic != nullptr ? static_cast<int>(logic->enemies_ToBe_Killed_PerLevel.size()) : 0;
+}
+
 void MyNPCWaveManager::onStarted() {
     if (GameObject* panel = pause.get()) {
         panel->sendMessage("CheckSensivity");

@@ -87,6 +87,8 @@ class MyNPCWaveManager : public Component {
 
     // The level's kill target, read from the environment table with the level index kept in range.
     int killTarget() const;
+    // The levels of the environment the mission plays (its kill targets).
+    int levelCount() const;
     // Game mode read when the mission started.
     GameMode mode() const { return mode_; }
     bool levelCoinsPaid() const { return levelCoinsPaid_; }

@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include <chrono>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -40,6 +42,10 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
 
 Engine::~Engine() {
     world_.reset();
+    // What the game could not save is said at the end, not only when the fault began.
+    if (const auto unsaved = store_->finalFlush()) {
+        log_.error(*unsaved);
+    }
     systems_.clear();
     if (g_current == this) {
         g_current = nullptr;
@@ -131,6 +137,7 @@ void Engine::frame(float realSeconds) {
     world_->runLateUpdate();
     gui_.beginPass();
     world_->runGui();
+    store_->retryIfDue(std::chrono::steady_clock::now());
     showStoreState();
     for (const auto& system : systems_) {
         system->render();

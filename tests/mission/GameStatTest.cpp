@@ -289,6 +289,25 @@ TEST(GameStatWin, OpensAndSelectsTheNextLevelAndAsksForARatingOnEvenLevels) {
     }
 }
 
+// With the mission's levels known, a win below the last selects the next one.
+TEST(GameStatWin, AWinBelowTheLastLevelSelectsTheNextOne) {
+    const struct {
+        int level;
+        int selectedAfter;
+    } cases[] = {{0, 1}, {1, 2}};
+    for (const auto& c : cases) {
+        MissionSetup s;
+        s.scene = kWaveManagerScene;
+        s.level = c.level;
+        s.openCount = 3;
+        Mission m(s);
+        m.stat().CompleteFun();
+        EXPECT_EQ(m.store().getInt("0Level_Num", -1), c.selectedAfter) << c.level;
+        EXPECT_TRUE(m.log().contains("Episode-1-level-" + std::to_string(c.level + 1) + "-complete"))
+            << c.level;
+    }
+}
+
 TEST(GameStatWin, ShowsTheCompletePanelNextFrameAndTheStatsASecondOfRealTimeLater) {
     Mission m;
     m.stat().CompleteFun();
@@ -516,8 +535,8 @@ TEST(GameStatCoins, AWonMissionPaysItsLevelCoinsOnceAndTheCoinTalentOnTop) {
     EXPECT_EQ(m.store().getInt("Cash", 0), levelCoins + 100 + levelCoins / 100 * 45);
 }
 
-// Winning the last level selects the index after it, as stored for every other level; the mission tables
-// read that index as their last entry, so Next replays the last level.
+// Winning the last level selects it again, so Next replays it as the last level and not as one past the
+// end (which the analytics and the level text would name).
 TEST(GameStatWin, AfterTheLastLevelNextReplaysIt) {
     MissionSetup s;
     s.scene = kWaveManagerScene;
@@ -527,14 +546,16 @@ TEST(GameStatWin, AfterTheLastLevelNextReplaysIt) {
     ASSERT_EQ(MyNPCWaveManager::instance()->killTarget(), 5);
     m.stat().CompleteFun();
     m.frame();
-    EXPECT_EQ(m.store().getInt("0Level_Num", -1), 3);
+    EXPECT_EQ(m.store().getInt("0Level_Num", -1), 2);
     EXPECT_EQ(m.store().getInt("0Complete_Level", -1), 4);
     ASSERT_TRUE(m.press("Canvas/CompletePanel/NextButton"));
     m.frame();
     m.frame();
     ASSERT_EQ(m.loads().back(), kWaveManagerScene);
     const MyNPCWaveManager& replay = *MyNPCWaveManager::instance();
-    EXPECT_EQ(replay.current_Level_Number, 3);
+    EXPECT_EQ(replay.current_Level_Number, 2);
+    EXPECT_TRUE(m.log().contains("Episode-1-level-3-play"));
+    EXPECT_FALSE(m.log().contains("Episode-1-level-4-play"));
     EXPECT_EQ(replay.killTarget(), 5);
     EXPECT_EQ(replay.totalEnemies_To_Be_Killed, 5);
 }

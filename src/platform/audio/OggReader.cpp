@@ -65,7 +65,11 @@ OggReadResult OggReader::read(const std::vector<unsigned char>& bytes, bool with
         return failure(std::move(why));
     }
     int error = 0;
-    const VorbisFile v(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));
+    // Every allocation of the decoder comes from this arena: a crafted stream cannot ask for more, and
+    // nothing the decoder forgets to free outlives the read.
+    const std::unique_ptr<char[]> arena(new char[kDecoderBytes]);
+    stb_vorbis_alloc alloc{arena.get(), static_cast<int>(kDecoderBytes)};
+    const VorbisFile v(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
     if (!v) {
         return failure("not an Ogg Vorbis file (error " + std::to_string(error) + ")");
     }

@@ -4,12 +4,62 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 
 #include "platform/services/RegularFile.h"
 
 namespace fl {
+
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t big32(const std::vector<unsigned char>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+           static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The decoder trusts a PNG's chunk lengths and grows its buffers to what the compressed pixels inflate to,
+// before it compares them with the picture's size. So the chunks must lie inside the file, and the pixel
+// data must inflate to no more than a picture of that size can hold (16-bit RGBA rows, each with its
+// filter byte, interlaced or not); it is inflated once into a buffer of that size to know.
+std::string checkPngData(const std::vector<unsigned char>& bytes, int width, int height) {
+    std::vector<unsigned char> compressed;
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const std::uint32_t length = big32(bytes, at);
+        if (length > bytes.size() - at - 12) {
+            return "a chunk runs past the end of the file";
+        }
+        const bool data = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+        if (data) {
+            compressed.insert(compressed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        }
+        at += 12 + length;
+        if (end) {
+            break;
+        }
+    }
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    const std::size_t bound = h * (1 + 8 * w) + 8 * h + 64;
+    if (compressed.size() > bound + bound / 64 + 1024) {
+        return "its pixel data is larger than a picture of its size holds";
+    }
+    std::vector<char> inflated(bound);
+    if (stbi_zlib_decode_buffer(inflated.data(), static_cast<int>(bound),
+                                reinterpret_cast<const char*>(compressed.data()),
+                                static_cast<int>(compressed.size())) < 0) {
+        return "its pixel data does not inflate to a picture of its size";
+    }
+    return {};
+}
+
+}  // namespace
 
 std::string Picture::load(const std::filesystem::path& file, Picture& out) {
     out = {};
@@ -25,6 +75,11 @@ std::string Picture::decode(const std::vector<unsigned char>& bytes, const std::
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return "cannot read the picture " + name + ": it is empty";
     }
+    const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+    const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+    if (!png && !jpeg) {
+        return "cannot read the picture " + name + ": it is neither a PNG nor a JPEG picture";
+    }
     const int size = static_cast<int>(bytes.size());
     int w = 0;
     int h = 0;
@@ -39,6 +94,11 @@ std::string Picture::decode(const std::vector<unsigned char>& bytes, const std::
         return "the picture " + name + " claims " + std::to_string(w) + "×" + std::to_string(h) +
                " pixels, more than " + std::to_string(kMaxSide) + " on a side or " +
                std::to_string(kMaxPixels) + " in all";
+    }
+    if (png) {
+        if (const std::string why = checkPngData(bytes, w, h); !why.empty()) {
+            return "the picture " + name + " is damaged: " + why;
+        }
     }
     const int claimedWidth = w;
     const int claimedHeight = h;

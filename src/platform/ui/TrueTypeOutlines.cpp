@@ -285,8 +285,10 @@ class TrueTypeParser {
         if (outline.steps.empty()) {
             return;
         }
-        auto [minX, minY, maxX, maxY] =
-            std::array{outline.steps[0].x, outline.steps[0].y, outline.steps[0].x, outline.steps[0].y};
+        std::int16_t minX = outline.steps[0].x;
+        std::int16_t minY = outline.steps[0].y;
+        std::int16_t maxX = minX;
+        std::int16_t maxY = minY;
         const auto take = [&](std::int16_t x, std::int16_t y) {
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);

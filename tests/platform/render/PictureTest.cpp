@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,6 +13,10 @@
 
 #include "support/Fifo.h"
 #include "support/TestEngine.h"
+
+// The library's deflate, which its header declares only with the implementation.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int dataLength, int* outLength,
+                                             int quality);
 
 namespace fl {
 namespace {
@@ -38,6 +43,31 @@ Bytes withClaimedSize(Bytes png, std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
+// A PNG from its chunks, each with a length and a (not checked) checksum.
+Bytes pngOf(const std::vector<std::pair<std::string, Bytes>>& chunks) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const auto& [type, data] : chunks) {
+        for (int i = 3; i >= 0; --i) {
+            out.push_back(static_cast<unsigned char>(data.size() >> (8 * i)));
+        }
+        out.insert(out.end(), type.begin(), type.end());
+        out.insert(out.end(), data.begin(), data.end());
+        out.insert(out.end(), 4, 0);
+    }
+    return out;
+}
+
+// A 256×256 grey picture whose pixel data inflates to far more than its rows.
+Bytes inflatingFarPastItsSize() {
+    Bytes rows(8u << 20, 0);
+    int size = 0;
+    unsigned char* packed = stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &size, 9);
+    Bytes compressed(packed, packed + size);
+    std::free(packed);
+    const Bytes header = {0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0};
+    return pngOf({{"IHDR", header}, {"IDAT", compressed}, {"IEND", {}}});
+}
+
 struct PictureCase {
     const char* what;
     std::function<Bytes(const Bytes& good)> bytes;
@@ -57,7 +87,17 @@ TEST(Picture, AHeaderClaimingTooManyPixelsOrBrokenBytesAreRefusedNamingTheFile) 
          [](const Bytes& g) { return withClaimedSize(g, 0x10000, 0x10000); }, "picture"},
         {"cut after its header", [](const Bytes& g) { return Bytes(g.begin(), g.begin() + 40); }, "picture"},
         {"empty", [](const Bytes&) { return Bytes(); }, "picture"},
-        {"not a picture", [](const Bytes&) { return Bytes(300, 'x'); }, "cannot read the picture"},
+        {"not a picture", [](const Bytes&) { return Bytes(300, 'x'); }, "neither a PNG nor a JPEG"},
+        {"a picture of another kind", [](const Bytes&) { return Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}; },
+         "neither a PNG nor a JPEG"},
+        {"a chunk claiming more bytes than the file holds",
+         [](Bytes g) {
+             g.at(33) = 0x7F;  // the first chunk after the header, its length's top byte
+             return g;
+         },
+         "a chunk runs past the end of the file"},
+        {"pixel data that inflates far past the picture's size",
+         [](const Bytes&) { return inflatingFarPastItsSize(); }, "does not inflate to a picture of its size"},
     };
     for (const PictureCase& c : cases) {
         const auto file = dir.path() / "case.png";
