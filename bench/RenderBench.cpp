@@ -67,8 +67,10 @@ class DrawnMission {
     }
 
     const std::string& error() const { return error_; }
+    // A drawn frame is drawn even when it shows what the last one did, so its cost is measured.
     void frame(bool drawn) {
         render_->setDrawing(drawn);
+        render_->redrawNext();
         engine_->frame(kFrame);
         if (drawn) {
             glFinish();

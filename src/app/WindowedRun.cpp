@@ -56,13 +56,16 @@ bool writeScreenshot(Engine& engine, RenderSystem& render, const std::filesystem
 }
 
 // Logs how many frames were drawn per second of wall time, every few seconds, so that a run's smoothness
-// can be read from its log.
+// can be read from its log; a frame left undrawn because nothing on screen changed does not count.
 class DrawnRateLog {
   public:
-    explicit DrawnRateLog(Log& log) : log_(log), start_(SDL_GetPerformanceCounter()) {}
+    DrawnRateLog(Log& log, const RenderSystem& render)
+        : log_(log), render_(render), start_(SDL_GetPerformanceCounter()) {}
 
-    void frameDrawn() {
-        ++drawn_;
+    void frameShown() {
+        const long long undrawn = render_.framesLeftUndrawn();
+        drawn_ += undrawn == undrawn_ ? 1 : 0;
+        undrawn_ = undrawn;
         const Uint64 now = SDL_GetPerformanceCounter();
         const double seconds =
             static_cast<double>(now - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -79,6 +82,8 @@ class DrawnRateLog {
   private:
     static constexpr double kSpan = 5.0;
     Log& log_;
+    const RenderSystem& render_;
+    long long undrawn_ = 0;
     Uint64 start_;
     int drawn_ = 0;
 };
@@ -97,11 +102,19 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
     }
     const bool offline = options.screenshot.has_value();
     EventRouter router(window, render, engine.input(), engine.gui());
-    const auto events = [&router](const SDL_Event& e) { router(e); };
+    const auto events = [&router, &render](const SDL_Event& e) {
+        // What the window showed may be lost when it is uncovered or resized: it is drawn again even
+        // when the game's picture has not changed.
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            render.redrawNext();
+        }
+        router(e);
+    };
     FrameClock clock(loop.frameSeconds());
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    DrawnRateLog rate(engine.log());
+    DrawnRateLog rate(engine.log(), render);
     RunLoop::Step step = RunLoop::Step::Continue;
     while (step == RunLoop::Step::Continue && !window.closeRequested()) {
         window.pollEvents(events);
@@ -125,7 +138,7 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
             }
             step = loop.frame();
             if (drawn && !offline) {
-                rate.frameDrawn();
+                rate.frameShown();
             }
         }
     }

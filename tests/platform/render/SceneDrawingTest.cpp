@@ -4,6 +4,7 @@
 #include "app/GameTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 #include "support/DrawingTest.h"
@@ -37,6 +38,30 @@ TEST_F(SceneDrawing, SplashMenuAndMissionAreDrawnAndLookDifferent) {
                 << shots[i].name << " and " << shots[j].name << " look alike";
         }
     }
+}
+
+// A menu that does not change is drawn once; a change to a text on it is drawn in the next frame, and a
+// picture asked for is taken even of an unchanged frame.
+TEST_F(SceneDrawing, AStillMenuIsDrawnOnlyWhenItChanges) {
+    const Picture before = play(1, 1.0);
+    for (int i = 0; i < 10; ++i) {
+        engine().frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(render().framesLeftUndrawn(), 10);
+    Text* label = nullptr;
+    for (const auto& o : engine().world().objects()) {
+        Text* t = o->getComponent<Text>();
+        if (t != nullptr && o->activeInHierarchy() && !t->text.empty() && label == nullptr) {
+            label = t;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    label->text = "a different text entirely";
+    const long long beforeChange = render().framesLeftUndrawn();
+    engine().frame(1.0f / 60.0f);
+    EXPECT_EQ(render().framesLeftUndrawn(), beforeChange) << "the changed frame was left undrawn";
+    const Picture after = playOn(1.0 / 60.0);
+    EXPECT_GT(test::pictureDifference(before, after), 0.0);
 }
 
 // Seen from above the south wall, looking over the whole arena with its soldiers.
