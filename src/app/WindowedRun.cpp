@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <time.h>
 
 #include <cstdio>
 
 #include "app/RunLoop.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Log.h"
 #include "platform/window/EventRouter.h"
@@ -72,8 +74,9 @@ class DrawnRateLog {
         if (seconds < kSpan) {
             return;
         }
-        char line[80];
-        std::snprintf(line, sizeof line, "Window: %.1f frames drawn per second", drawn_ / seconds);
+        char line[96];
+        std::snprintf(line, sizeof line, "Window: %.1f frames drawn per second, the 3-D view at %.0f %%",
+                      drawn_ / seconds, render_.sceneScale() * 100.0f);
         log_.info(line);
         drawn_ = 0;
         start_ = now;
@@ -87,6 +90,12 @@ class DrawnRateLog {
     Uint64 start_;
     int drawn_ = 0;
 };
+
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 }  // namespace
 
@@ -115,6 +124,7 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     DrawnRateLog rate(engine.log(), render);
+    DynamicResolution resolution;
     RunLoop::Step step = RunLoop::Step::Continue;
     while (step == RunLoop::Step::Continue && !window.closeRequested()) {
         window.pollEvents(events);
@@ -139,6 +149,8 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
             step = loop.frame();
             if (drawn && !offline) {
                 rate.frameShown();
+                render.setSceneScale(resolution.frame(
+                    static_cast<double>(SDL_GetPerformanceCounter()) / ticks, processorSeconds(), due > 1));
             }
         }
     }

@@ -1,6 +1,9 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/Engine.h"
@@ -79,8 +82,10 @@ void RenderSystem::render() {
     // Everything is worked out first; a frame that would draw just what the last drawn one did is left
     // undrawn and the window keeps showing that one.
     const Vector2 size = surface_.drawableSize();
+    const Vector2 sceneSize{std::round(size.x * sceneScale_), std::round(size.y * sceneScale_)};
+    const bool scaled = sceneSize.x < size.x;
     FrameStats stats;
-    const bool cleared = prepareCameras(size, stats);
+    const bool cleared = prepareCameras(scaled ? sceneSize : size, stats);
     ui_->begin(size);
     ui_->draw(UiTree::build(engine_.world(), size), engine_.gui(), pointer_.held());
     touch_->draw(engine_.input().touchControls(), size, ui_->quads());
@@ -88,6 +93,7 @@ void RenderSystem::render() {
     signature_.add(size.x);
     signature_.add(size.y);
     signature_.add(cleared);
+    signature_.add(sceneScale_);
     scene_->sign(signature_);
     ui_->quads().sign(signature_);
     if (!captureWanted_ && !redrawWanted_ && signature_ == drawnSignature_) {
@@ -103,8 +109,13 @@ void RenderSystem::render() {
     if (cleared) {
         glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (scaled) {
+        sceneTarget_.bind(static_cast<int>(sceneSize.x), static_cast<int>(sceneSize.y));
+        scene_->drawPrepared(stats);
+        sceneTarget_.blitInto(target_);
+    } else {
+        scene_->drawPrepared(stats);
     }
-    scene_->drawPrepared(stats);
     ui_->end(stats);
     text_->frameDone();
     if (captureWanted_) {
@@ -114,6 +125,10 @@ void RenderSystem::render() {
     target_.blitToScreen();
     surface_.present();
     lastFrame_ = stats;
+}
+
+void RenderSystem::setSceneScale(float scale) {
+    sceneScale_ = std::isfinite(scale) ? std::clamp(scale, kMinSceneScale, 1.0f) : 1.0f;
 }
 
 bool RenderSystem::prepareCameras(const Vector2& size, FrameStats& stats) {

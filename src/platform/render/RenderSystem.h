@@ -53,6 +53,11 @@ class RenderSystem : public EngineSystem {
     long long framesLeftUndrawn() const { return framesLeftUndrawn_; }
     // The next frame is drawn even if nothing changed: the window lost what it showed.
     void redrawNext() { redrawWanted_ = true; }
+    // The 3-D view is drawn at this fraction of the screen's size (kMinSceneScale to 1) and stretched
+    // over it; the interface is always drawn at full size.
+    static constexpr float kMinSceneScale = 0.5f;
+    void setSceneScale(float scale);
+    float sceneScale() const { return sceneScale_; }
     const RenderSettings& settings() const { return settings_; }
     Vector2 screenSize() const;
 
@@ -90,6 +95,8 @@ class RenderSystem : public EngineSystem {
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<TouchControlRenderer> touch_;
     RenderTarget target_;
+    RenderTarget sceneTarget_;  // the 3-D view when it is drawn smaller
+    float sceneScale_ = 1.0f;
     RenderSettings settings_;
     UiPointer pointer_;
     std::vector<MeshRenderer*> renderers_;

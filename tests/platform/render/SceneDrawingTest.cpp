@@ -64,6 +64,24 @@ TEST_F(SceneDrawing, AStillMenuIsDrawnOnlyWhenItChanges) {
     EXPECT_GT(test::pictureDifference(before, after), 0.0);
 }
 
+// Drawn at half size, the 3-D view is stretched over the whole screen and looks nearly the same; the
+// interface over it stays sharp, pixel for pixel as at full size.
+TEST_F(SceneDrawing, TheViewDrawnSmallerFillsTheScreenAndLeavesTheInterfaceSharp) {
+    play(2, 3.0);
+    const Picture full = playOn(1.0 / 60.0);
+    render().setSceneScale(0.5f);
+    const Picture half = playOn(1.0 / 60.0);
+    ASSERT_EQ(half.width, 1280);
+    ASSERT_EQ(half.height, 720);
+    const double whole = test::pictureDifference(full, half);
+    EXPECT_GT(whole, 0.0);
+    EXPECT_LT(whole, 6.0);
+    // The pause button, drawn over the view in the top right corner.
+    EXPECT_LT(test::pictureDifference(full, half, Rect{1190, 26, 60, 60}), 0.5);
+    render().setSceneScale(0.1f);
+    EXPECT_EQ(render().sceneScale(), RenderSystem::kMinSceneScale);
+}
+
 // Seen from above the south wall, looking over the whole arena with its soldiers.
 TEST_F(SceneDrawing, AMissionFrameStaysWithinTheDrawCallBudget) {
     play(2, 6.0);  // soldiers have spawned by now
