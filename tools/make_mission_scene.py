@@ -7,6 +7,8 @@ import json
 import math
 import pathlib
 
+import shop_mission_parts
+
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
 
 PLAYER_LAYER = 11
@@ -913,9 +915,9 @@ def hands():
 
 
 def carbine():
-    """The level's pickup weapon: not carried until its pickup is walked over."""
-    return weapon("Carbine", 3, False, haveWeapon=False, cycleSelect=False, fireRate=0.12, damage=14,
-                  bulletsPerClip=20, bulletsLeft=0, bulletsToReload=20, ammo=0, maxAmmo=200, shotSpread=0.008)
+    """The level's pickup weapon, also sold in the shop: not carried until bought or walked over."""
+    return weapon("Carbine", 3, False, haveWeapon=False, fireRate=0.12, damage=14, bulletsPerClip=20, bulletsLeft=20,
+                  bulletsToReload=20, ammo=60, maxAmmo=200, shotSpread=0.008)
 
 
 def grenade():
@@ -941,6 +943,9 @@ def with_inventory(rig, player_obj):
         "type": "PlayerWeapons", "weaponOrder": [f"CameraRig/MainCamera/Weapons/{n}" for n in WEAPON_ORDER],
         "grenadeOrder": ["CameraRig/MainCamera/Weapons/Grenade"], "backupWeapon": 1, "maxWeapons": 10,
         "changesnd": "click"})
+    # The shop's weapons are carried only once bought; its table lists them in weapon-number order from 1.
+    holder["components"].append({"type": "OwnedWeapons", "weaponsData": "WeaponsData.json",
+                                 "playerWeapons": "CameraRig/MainCamera/Weapons"})
     player_obj["components"].append({
         "type": "CustomCharacterController", "fpSPlayer": "Player", "playerWeapons": "CameraRig/MainCamera/Weapons",
         "medicKitText": "Canvas/GamePlay/WeaponHud/Medkits",
@@ -969,7 +974,8 @@ def weapon_pickup(name, number, at):
 
 
 def objectives(level_obj):
-    level_obj["children"] += [flag_point("FlagPoint", [12, 0, 6]), weapon_pickup("CarbinePickup", 3, [-4, 0.3, 16])]
+    level_obj["children"] += [flag_point("FlagPoint", [12, 0, 6]), weapon_pickup("CarbinePickup", 3, [-4, 0.3, 16]),
+                              shop_mission_parts.gift_zone([-9, 0, 16], renderer)]
     return level_obj
 
 
@@ -993,11 +999,13 @@ def weapon_hud(canvas):
         text("Medkits", 20, layout((0, 1), (80, 30), (340, -30)), align=0),
     ]}
     hud_obj["children"][0]["components"].append({"type": "AmmoText"})
+    hud_obj["components"].append(shop_mission_parts.weapon_buttons())
     gauge = {"name": "FlagGauge", "active": False, "components": [
         layout((0.5, 0.5), (300, 24), (0, 80)),
         {"type": "Image", "fillAmount": 0.0, "picture": "ui_button.png", "color": [1, 0, 0, 1], "border": 8,
          "catchesPointer": False}]}
     gameplay["children"] += [hud_obj, gauge]
+    canvas["children"].append(shop_mission_parts.gift_panel(layout, picture, text, button, stretch, ORANGE))
     return canvas
 
 
@@ -1006,6 +1014,7 @@ def with_objective_links(outcome_obj, manager_obj, flags=()):
     stat["flagImage"] = "Canvas/GamePlay/FlagGauge"
     stat["flagFillImageSpeed"] = 0.25
     stat["playerWeapons"] = "CameraRig/MainCamera/Weapons"
+    shop_mission_parts.gift_links(stat)
     counter = next(c for c in manager_obj["components"] if c["type"] == "EnemyCounter")
     counter.update({"pdrPickup_Weapon": "CameraRig/MainCamera/Weapons/Carbine",
                     "gernadeWeaaponBehaviour": "CameraRig/MainCamera/Weapons/Grenade",

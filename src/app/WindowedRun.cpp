@@ -5,8 +5,10 @@
 #include <time.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "app/RunLoop.h"
+#include "app/UiReportFile.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DynamicResolution.h"
@@ -125,6 +127,10 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     DrawnRateLog rate(engine.log(), render);
     DynamicResolution resolution;
+    std::optional<UiReportFile> report;
+    if (options.uiReport) {
+        report.emplace(*options.uiReport);
+    }
     RunLoop::Step step = RunLoop::Step::Continue;
     while (step == RunLoop::Step::Continue && !window.closeRequested()) {
         window.pollEvents(events);
@@ -151,6 +157,9 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
                 rate.frameShown();
                 render.setSceneScale(resolution.frame(
                     static_cast<double>(SDL_GetPerformanceCounter()) / ticks, processorSeconds(), due > 1));
+            }
+            if (drawn && report) {
+                report->frameDrawn(engine, render, router);
             }
         }
     }

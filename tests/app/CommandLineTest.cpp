@@ -57,6 +57,9 @@ TEST(CommandLine, AScreenshotIsAWindowedRunOfAKnownLength) {
     const auto view = parse({"--window", "--spectator", "-3,5.5,-16,12,8"});
     ASSERT_TRUE(std::holds_alternative<RunOptions>(view)) << std::get<std::string>(view);
     EXPECT_EQ(std::get<RunOptions>(view).spectator, (std::array<float, 5>{-3, 5.5f, -16, 12, 8}));
+    const auto report = parse({"--window", "--ui-report", "/tmp/ui.txt"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(report)) << std::get<std::string>(report);
+    EXPECT_EQ(std::get<RunOptions>(report).uiReport.value_or(""), "/tmp/ui.txt");
 }
 
 TEST(CommandLine, TheLongestRunFitsItsFrameCount) {
@@ -101,6 +104,8 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--screenshot", "a.png"}, "--frames or --seconds"},
         {{"--screenshot", "a.png", "--frames", "0"}, "at least one frame"},
         {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "--headless"},
+        {{"--ui-report", "ui.txt"}, "needs --window"},
+        {{"--window", "--ui-report", ""}, "--ui-report"},
         {{"--size", "1280"}, "--size"},
         {{"--size", "0x720"}, "--size"},
         {{"--size", "1280x-1"}, "--size"},
@@ -116,6 +121,24 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--data-dir", ""}, "bad value for --data-dir: (empty)"},
         {{"--log", ""}, "--log"},
         {{"--assets", ""}, "--assets"},
+        // Decimal numbers only, the whole argument, finite and in range.
+        {{"--seconds", "0x10"}, "bad value for --seconds: 0x10"},
+        {{"--seconds", " 1"}, "bad value for --seconds"},
+        {{"--seconds", "1 "}, "bad value for --seconds"},
+        {{"--seconds", "+1"}, "bad value for --seconds"},
+        {{"--seconds", "inf"}, "bad value for --seconds"},
+        {{"--skill", "0x1"}, "bad value for --skill"},
+        {{"--skill", "1e-400x"}, "bad value for --skill"},
+        {{"--autokill", "0X2"}, "bad value for --autokill"},
+        {{"--press", "Canvas/Start@0x3"}, "bad value for --press"},
+        {{"--hold", "Fire@0x1-2"}, "bad value for --hold"},
+        {{"--hold", "Fire@1- 2"}, "bad value for --hold"},
+        {{"--axis", "Mouse X=0x1p-1@0-1"}, "bad value for --axis"},
+        {{"--spectator", "1e39,0,0,0,0"}, "bad value for --spectator"},
+        {{"--spectator", "0,0,0,0,5,"}, "bad value for --spectator"},
+        {{"--spectator", "0, 0,0,0,5"}, "bad value for --spectator"},
+        {{"--scene", " 2"}, "bad value for --scene"},
+        {{"--seed", "0x10"}, "bad value for --seed"},
     };
     for (const Case& c : cases) {
         const auto result = parse(c.args);

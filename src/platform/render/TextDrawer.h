@@ -28,7 +28,7 @@ class TextDrawer {
     TextDrawer(const TextDrawer&) = delete;
     TextDrawer& operator=(const TextDrawer&) = delete;
 
-    // Without its font file a text is not drawn (said once in the log when loading).
+    // A font file that cannot be used is replaced by the built-in face (said once in the log when loading).
     void add(QuadBatch& quads, const std::string& text, int pixelSize, const Rect& box, TextAlign align,
              const Color& color, bool bold = false);
     // Lets go of the atlas textures given up during the frame, once its quads are drawn or dropped.
