@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "ThreadClock.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -273,7 +274,7 @@ void BM_RaycastRatio(benchmark::State& state) {
         state.SkipWithError("the two worlds disagree about more than 1 % of the rays");
         return;
     }
-    using Clock = std::chrono::steady_clock;
+    using Clock = fl::bench::ThreadClock;  // alternated runs, compared by processor time
     Clock::duration bareTime{};
     Clock::duration oursTime{};
     for (auto _ : state) {
@@ -296,7 +297,7 @@ BENCHMARK(BM_RaycastRatio)->MinTime(2.0);
 void BM_StepRatio(benchmark::State& state) {
     BareWorld bare(true);
     EngineWorld ours(true);
-    using Clock = std::chrono::steady_clock;
+    using Clock = fl::bench::ThreadClock;  // alternated runs, compared by processor time
     Clock::duration bareTime{};
     Clock::duration oursTime{};
     for (auto _ : state) {

@@ -68,18 +68,18 @@ Color UiRenderer::buttonTint(const Color& base, bool interactable, bool held) {
 
 void UiRenderer::begin(const Vector2& screen) {
     screen_ = screen;
+}
+
+void UiRenderer::end(FrameStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+    glViewport(0, 0, static_cast<GLsizei>(screen_.x), static_cast<GLsizei>(screen_.y));
     program_.use();
-    glUniform2f(program_.uniform("uScreenSize"), screen.x, screen.y);
-}
-
-void UiRenderer::end(FrameStats& stats) {
+    glUniform2f(program_.uniform("uScreenSize"), screen_.x, screen_.y);
     stats.uiQuads += quads_->quadCount();
-    stats.drawCalls += quads_->flush() + text_.takeEarlyFlushes();
+    stats.drawCalls += quads_->flush();
     glDisable(GL_BLEND);
 }
 
