@@ -1,7 +1,7 @@
 # Fails when a file under src/ includes against the layers:
 #   platform  <-  core  <-  feature folders  <-  app
-# platform includes only platform; core only platform and core; a feature folder only platform, core,
-# itself and the shared single instances listed below; src/bot only platform and core; app anything.
+# platform includes only platform; core only platform and core; a feature folder only platform, core and
+# itself; src/bot only platform and core; app anything. Features meet through the interfaces in core.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P CheckIncludes.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -21,13 +21,6 @@ foreach(entry IN LISTS TOP_ENTRIES)
   endif()
 endforeach()
 set(LAYERS ${FIXED_LAYERS} ${FEATURES})
-
-# The single instances every feature may still reach.
-set(SHARED_HEADERS
-  mission/GameStat.h
-  player/FPSPlayer.h
-  weapons/PlayerWeapons.h
-  weapons/WeaponBehavior.h)
 
 file(GLOB_RECURSE FILES RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(VIOLATIONS 0)
@@ -50,7 +43,7 @@ foreach(file IN LISTS FILES)
       set(allowed TRUE)
     elseif(from STREQUAL "bot" AND to STREQUAL "bot")
       set(allowed TRUE)
-    elseif(from IN_LIST FEATURES AND (to STREQUAL from OR included IN_LIST SHARED_HEADERS))
+    elseif(from IN_LIST FEATURES AND to STREQUAL from)
       set(allowed TRUE)
     endif()
     if(NOT allowed)

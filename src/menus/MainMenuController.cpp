@@ -6,9 +6,9 @@
 #include "core/AdvertService.h"
 #include "core/AnalyticsService.h"
 #include "core/GameConfiguration.h"
+#include "core/MenuReturn.h"
 #include "core/SoundService.h"
 #include "menus/SettingsPanel.h"
-#include "mission/GameStat.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Gui.h"
@@ -87,7 +87,7 @@ void MainMenuController::onDestroyed() {
 
 void MainMenuController::showPanelsAtStart() {
     setActive(ItemSelectionPanel, false);
-    if (GameStat::opensLevelSelectionOnReturn()) {
+    if (MenuReturn::opensLevelSelection()) {
         setActive(LevelSelectionPanel, true);
     } else {
         setActive(MainMenuPanel, true);

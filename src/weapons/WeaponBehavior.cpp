@@ -319,6 +319,12 @@ void WeaponBehavior::grenadeReleased() {
     }
 }
 
+bool WeaponBehavior::refill(int rounds) {
+    const int added = ammo + rounds;
+    ammo = std::min(added, maxAmmo);
+    return added <= maxAmmo;
+}
+
 void WeaponBehavior::InitializeWeapon() {
     findLinks();
     firingPauseMinimumTime = fireRate;

@@ -8,6 +8,7 @@
 #include "core/PlayerFrame.h"
 #include "core/WeaponControl.h"
 #include "core/WeaponNoise.h"
+#include "core/WeaponStock.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/TypeInfo.h"
@@ -26,7 +27,11 @@ class Transform;
 // draw-and-release shots, and what one shot does once allowed: spread, recoil, the rays or the melee
 // sweep, and the damage, push and effects of every hit. Its settings come from the scene; every weapon
 // object is created with its scene, so its talent bonuses are in place before the mission starts.
-class WeaponBehavior : public Component, public WeaponControl, public WeaponNoise, public KillCredit {
+class WeaponBehavior : public Component,
+                       public WeaponControl,
+                       public WeaponNoise,
+                       public WeaponStock,
+                       public KillCredit {
   public:
     static constexpr const char* kTypeName = "WeaponBehavior";
     static void describe(TypeBuilder<WeaponBehavior>& t);
@@ -218,6 +223,23 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     PlayerWeapons* inventory() const { return inventory_.get(); }
     // The weapon's settings cannot give a defined shot; it never fires.
     bool misconfigured() const { return misconfigured_; }
+
+    // As pickups and the mission's counters see it.
+    int number() const override { return weaponNumber; }
+    GameObject& object() const override { return gameObject(); }
+    int loadedRounds() const override { return bulletsLeft; }
+    int spareRounds() const override { return ammo; }
+    int maxSpareRounds() const override { return maxAmmo; }
+    void setLoadedRounds(int rounds) override { bulletsLeft = rounds; }
+    void setSpareRounds(int rounds) override { ammo = rounds; }
+    bool refill(int rounds) override;
+    bool ownedByRefill() const override { return !doReload && !nonReloadWeapon; }
+    bool owned() const override { return haveWeapon; }
+    bool inCycle() const override { return cycleSelect; }
+    void setOwned(bool owned, bool inCycle) override {
+        haveWeapon = owned;
+        cycleSelect = inCycle;
+    }
 
     // What soldiers hear of it.
     double secondsSinceLastShot() const override { return sinceLastShot(); }
