@@ -6,6 +6,7 @@
 
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
+#include "core/HitRouting.h"
 #include "core/MissionEvents.h"
 #include "npc/CharacterDamage.h"
 #include "npc/NPCAttack.h"
@@ -39,7 +40,8 @@ constexpr float kSoundRange = 10.0f;
 
 // The layers a soldier's sight and shots pass through: world props, blocking geometry, the player's body,
 // soldiers' body parts and the player's lean collider.
-constexpr std::uint32_t kSearchMask = layerBit(0) | layerBit(10) | layerBit(11) | layerBit(13) | layerBit(20);
+constexpr std::uint32_t kSearchMask = layerBit(kPropLayer) | layerBit(10) | layerBit(kPlayerLayer) |
+                                      layerBit(kCharacterLayer) | layerBit(kLeanLayer);
 
 const char* const kSpawnRoutine = "SpawnNPC";
 const char* const kStandWatchRoutine = "StandWatch";

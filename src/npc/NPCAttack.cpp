@@ -5,6 +5,7 @@
 #include "core/DamageReceivers.h"
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
+#include "core/HitRouting.h"
 #include "npc/AI.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -18,10 +19,6 @@
 namespace fl {
 
 namespace {
-constexpr int kPropLayer = 0;
-constexpr int kPlayerLayer = 11;
-constexpr int kSoldierLayer = 13;
-constexpr int kLeanLayer = 20;
 constexpr float kFlashShare = 0.33f;
 constexpr float kShotLoudness = 0.8f;
 
@@ -176,20 +173,17 @@ void NPCAttack::deliver(const RaycastHit& hit, const AI& brain) {
     }
     damageAmt = engine().random().range(damage, 2.0f * damage);
     GameObject& struck = hit.gameObject();
-    switch (struck.layer()) {
-        case kPropLayer:
-            if (PropDamageReceiver* prop = struck.getComponent<PropDamageReceiver>()) {
-                prop->ApplyDamage(damageAmt);
-            }
+    switch (hitKindOf(struck.layer(), false)) {
+        case HitKind::Prop:
+            hitProp(struck, damageAmt);
             break;
-        case kPlayerLayer:
-        case kLeanLayer:
+        case HitKind::Player:
             hurtPlayer(struck, brain);
             break;
-        case kSoldierLayer:
+        case HitKind::Soldier:
             hurtSoldier(struck, brain);
             break;
-        default:
+        case HitKind::None:
             break;
     }
 }
@@ -213,12 +207,7 @@ void NPCAttack::hurtSoldier(GameObject& struck, const AI& brain) const {
     hit.damage = damageAmt;
     hit.attackerPos = transform().position();
     hit.attacker = &gameObject();
-    if (SoldierDamageReceiver* soldier = struck.getComponent<SoldierDamageReceiver>()) {
-        soldier->ApplyDamage(hit);
-    }
-    if (BodyPartDamageReceiver* part = struck.getComponent<BodyPartDamageReceiver>()) {
-        part->ApplyDamage(hit);
-    }
+    hitSoldier(struck, hit);
     // An enemy hit turns on the shooter, unless it is already down.
     AI* victim = struck.getComponentInParent<AI>();
     if (victim == nullptr || victim == &brain ||

@@ -7,6 +7,7 @@
 
 #include "core/GameConfiguration.h"
 #include "core/GameMode.h"
+#include "core/HitRouting.h"
 #include "core/MissionEvents.h"
 #include "core/WeaponControl.h"
 #include "platform/Engine.h"
@@ -704,8 +705,8 @@ void FPSPlayer::updateUse() {
         }
     } else {
         const BodyPartDamageReceiver* part = target.getComponent<BodyPartDamageReceiver>();
-        canBackstab =
-            meleeWeaponHeld() && target.layer() == 13 && part != nullptr && part->backstabPossible();
+        canBackstab = meleeWeaponHeld() && target.layer() == kCharacterLayer && part != nullptr &&
+                      part->backstabPossible();
         objToPickup.reset();
         UpdateReticle(true);
     }

@@ -36,11 +36,6 @@ class WeaponBehavior : public Component,
     static constexpr const char* kTypeName = "WeaponBehavior";
     static void describe(TypeBuilder<WeaponBehavior>& t);
 
-    // Layers that steer a hit.
-    static constexpr int kCharacterLayer = 13;
-    static constexpr int kPlayerLayer = 11;
-    static constexpr int kWaterLayer = 18;
-
     // Identity and ownership.
     int weaponNumber = 0;
     bool haveWeapon = false;
