@@ -177,6 +177,7 @@ RunLoop::Step RunLoop::frame() {
     }
     controls_.frame(engine_, static_cast<double>(framesRun_) * step_);
     if (bot_) {
+        const TimedScope timed(engine_.timing(), FrameTiming::Part::Bot);
         bot_->frame(engine_, step_);
     }
     if (options_.replay) {
@@ -220,11 +221,26 @@ RunLoop::Step RunLoop::frame() {
     return Step::Continue;
 }
 
+// Where the run's frames spent their wall time, one line a system.
+void RunLoop::reportTiming() const {
+    const FrameTiming& timing = engine_.timing();
+    engine_.log().info("timing", "Frame timing over " + std::to_string(timing.frames()) + " frames:");
+    const std::string report = timing.report();
+    for (std::size_t at = 0; at < report.size();) {
+        const std::size_t end = report.find('\n', at);
+        engine_.log().info("timing", "  " + report.substr(at, end - at));
+        at = end == std::string::npos ? report.size() : end + 1;
+    }
+}
+
 bool RunLoop::finish() {
     engine_.log().info("Stopped after " + std::to_string(engine_.time().frameCount()) + " frames in scene " +
                        std::to_string(engine_.activeSceneIndex()));
     if (bot_) {
         engine_.log().info(tally_.summary());
+    }
+    if (options_.timing) {
+        reportTiming();
     }
     const StateDigest digest = digestState(engine_);
     engine_.log().info("State digest: " + digest.describe());

@@ -23,7 +23,8 @@ HitKind hitKindOf(int layer, bool breaksBreakables) {
 
 int hitSoldier(GameObject& struck, const SoldierHit& hit) {
     int taken = 0;
-    if (auto* soldier = struck.getComponent<SoldierDamageReceiver>(); soldier != nullptr && soldier->receivesHits()) {
+    if (auto* soldier = struck.getComponent<SoldierDamageReceiver>();
+        soldier != nullptr && soldier->receivesHits()) {
         soldier->ApplyDamage(hit);
         ++taken;
     }

@@ -18,6 +18,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/DebugLines.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 
@@ -40,6 +41,8 @@ constexpr float kSoundRange = 10.0f;
 
 // The layers a soldier's sight and shots pass through: world props, blocking geometry, the player's body,
 // soldiers' body parts and the player's lean collider.
+constexpr Color kSightRayColor{0.9f, 0.9f, 0.9f, 1.0f};
+constexpr double kSightRaySeconds = 0.3;  // one perception step
 constexpr std::uint32_t kSearchMask = layerBit(kPropLayer) | layerBit(10) | layerBit(kPlayerLayer) |
                                       layerBit(kCharacterLayer) | layerBit(kLeanLayer);
 
@@ -705,6 +708,9 @@ bool AI::lookAlongSight() {
     }
     const std::vector<RaycastHit> hits = engine().physics().raycastAll(
         eye, targetDirection, targetDistance, static_cast<std::uint32_t>(searchMask), QueryTriggers::Ignore);
+    if (DebugLines& lines = engine().debugLines(); lines.enabled()) {
+        lines.add(eye, eye + targetDirection * targetDistance, kSightRayColor, kSightRaySeconds);
+    }
     const bool squadHoldsFire = factionNum == static_cast<int>(Faction::PlayerSide) && !playerAttacked;
     for (const RaycastHit& hit : hits) {
         const GameObject& struck = hit.gameObject();

@@ -12,7 +12,9 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/Log.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 
@@ -20,6 +22,8 @@ namespace fl {
 
 namespace {
 constexpr float kFlashShare = 0.33f;
+constexpr Color kShotRayColor{1.0f, 0.3f, 0.9f, 1.0f};
+constexpr double kShotRaySeconds = 0.4;
 constexpr float kShotLoudness = 0.8f;
 
 bool soundOn() {
@@ -154,7 +158,11 @@ void NPCAttack::FireOneShot() {
         const std::vector<RaycastHit> hits = engine().physics().raycastAll(
             rayOrigin, targetDir, length, static_cast<std::uint32_t>(brain->searchMask),
             QueryTriggers::Ignore);
-        if (const RaycastHit* hit = firstHit(hits)) {
+        const RaycastHit* hit = firstHit(hits);
+        if (DebugLines& lines = engine().debugLines(); lines.enabled()) {
+            lines.add(rayOrigin, hit != nullptr ? hit->point : targetPos, kShotRayColor, kShotRaySeconds);
+        }
+        if (hit != nullptr) {
             hitObject = true;
             deliver(*hit, *brain);
         }
@@ -173,6 +181,10 @@ void NPCAttack::deliver(const RaycastHit& hit, const AI& brain) {
     }
     damageAmt = engine().random().range(damage, 2.0f * damage);
     GameObject& struck = hit.gameObject();
+    if (Log& log = engine().log(); log.wants(LogLevel::Debug, "npc")) {
+        log.debug("npc",
+                  brain.gameObject().name() + " hits " + struck.name() + " for " + std::to_string(damageAmt));
+    }
     switch (hitKindOf(struck.layer(), false)) {
         case HitKind::Prop:
             hitProp(struck, damageAmt);

@@ -276,6 +276,7 @@ class WeaponBehavior : public Component,
     void deliverDamage(GameObject& target, const Vector3& directionArg);
     void notifyHit();
     void showEffect(const ShotEffect& effect);
+    void traceShot(const Vector3& from, const Vector3& along, float length) const;
     void playOther(const std::string& clip);
     bool soundOn() const;
     Transform* cameraTransform() const;

@@ -231,6 +231,10 @@ double WeaponBehavior::fireClock() {
 }
 
 void WeaponBehavior::acceptShot() {
+    if (Log& log = engine().log(); log.wants(LogLevel::Debug, "weapons")) {
+        log.debug("weapons", gameObject().name() + " fires: " + std::to_string(bulletsLeft) + " loaded, " +
+                                 std::to_string(ammo) + " spare");
+    }
     firePitch = engine().random().range(0.96f, 1.0f);
     const bool melee = meleeActive || !isGun();
     if (soundOn()) {

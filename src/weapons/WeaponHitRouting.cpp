@@ -183,7 +183,9 @@ void WeaponBehavior::castGun(const Vector3& camPos, const Vector3& camFwd, float
     const std::uint32_t mask = maskOf(bulletMask);
     if (!surroundings.thirdPersonActive) {
         const Vector3 along = surroundings.dzAiming ? weaponLookDirection + direction : direction;
-        if (const auto hit = physics.raycast(camPos, along, range, mask)) {
+        const auto hit = physics.raycast(camPos, along, range, mask);
+        traceShot(camPos, along, hit ? hit->distance : range);
+        if (hit) {
             resolve(*hit, weaponLookDirection + direction, direction);
         }
         return;
@@ -198,8 +200,10 @@ void WeaponBehavior::castGun(const Vector3& camPos, const Vector3& camFwd, float
         resolve(*body, lookDirection, direction);
         return;
     }
-    if (const auto hit =
-            physics.raycast(camPos + camFwd * (kCameraOffset * d1), camFwd + direction, range, mask)) {
+    const Vector3 from = camPos + camFwd * (kCameraOffset * d1);
+    const auto hit = physics.raycast(from, camFwd + direction, range, mask);
+    traceShot(from, camFwd + direction, hit ? hit->distance : range);
+    if (hit) {
         resolve(*hit, camFwd + direction, direction);
     }
 }
@@ -249,6 +253,10 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vector3& directionAr
                                  ForceMode::Impulse);
     }
     damageAmt = meleeActive ? offhandMeleeDamage : static_cast<float>(damage);
+    if (Log& log = engine().log(); log.wants(LogLevel::Debug, "weapons")) {
+        log.debug("weapons", gameObject().name() + " struck " + hit.gameObject().name() + " on layer " +
+                                 std::to_string(hit.gameObject().layer()));
+    }
     deliverDamage(hit.gameObject(), directionArg);
     if (isSecondCast) {
         return;

@@ -21,6 +21,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DebugLines.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/time/Time.h"
@@ -50,6 +51,15 @@ void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
         alt->playScheduled(playTime);
     }
     curAutofireAsource = !curAutofireAsource;
+}
+
+// The ray of a shot, drawn for a moment while debug drawing is on.
+void WeaponBehavior::traceShot(const Vector3& from, const Vector3& along, float length) const {
+    constexpr Color kShotRayColor{1.0f, 0.35f, 0.2f, 1.0f};
+    constexpr double kShotRaySeconds = 0.5;
+    if (DebugLines& lines = engine().debugLines(); lines.enabled()) {
+        lines.add(from, from + along.normalized() * length, kShotRayColor, kShotRaySeconds);
+    }
 }
 
 // Every effect of a shot passes here; the impact and pooling side shows them.

@@ -90,6 +90,12 @@ void SceneRenderer::draw(const Camera& camera, const SceneContents& scene, const
         drawSky(viewProjection, eye, sun, scene.settings, stats);
     }
     drawBatches(transparent_, true, stats);
+    if (scene.debug != nullptr) {
+        if (!debugLines_) {
+            debugLines_ = std::make_unique<DebugLineRenderer>();
+        }
+        debugLines_->draw(viewProjection, *scene.debug);
+    }
 }
 
 void SceneRenderer::collect(const Camera& camera, const SceneContents& scene, const Matrix4& viewProjection,

@@ -2,11 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/math/Rect.h"
+#include "platform/render/DebugLineRenderer.h"
 #include "platform/render/DrawBatcher.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlProgram.h"
@@ -28,6 +30,8 @@ struct SceneContents {
     const std::vector<ParticleEmitter*>& emitters;
     const Light* light;
     const RenderSettings& settings;
+    // Debug segments drawn over each camera's picture; none while debug drawing is off.
+    const std::vector<const std::vector<DebugLines::Segment>*>* debug = nullptr;
 };
 
 // Draws the 3-D scene as one camera sees it: the sky, every visible opaque mesh renderer on the camera's
@@ -72,6 +76,7 @@ class SceneRenderer {
     DrawBatcher opaque_;
     DrawBatcher transparent_;
     std::optional<std::uint32_t> quad_;
+    std::unique_ptr<DebugLineRenderer> debugLines_;  // made the first time lines are drawn
 };
 
 }  // namespace fl
