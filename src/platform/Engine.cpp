@@ -169,8 +169,10 @@ void Engine::frame(float realSeconds) {
     applyPendingLoad();
 }
 
-// The last frame's timing over the scene, while the overlay key has it shown.
+// The last frame's timing over the scene, while the overlay key has it shown: beside the top left corner,
+// where a mission keeps its map.
 void Engine::showTiming() {
+    constexpr float kTimingLeft = 240.0f;
     if (!timingShown_) {
         return;
     }
@@ -184,7 +186,7 @@ void Engine::showTiming() {
         std::snprintf(line, sizeof line, "%.*s %.2f ms (worst %.2f)",
                       static_cast<int>(FrameTiming::name(part).size()), FrameTiming::name(part).data(),
                       f.last * 1e3, f.worst * 1e3);
-        gui_.label(Rect{8.0f, y, 420.0f, 24.0f}, line);
+        gui_.label(Rect{kTimingLeft, y, 360.0f, 24.0f}, line);
         y += 24.0f;
     }
     gui_.setDepth(depth);

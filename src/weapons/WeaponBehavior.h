@@ -256,6 +256,7 @@ class WeaponBehavior : public Component,
     void refreshWeaponRay();
     void reloadControl();
     void cancelReload();
+    void fillMagazine();
     void shootPermission();
     void dryFire();
     void fireModeKey();

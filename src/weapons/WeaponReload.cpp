@@ -85,16 +85,21 @@ void WeaponBehavior::cancelReload() {
     }
     if (now() > reloadStartTime + 0.5f * reloadTime && !sprintReloadState) {
         bulletsNeeded = bulletsPerClip - bulletsLeft;
-        if (ammo < bulletsNeeded) {
-            bulletsLeft += ammo;
-            ammo = 0;
-        } else {
-            ammo -= bulletsNeeded;
-            bulletsLeft = bulletsPerClip;
-        }
+        fillMagazine();
         sprintReloadState = true;
     } else if (AudioSource* other = source(1)) {
         other->setClip("");
+    }
+}
+
+// A whole magazine's worth from the spare rounds, or what is left of them.
+void WeaponBehavior::fillMagazine() {
+    if (ammo < bulletsNeeded) {
+        bulletsLeft += ammo;
+        ammo = 0;
+    } else {
+        ammo -= bulletsNeeded;
+        bulletsLeft = bulletsPerClip;
     }
 }
 
@@ -121,13 +126,7 @@ Routine WeaponBehavior::Reload() {
     bulletsNeeded = bulletsPerClip - bulletsLeft;
     if (!shells) {
         reloading = false;
-        if (ammo < bulletsNeeded) {
-            bulletsLeft += ammo;
-            ammo = 0;
-        } else {
-            ammo -= bulletsNeeded;
-            bulletsLeft = bulletsPerClip;
-        }
+        fillMagazine();
         co_return;
     }
     const int step = bulletsToReload;

@@ -41,7 +41,8 @@ DebugLineRenderer::DebugLineRenderer() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -56,7 +57,8 @@ void DebugLineRenderer::draw(const Matrix4& viewProjection,
     for (const auto* set : sets) {
         for (const DebugLines::Segment& s : *set) {
             for (const Vector3& p : {s.from, s.to}) {
-                vertices_.insert(vertices_.end(), {p.x, p.y, p.z, s.color.r, s.color.g, s.color.b, s.color.a});
+                vertices_.insert(vertices_.end(),
+                                 {p.x, p.y, p.z, s.color.r, s.color.g, s.color.b, s.color.a});
             }
         }
     }

@@ -16,7 +16,8 @@ class DebugLineRenderer {
     DebugLineRenderer(const DebugLineRenderer&) = delete;
     DebugLineRenderer& operator=(const DebugLineRenderer&) = delete;
 
-    void draw(const Matrix4& viewProjection, const std::vector<const std::vector<DebugLines::Segment>*>& sets);
+    void draw(const Matrix4& viewProjection,
+              const std::vector<const std::vector<DebugLines::Segment>*>& sets);
 
   private:
     GlProgram program_;

@@ -23,7 +23,8 @@ constexpr int kCircleSteps = 16;
 void box(const ColliderShape& s, const Color& c, DebugLines& lines) {
     Vector3 corner[8];
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local{(i & 1 ? 1.0f : -1.0f) * s.halfExtents.x, (i & 2 ? 1.0f : -1.0f) * s.halfExtents.y,
+        const Vector3 local{(i & 1 ? 1.0f : -1.0f) * s.halfExtents.x,
+                            (i & 2 ? 1.0f : -1.0f) * s.halfExtents.y,
                             (i & 4 ? 1.0f : -1.0f) * s.halfExtents.z};
         corner[i] = s.position + s.rotation * local;
     }
@@ -65,7 +66,8 @@ void roundShape(const ColliderShape& s, const Color& c, DebugLines& lines) {
     }
     if (capsule) {
         for (const Vector3& side : {u, v, u * -1.0f, v * -1.0f}) {
-            lines.add(s.position + side * s.radius + along * half, s.position + side * s.radius - along * half, c);
+            lines.add(s.position + side * s.radius + along * half,
+                      s.position + side * s.radius - along * half, c);
         }
     }
 }

@@ -21,7 +21,8 @@ void FrameTiming::endFrame() {
 }
 
 std::string_view FrameTiming::name(Part part) {
-    static constexpr std::string_view kNames[kParts] = {"physics", "navigation", "updates", "rendering", "bot"};
+    static constexpr std::string_view kNames[kParts] = {"physics", "navigation", "updates", "rendering",
+                                                        "bot"};
     return kNames[static_cast<std::size_t>(part)];
 }
 

@@ -27,10 +27,11 @@ TEST(LogFilter, ParsesALevelAndItsCategoriesAndRefusesTheRest) {
         LogLevel minimum;
         std::size_t categories;
     };
-    for (const Case& c : {Case{"debug", true, LogLevel::Debug, 0}, Case{"warning", true, LogLevel::Warning, 0},
-                          Case{"debug:weapons,npc", true, LogLevel::Debug, 2}, Case{"info:mission", true, LogLevel::Info, 1},
-                          Case{"loud", false, LogLevel::Info, 0}, Case{"debug:", true, LogLevel::Debug, 0},
-                          Case{"debug:weapons,,npc", false, LogLevel::Info, 0}, Case{"", false, LogLevel::Info, 0}}) {
+    for (const Case& c :
+         {Case{"debug", true, LogLevel::Debug, 0}, Case{"warning", true, LogLevel::Warning, 0},
+          Case{"debug:weapons,npc", true, LogLevel::Debug, 2}, Case{"info:mission", true, LogLevel::Info, 1},
+          Case{"loud", false, LogLevel::Info, 0}, Case{"debug:", true, LogLevel::Debug, 0},
+          Case{"debug:weapons,,npc", false, LogLevel::Info, 0}, Case{"", false, LogLevel::Info, 0}}) {
         const std::optional<LogFilter> filter = LogFilter::parse(c.text);
         ASSERT_EQ(filter.has_value(), c.valid) << c.text;
         if (filter) {
