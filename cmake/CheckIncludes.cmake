@@ -1,7 +1,8 @@
 # Fails when a file under src/ includes against the layers:
 #   platform  <-  core  <-  feature folders  <-  app
-# platform includes only platform; core only platform and core; a feature folder only platform, core and
-# itself; src/bot only platform and core; app anything. Features meet through the interfaces in core.
+# platform includes only platform; core only platform and core; a feature folder only platform, core,
+# itself and the one shared header below; src/bot only platform and core; app anything. Features meet
+# through the interfaces in core.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P CheckIncludes.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -21,6 +22,10 @@ foreach(entry IN LISTS TOP_ENTRIES)
   endif()
 endforeach()
 set(LAYERS ${FIXED_LAYERS} ${FEATURES})
+
+# The one header of another feature a feature may include: the main menu's single instance, which the shop's
+# panels (themselves panels of the main menu) ask to open the menu's other panels.
+set(SHARED_HEADERS menus/MainMenuController.h)
 
 file(GLOB_RECURSE FILES RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(VIOLATIONS 0)
@@ -43,7 +48,7 @@ foreach(file IN LISTS FILES)
       set(allowed TRUE)
     elseif(from STREQUAL "bot" AND to STREQUAL "bot")
       set(allowed TRUE)
-    elseif(from IN_LIST FEATURES AND to STREQUAL from)
+    elseif(from IN_LIST FEATURES AND (to STREQUAL from OR included IN_LIST SHARED_HEADERS))
       set(allowed TRUE)
     endif()
     if(NOT allowed)

@@ -70,7 +70,7 @@ StateDigest digestState(Engine& engine) {
     }
     if (const EnemyCounter* counter = EnemyCounter::instance()) {
         fold.add(counter->RemainingEnemies);
-        fold.add(counter->headShotCounter);
+        fold.add(counter->HeadSHotCOunter);
     }
     if (const MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
         fold.add(manager->totalEnemies_Spawned);
@@ -83,7 +83,7 @@ StateDigest digestState(Engine& engine) {
         fold.add(stat->isGameOver());
     }
     fold.add(GameStat::myPoints());
-    fold.add(GameStat::opponentsPoints());
+    fold.add(GameStat::oponentsPoints());
     fold.add(engine.activeSceneIndex());
     fold.add(static_cast<std::uint64_t>(engine.time().frameCount()));
     digest.value = fold.value();

@@ -12,15 +12,15 @@ CrossPromotionService& CrossPromotionService::get() {
     return ServiceRequestLog::instance();
 }
 
-std::string_view screenNameText(ScreenName screen) {
+std::string_view screeNameText(ScreeName screen) {
     switch (screen) {
-        case ScreenName::MainMenu:
+        case ScreeName::MainMenu:
             return "MainMenu";
-        case ScreenName::Loading:
+        case ScreeName::Loading:
             return "Loading";
-        case ScreenName::GamePlay:
+        case ScreeName::GamePlay:
             return "GamePlay";
-        case ScreenName::ItemSelection:
+        case ScreeName::ItemSelection:
             return "ItemSelection";
     }
     return "MainMenu";

@@ -5,15 +5,18 @@
 namespace fl {
 
 // The screens that place the cross-promotion icon.
-enum class ScreenName { MainMenu = 0, Loading = 1, GamePlay = 2, ItemSelection = 3 };
+enum class ScreeName { MainMenu = 0, Loading = 1, GamePlay = 2, ItemSelection = 3 };
 
-std::string_view screenNameText(ScreenName screen);
+std::string_view screeNameText(ScreeName screen);
 
 // What the game asks of cross promotion: the icon shown for a screen, or hidden.
 class CrossPromotionService {
   public:
-    virtual void ShowIcons(ScreenName screen) = 0;
+    virtual void ShowIcons(ScreeName screen) = 0;
     virtual void HideIcons() = 0;
+    // The maker's own interstitial, which the ads manager can show as one more network.
+    virtual bool isInterstitialLoaded() const = 0;
+    virtual void showInterstitial() = 0;
 
     // The registered cross-promotion controller (ServiceSlot<CrossPromotionService>), else the headless
     // recorder.

@@ -38,7 +38,7 @@ void GamePlayPanel::describe(TypeBuilder<GamePlayPanel>& t) {
         .field("Off", &GamePlayPanel::Off)
         .field("loadingPanel", &GamePlayPanel::loadingPanel)
         .method("OnHomeBtnClick", &GamePlayPanel::OnHomeBtnClick)
-        .method("OnReplayBtnClick", &GamePlayPanel::OnReplayBtnClick)
+        .method("OnReplayBtnCLick", &GamePlayPanel::OnReplayBtnCLick)
         .method("OnResumeBtnClick", &GamePlayPanel::OnResumeBtnClick)
         .method("OnNextBtnClick", &GamePlayPanel::OnNextBtnClick)
         .method("OnSoundBtnClick", &GamePlayPanel::OnSoundBtnClick)
@@ -50,7 +50,7 @@ void GamePlayPanel::describe(TypeBuilder<GamePlayPanel>& t) {
 
 void GamePlayPanel::onStarted() {
     panel::bind(HomeBtn, *this, "OnHomeBtnClick");
-    panel::bind(ReplayBtn, *this, "OnReplayBtnClick");
+    panel::bind(ReplayBtn, *this, "OnReplayBtnCLick");
     panel::bind(resumeBtn, *this, "OnResumeBtnClick");
     panel::bind(nextBtn, *this, "OnNextBtnClick");
 }
@@ -76,7 +76,7 @@ void GamePlayPanel::OnHomeBtnClick() {
     panel::leaveMission(*this, loadingPanel, kMenuScene);
 }
 
-void GamePlayPanel::OnReplayBtnClick() {
+void GamePlayPanel::OnReplayBtnCLick() {
     panel::missionButtonStart(*this);
     panel::leaveMission(*this, loadingPanel, kMissionScene);
 }

@@ -38,7 +38,7 @@ class GamePlayPanel : public Component {
     void update() override;
 
     void OnHomeBtnClick();
-    void OnReplayBtnClick();
+    void OnReplayBtnCLick();
     void OnResumeBtnClick();
     void OnNextBtnClick();
     void OnSoundBtnClick();

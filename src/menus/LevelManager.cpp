@@ -33,8 +33,8 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
         .field("UnlockedImage", &L::UnlockedImage)
         .field("CashTxt", &L::CashTxt)
         .method("LevelClicked", &L::LevelClicked)
-        .method("OnBackBtnClick", &L::OnBackBtnClick)
-        .method("OnSelectBtnClick", &L::OnSelectBtnClick)
+        .method("OnBackBtnCLick", &L::OnBackBtnCLick)
+        .method("OnSelectBtnCLick", &L::OnSelectBtnCLick)
         .method("UnlockNextLevel", &L::UnlockNextLevel)
         .method("OnRewardedVideoResult", &L::OnRewardedVideoResult);
 }
@@ -45,8 +45,8 @@ LevelManager* LevelManager::instance() {
 
 void LevelManager::onCreated() {
     lastCreated() = Handle<LevelManager>(this);
-    bind(backBtn, "OnBackBtnClick");
-    bind(selectBtn, "OnSelectBtnClick");
+    bind(backBtn, "OnBackBtnCLick");
+    bind(selectBtn, "OnSelectBtnCLick");
     bind(unlockLevelBtn, "UnlockNextLevel");
 }
 
@@ -121,14 +121,14 @@ void LevelManager::unSelectAll(int val) {
     setHighlight(val - 1, true);
 }
 
-void LevelManager::OnBackBtnClick() {
+void LevelManager::OnBackBtnCLick() {
     if (MainMenuController* menu = MainMenuController::instance()) {
         menu->OnButtonClickSound();
         menu->ShowLevelSelection(false);
     }
 }
 
-void LevelManager::OnSelectBtnClick() {
+void LevelManager::OnSelectBtnCLick() {
     if (MainMenuController* menu = MainMenuController::instance()) {
         menu->OnButtonClickSound();
         menu->ShowItemSelectionPanel(true);

@@ -37,8 +37,8 @@ class LevelManager : public Component {
     void onDestroyed() override;
 
     void LevelClicked(int val);
-    void OnBackBtnClick();
-    void OnSelectBtnClick();
+    void OnBackBtnCLick();
+    void OnSelectBtnCLick();
     void UnlockNextLevel();
     // What the ads manager reports when the video asked for above ends.
     void OnRewardedVideoResult(std::string result);

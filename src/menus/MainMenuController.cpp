@@ -38,11 +38,13 @@ void MainMenuController::describe(TypeBuilder<MainMenuController>& t) {
         .field("LevelSelectionPanel", &MainMenuController::LevelSelectionPanel)
         .field("ItemSelectionPanel", &MainMenuController::ItemSelectionPanel)
         .field("LoadingScreenObj", &MainMenuController::LoadingScreenObj)
+        .field("talentsPanel", &MainMenuController::talentsPanel)
         .field("levelLocks", &MainMenuController::levelLocks)
         .method("OnButtonClickSound", &MainMenuController::OnButtonClickSound)
         .method("HideIcon", &MainMenuController::HideIcon)
         .method("OnStartBtnClick", &MainMenuController::OnStartBtnClick)
         .method("OnSettingsBtnClick", &MainMenuController::OnSettingsBtnClick)
+        .method("OnTalentsBtnClick", &MainMenuController::OnTalentsBtnClick)
         .method("ModeSelection", &MainMenuController::ModeSelection)
         .method("GoToMenu", &MainMenuController::GoToMenu)
         .method("ShowLevelSelection", &MainMenuController::ShowLevelSelection)
@@ -65,7 +67,7 @@ void MainMenuController::onCreated() {
     // A mission left while paused must not leave the menu's delayed steps frozen.
     engine().time().setTimeScale(1.0f);
     HideIcon();
-    ShowIcons(ScreenName::MainMenu);
+    ShowIcons(ScreeName::MainMenu);
     showPanelsAtStart();
     PlayMenuMusic();
     showSavedSensitivity();
@@ -77,7 +79,7 @@ void MainMenuController::onStarted() {
 
 void MainMenuController::showSavedSensitivity() {
     if (SettingsPanel* settings = SettingsPanel::Instance()) {
-        settings->CheckSensitivity();
+        settings->CheckSensivity();
     }
 }
 
@@ -110,7 +112,7 @@ void MainMenuController::HideIcon() {
     CrossPromotionService::get().HideIcons();
 }
 
-void MainMenuController::ShowIcons(ScreenName screen) {
+void MainMenuController::ShowIcons(ScreeName screen) {
     CrossPromotionService::get().ShowIcons(screen);
 }
 
@@ -132,6 +134,11 @@ void MainMenuController::OnSettingsBtnClick() {
     AnalyticsService::get().LogEvent("SettingsBtn");
 }
 
+void MainMenuController::OnTalentsBtnClick() {
+    OnButtonClickSound();
+    setActive(talentsPanel, true);
+}
+
 void MainMenuController::ModeSelection(int index) {
     GameConfiguration::SetModeNumber(index);
     setActive(LevelSelectionPanel, true);
@@ -141,7 +148,7 @@ void MainMenuController::ModeSelection(int index) {
 void MainMenuController::GoToMenu() {
     setActive(MainMenuPanel, true);
     HideIcon();
-    ShowIcons(ScreenName::MainMenu);
+    ShowIcons(ScreeName::MainMenu);
     setActive(modeSelectionPanel, false);
     OnButtonClickSound();
 }
@@ -158,7 +165,7 @@ void MainMenuController::ShowItemSelectionPanel(bool val) {
 void MainMenuController::ShowLoadingScreen() {
     engine().log().info("loading");
     HideIcon();
-    ShowIcons(ScreenName::Loading);
+    ShowIcons(ScreeName::Loading);
     setActive(LoadingScreenObj, true);
     invoke("LoadScene", kLoadingSeconds);
 }

@@ -35,7 +35,7 @@ void ModeSelection::ShowGunSelection() {
 void ModeSelection::GoToMenu() {
     MainMenuController* menu = MainMenuController::instance();
     if (menu != nullptr) {
-        menu->ShowIcons(ScreenName::MainMenu);
+        menu->ShowIcons(ScreeName::MainMenu);
     }
     showPanel(&MainMenuController::MainMenuPanel);
     gameObject().setActive(false);

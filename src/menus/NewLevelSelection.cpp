@@ -103,7 +103,7 @@ void NewLevelSelection::SetInitailValues() {
     fillEntries(missions);
     if (MainMenuController* menu = MainMenuController::instance()) {
         menu->HideIcon();
-        menu->ShowIcons(ScreenName::ItemSelection);
+        menu->ShowIcons(ScreeName::ItemSelection);
     }
     for (const auto& highlight : envirnSelectedImage) {
         setActive(highlight, false);
@@ -246,7 +246,7 @@ void NewLevelSelection::GoToMenu() {
     if (menu != nullptr) {
         setActive(menu->MainMenuPanel, true);
         menu->HideIcon();
-        menu->ShowIcons(ScreenName::MainMenu);
+        menu->ShowIcons(ScreeName::MainMenu);
     }
     gameObject().setActive(false);
     clickSound();

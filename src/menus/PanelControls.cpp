@@ -30,12 +30,12 @@ void showSwitch(const Handle<Image>& icon, bool isOn, const std::string& on, con
 }
 
 bool targetAssistOn() {
-    return Config::GetSwitchValue(Config::IsTargetAssistOn, 1) == 1;
+    return Config::GetSwitchValue(Config::IsTragetAssistOn, 1) == 1;
 }
 
 bool flipTargetAssist() {
     const bool on = !targetAssistOn();
-    Config::SetIntegerKeyValue(Config::IsTargetAssistOn, on ? 1 : 0);
+    Config::SetIntegerKeyValue(Config::IsTragetAssistOn, on ? 1 : 0);
     return on;
 }
 

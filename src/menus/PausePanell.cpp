@@ -38,9 +38,9 @@ void PausePanell::describe(TypeBuilder<PausePanell>& t) {
         .field("player", &PausePanell::player)
         .field("loadingPanel", &PausePanell::loadingPanel)
         .field("m_Scene", &PausePanell::m_Scene)
-        .method("CheckSensitivity", &PausePanell::CheckSensitivity)
+        .method("CheckSensivity", &PausePanell::CheckSensivity)
         .method("OnHomeBtnClick", &PausePanell::OnHomeBtnClick)
-        .method("OnReplayBtnClick", &PausePanell::OnReplayBtnClick)
+        .method("OnReplayBtnCLick", &PausePanell::OnReplayBtnCLick)
         .method("OnResumeBtnClick", &PausePanell::OnResumeBtnClick)
         .method("OnNextBtnClick", &PausePanell::OnNextBtnClick)
         .method("OnSoundBtnClick", &PausePanell::OnSoundBtnClick)
@@ -52,7 +52,7 @@ void PausePanell::describe(TypeBuilder<PausePanell>& t) {
 
 void PausePanell::onStarted() {
     panel::bind(HomeBtn, *this, "OnHomeBtnClick");
-    panel::bind(ReplayBtn, *this, "OnReplayBtnClick");
+    panel::bind(ReplayBtn, *this, "OnReplayBtnCLick");
     panel::bind(resumeBtn, *this, "OnResumeBtnClick");
 }
 
@@ -60,10 +60,10 @@ void PausePanell::onEnabled() {
     if (OrvSoundManager::Instance() != nullptr) {
         showSwitches();
     }
-    CheckSensitivity();
+    CheckSensivity();
     if (TargetBtn.get() != nullptr) {
-        if (!Config::HasKey(Config::IsTargetAssistOn)) {
-            Config::SetIntegerKeyValue(Config::IsTargetAssistOn, 1);
+        if (!Config::HasKey(Config::IsTragetAssistOn)) {
+            Config::SetIntegerKeyValue(Config::IsTragetAssistOn, 1);
         }
         panel::showSwitch(TargetBtn, panel::targetAssistOn(), On, Off, TargetTxt, "ON", "OFF");
     }
@@ -76,7 +76,7 @@ void PausePanell::showSwitches() {
 }
 
 // Also run when a mission starts, so the look begins at the saved sensitivity.
-void PausePanell::CheckSensitivity() {
+void PausePanell::CheckSensivity() {
     if (SmoothMouseSlider.get() == nullptr) {
         return;
     }
@@ -89,7 +89,7 @@ void PausePanell::OnHomeBtnClick() {
     panel::leaveMission(*this, loadingPanel, kMenuScene);
 }
 
-void PausePanell::OnReplayBtnClick() {
+void PausePanell::OnReplayBtnCLick() {
     panel::missionButtonStart(*this);
     panel::leaveMission(*this, loadingPanel, kMissionScene);
 }

@@ -38,9 +38,9 @@ class PausePanell : public Component {
     void onEnabled() override;
     void onStarted() override;
 
-    void CheckSensitivity();
+    void CheckSensivity();
     void OnHomeBtnClick();
-    void OnReplayBtnClick();
+    void OnReplayBtnCLick();
     void OnResumeBtnClick();
     void OnNextBtnClick();
     void OnSoundBtnClick();

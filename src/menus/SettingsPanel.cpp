@@ -42,7 +42,7 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .field("topBar", &SettingsPanel::topBar)
         .method("Show", &SettingsPanel::Show)
         .method("Hide", &SettingsPanel::Hide)
-        .method("CheckSensitivity", &SettingsPanel::CheckSensitivity)
+        .method("CheckSensivity", &SettingsPanel::CheckSensivity)
         .method("ChangeSensitivity", &SettingsPanel::ChangeSensitivity)
         .method("OnSoundBtnClick", &SettingsPanel::OnSoundBtnClick)
         .method("OnMusicBtnClick", &SettingsPanel::OnMusicBtnClick);
@@ -110,7 +110,7 @@ void SettingsPanel::onShown() {
     setCameras(otherCams, false);
     MainMenuController::CamsAreoff = true;
     showSwitches();
-    CheckSensitivity();
+    CheckSensivity();
 }
 
 void SettingsPanel::onHidden() {
@@ -125,7 +125,7 @@ void SettingsPanel::showSwitches() {
                       "OFF");
 }
 
-void SettingsPanel::CheckSensitivity() {
+void SettingsPanel::CheckSensivity() {
     panel::showSensitivity(smoothMouse);
 }
 

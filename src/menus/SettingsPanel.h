@@ -43,7 +43,7 @@ class SettingsPanel : public Component {
     void Show();
     void Hide();
     bool shown() const;
-    void CheckSensitivity();
+    void CheckSensivity();
     void ChangeSensitivity();
     void OnSoundBtnClick();
     void OnMusicBtnClick();

@@ -24,7 +24,7 @@ void EnemyCounter::describe(TypeBuilder<EnemyCounter>& t) {
     t.field("LevelEnemies", &EnemyCounter::LevelEnemies)
         .field("RemainingEnemies", &EnemyCounter::RemainingEnemies)
         .field("totalEnemies", &EnemyCounter::totalEnemies)
-        .field("headShotCounter", &EnemyCounter::headShotCounter)
+        .field("HeadSHotCOunter", &EnemyCounter::HeadSHotCOunter)
         .field("RemainingText", &EnemyCounter::RemainingText)
         .field("pdrPickup_Weapon", &EnemyCounter::pdrPickup_Weapon)
         .field("gernadeWeaaponBehaviour", &EnemyCounter::gernadeWeaaponBehaviour)
@@ -41,8 +41,8 @@ void EnemyCounter::describe(TypeBuilder<EnemyCounter>& t) {
 }
 
 void EnemyCounter::AddHeadShot() {
-    ++headShotCounter;
-    engine().log().info("HeadShot:" + std::to_string(headShotCounter) +
+    ++HeadSHotCOunter;
+    engine().log().info("HeadShot:" + std::to_string(HeadSHotCOunter) +
                         "Total Coin:" + std::to_string(GameConfiguration::getTotalCash()));
 }
 
@@ -74,14 +74,14 @@ void EnemyCounter::onStarted() {
     GameConfiguration::SetInfiniteMode("No");
     SelectedLevel = GameConfiguration::GetBareLevel();
     RemainingEnemies = totalEnemies = levelEnemies(SelectedLevel);
-    totalGrenades = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_GRENADE, 0);
-    if (totalGrenades < 0) {
-        engine().log().warning("EnemyCounter: saved grenade count " + std::to_string(totalGrenades) +
+    totalGernade = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_GRENADE, 0);
+    if (totalGernade < 0) {
+        engine().log().warning("EnemyCounter: saved grenade count " + std::to_string(totalGernade) +
                                " is below 0; no grenades");
-        totalGrenades = 0;
+        totalGernade = 0;
     }
     if (WeaponStock* grenade = stockOn(gernadeWeaaponBehaviour)) {
-        grenade->setSpareRounds(totalGrenades);
+        grenade->setSpareRounds(totalGernade);
     }
     CompleteFlag = true;
     if (infiniteMode_ == "Yes") {
@@ -102,10 +102,10 @@ void EnemyCounter::grenadePanel() {
             text->text = std::to_string(grenade->spareRounds());
         }
         GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_GRENADE, grenade->spareRounds());
-        totalGrenades = grenade->spareRounds();
+        totalGernade = grenade->spareRounds();
     }
     const bool held = engine().input().snapshot().held("Throw Grenade");
-    if (held && !throwHeld_ && totalGrenades != 0) {
+    if (held && !throwHeld_ && totalGernade != 0) {
         SoundService::get().PlaySound("fire in the hole");
     }
     throwHeld_ = held;

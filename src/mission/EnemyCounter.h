@@ -25,7 +25,7 @@ class EnemyCounter : public Component {
     int RemainingEnemies = 0;
     int totalEnemies = 0;
     int SelectedLevel = 0;
-    int headShotCounter = 0;
+    int HeadSHotCOunter = 0;
     Handle<Text> RemainingText;
 
     // Grenades, flags and the level's pickup weapon.
@@ -38,7 +38,7 @@ class EnemyCounter : public Component {
     Handle<GameObject> flagPrefab;
     std::vector<Handle<GameObject>> levelFlags;
     bool CompleteFlag = false;
-    int totalGrenades = 0;
+    int totalGernade = 0;
     bool isMedicKit = false;
     bool isPickUpGun = false;
     // The weapon switched to once the level's pickup weapon is spent.

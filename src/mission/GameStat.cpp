@@ -182,7 +182,8 @@ void GameStat::onStarted() {
     failureReported_ = false;
     setTimeScale(1.0f);
     RotateFlag = true;
-    SelectedLevel = GameConfiguration::GetBareLevel();
+    // The level the mission manager plays: the environment's selected level.
+    SelectedLevel = GameConfiguration::GetSelectedLevel(GameConfiguration::GetSelectedEnvironment());
     clearLevelSelectionOnReturn();
     setText(RewardText, std::to_string(levelReward(SelectedLevel)));
     SoundService::get().StopBgMusic();
@@ -283,7 +284,7 @@ void GameStat::Complete1() {
     setActive(CompletePanel, true);
     startRoutine(showStatsPanel(), "StatsPanel");
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        manager->GameFailOrComplete();
+        manager->GameFailrComplete();
     }
     if (coinTalentOwned()) {
         invoke("MoreCoins", kMoreCoinsDelay);
@@ -319,7 +320,7 @@ void GameStat::FailFun(std::string Failtype) {
     hideCrossPromotionIcons();
     FailDueTo = std::move(Failtype);
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        manager->GameFailOrComplete();
+        manager->GameFailrComplete();
     }
     AdvertService::get().hideBanner();
     Fail1();
@@ -402,7 +403,7 @@ void GameStat::ResumeFun() {
         SoundService::get().PlayBtnClickSound();
     }
     hideCrossPromotionIcons();
-    showCrossPromotionIcons(ScreenName::GamePlay);
+    showCrossPromotionIcons(ScreeName::GamePlay);
     AdvertService::get().showBanner();
     setTimeScale(1.0f);
     setActive(PausePanel, false);
@@ -447,7 +448,7 @@ void GameStat::leaveMission(int sceneIndex) {
     }
     showLoadingPanel();
     hideCrossPromotionIcons();
-    showCrossPromotionIcons(ScreenName::Loading);
+    showCrossPromotionIcons(ScreeName::Loading);
     resetPoints();
     engine().loadScene(sceneIndex);
 }
@@ -521,7 +522,7 @@ void GameStat::hideCrossPromotionIcons() {
     CrossPromotionService::get().HideIcons();
 }
 
-void GameStat::showCrossPromotionIcons(ScreenName screen) {
+void GameStat::showCrossPromotionIcons(ScreeName screen) {
     CrossPromotionService::get().ShowIcons(screen);
 }
 

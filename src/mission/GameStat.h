@@ -31,7 +31,7 @@ class GameStat : public Component {
     static void addMyPoint();
     static void addOpponentPoint();
     static int myPoints() { return myPoints_; }
-    static int opponentsPoints() { return opponentsPoints_; }
+    static int oponentsPoints() { return opponentsPoints_; }
     static void resetPoints();
 
     // Whether the main menu opens on the level selection when the player comes back from a mission
@@ -154,7 +154,7 @@ class GameStat : public Component {
     void showLoadingPanel();
     void leaveMission(int sceneIndex);
     void hideCrossPromotionIcons();
-    void showCrossPromotionIcons(ScreenName screen);
+    void showCrossPromotionIcons(ScreeName screen);
     void setTimeScale(float scale);
 
     static inline int myPoints_ = 0;

@@ -151,6 +151,12 @@ void Mission::fireButtonsShown(bool shown) {
     }
 }
 
+void Mission::giftBoxesShown(bool shown) {
+    if (GameStat* stat = GameStat::instance()) {
+        stat->GiftBoxesState(shown);
+    }
+}
+
 void Mission::squadHealth(float fraction) {
     if (const MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
         if (Image* bar = manager->companionHealthBar.get()) {

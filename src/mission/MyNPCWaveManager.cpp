@@ -94,7 +94,7 @@ void MyNPCWaveManager::describe(TypeBuilder<MyNPCWaveManager>& t) {
         .method("PlayerInitialization", &M::PlayerInitialization)
         .method("TimeCounterStart", &M::TimeCounterStart)
         .method("LevelComplete", &M::LevelComplete)
-        .method("GameFailOrComplete", &M::GameFailOrComplete)
+        .method("GameFailrComplete", &M::GameFailrComplete)
         .method("AddMoreCoins", &M::AddMoreCoins);
 }
 
@@ -126,7 +126,7 @@ int MyNPCWaveManager::killTarget() const {
 
 void MyNPCWaveManager::onStarted() {
     if (GameObject* panel = pause.get()) {
-        panel->sendMessage("CheckSensitivity");
+        panel->sendMessage("CheckSensivity");
     }
     if (instance() != this) {
         world().destroy(gameObject());
@@ -165,15 +165,15 @@ void MyNPCWaveManager::onStarted() {
     spawningRoutine_ = startRoutine(SpawnEnemies(logic->enemies_PerLevel_AtStart), "SpawnEnemies");
     PlayerInitialization();
     if (mode_ == GameMode::Missions) {
-        currentTeamMember = GameConfiguration::GetTeamMember();
+        currentTeamMemmber = GameConfiguration::GetTeamMember();
         Image* portrait = companionImage.get();
-        if (const std::string* sprite = clampedEntry(teamMemberSprites, currentTeamMember);
+        if (const std::string* sprite = clampedEntry(teamMemberSprites, currentTeamMemmber);
             portrait && sprite) {
             portrait->picture = *sprite;
         }
-        startRoutine(SpawnTeamMember(1), "SpawnTeamMember");
+        startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
     } else {
-        startRoutine(SpawnTeamMember(logic->enemies_PerLevel_AtStart), "SpawnTeamMember");
+        startRoutine(SpwanTeamMember(logic->enemies_PerLevel_AtStart), "SpwanTeamMember");
     }
 }
 
@@ -268,12 +268,12 @@ Routine MyNPCWaveManager::SpawnEnemies(int enemies_PerLevel_AtStart) {
     }
 }
 
-Routine MyNPCWaveManager::SpawnTeamMember(int numberOfCompanion) {
+Routine MyNPCWaveManager::SpwanTeamMember(int numberOfCompanion) {
     co_await waitSeconds(kFirstSpawnDelay);
     for (int i = 0; i < numberOfCompanion; ++i) {
         const std::vector<NPCSpawnPoint*> points = spawnPoints();
         const Handle<GameObject>* entry = mode_ == GameMode::Missions
-                                              ? clampedEntry(teamMembers, currentTeamMember)
+                                              ? clampedEntry(teamMembers, currentTeamMemmber)
                                               : clampedEntry(typesOfNPC, 0);
         const GameObject* memberTemplate = entry ? entry->get() : nullptr;
         if (memberTemplate == nullptr || points.empty()) {
@@ -311,14 +311,14 @@ void MyNPCWaveManager::versusDeath(int factionNo) {
     if (min > 0.0f || sec > 0.0f) {
         if (factionFromInt(factionNo) == Faction::PlayerSide) {
             GameStat::addOpponentPoint();
-            startRoutine(SpawnTeamMember(1), "SpawnTeamMember");
+            startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
         } else {
             startRoutine(EnemyDownSoundCR(), "EnemyDownSoundCR");
             GameStat::addMyPoint();
             startRoutine(SpawnEnemies(1), "SpawnEnemies");
         }
     }
-    if (GameStat::opponentsPoints() >= kVersusWinningPoints) {
+    if (GameStat::oponentsPoints() >= kVersusWinningPoints) {
         if (stat) {
             stat->MultiplayerVictory("Defeat");
             stat->missionLost();
@@ -333,7 +333,7 @@ void MyNPCWaveManager::versusDeath(int factionNo) {
 
 void MyNPCWaveManager::missionDeath(int factionNo) {
     if (factionFromInt(factionNo) == Faction::PlayerSide) {
-        startRoutine(SpawnTeamMember(1), "SpawnTeamMember");
+        startRoutine(SpwanTeamMember(1), "SpwanTeamMember");
         return;
     }
     startRoutine(EnemyDownSoundCR(), "EnemyDownSoundCR");
@@ -409,8 +409,9 @@ void MyNPCWaveManager::setText(const Handle<Text>& text, const std::string& valu
 }
 
 int MyNPCWaveManager::SetGameCompleteTexts() {
+    const GameStat* stat = GameStat::instance();
     const EnemyCounter* counter = EnemyCounter::instance();
-    const int headShots = counter ? counter->headShotCounter : 0;
+    const int headShots = counter ? counter->HeadSHotCOunter : 0;
     setText(HeadShot, std::to_string(headShots));
     setText(Coinheadshot, std::to_string(headShots * kCoinsPerBonus));
     setText(Coincollected, std::to_string(CoinsCollected * kCoinsPerBonus));
@@ -424,7 +425,9 @@ int MyNPCWaveManager::SetGameCompleteTexts() {
 
     secd = static_cast<int>(sec);
     setText(Timeremain, std::to_string(static_cast<int>(min)) + ":" + std::to_string(secd));
-    const float timeCoins = min * 60.0f + static_cast<float>(secd);
+    // The seconds left pay only for a win: a loss pays its kills, so dying sooner never pays more.
+    const bool won = stat != nullptr ? stat->isGameComplete() : isFlagCaptured;
+    const float timeCoins = won ? min * 60.0f + static_cast<float>(secd) : 0.0f;
     setText(Cointime, plainNumber(timeCoins));
 
     const int r = kills * kCoinsPerKill + static_cast<int>(timeCoins);
@@ -433,7 +436,7 @@ int MyNPCWaveManager::SetGameCompleteTexts() {
     return r;
 }
 
-void MyNPCWaveManager::GameFailOrComplete() {
+void MyNPCWaveManager::GameFailrComplete() {
     currentCash = GameConfiguration::getTotalCash();
     creditLevelCoins(SetGameCompleteTexts());
 }
@@ -451,7 +454,7 @@ void MyNPCWaveManager::LevelComplete() {
 Routine MyNPCWaveManager::VictoryDance() {
     co_await waitSeconds(2.0);
     GameObject* dancer = nullptr;
-    if (const Handle<GameObject>* entry = clampedEntry(danceCompanion, currentTeamMember)) {
+    if (const Handle<GameObject>* entry = clampedEntry(danceCompanion, currentTeamMemmber)) {
         dancer = entry->get();
     }
     auto show = [](const Handle<GameObject>& object, bool active) {
@@ -503,7 +506,7 @@ void MyNPCWaveManager::timeUp() {
     if (stat == nullptr) {
         return;
     }
-    if (GameStat::opponentsPoints() < GameStat::myPoints()) {
+    if (GameStat::oponentsPoints() < GameStat::myPoints()) {
         stat->MultiplayerVictory("Victory");
         stat->missionWon();
         return;

@@ -55,7 +55,7 @@ class MyNPCWaveManager : public Component {
     int totalEnemies_Spawned = 0;
     int player_SpawnPoint_Number = 0;
     bool isFlagCaptured = false;
-    int currentTeamMember = 0;
+    int currentTeamMemmber = 0;
     int current_Environment_Number = 0;
     int current_Level_Number = 0;
     int CoinsCollected = 0;
@@ -74,7 +74,7 @@ class MyNPCWaveManager : public Component {
     void Check_If_All_Enemies_Dead();
     void PlayerInitialization();
     int SetGameCompleteTexts();
-    void GameFailOrComplete();
+    void GameFailrComplete();
     void AddMoreCoins(int amount);
     // The mission clock: started by the mission's opening, stopped when the mission is decided.
     void TimeCounterStart() { useTime_ = true; }
@@ -96,7 +96,7 @@ class MyNPCWaveManager : public Component {
     int endlessKills() const { return endlessKills_; }
 
     Routine SpawnEnemies(int enemies_PerLevel_AtStart);
-    Routine SpawnTeamMember(int numberOfCompanion);
+    Routine SpwanTeamMember(int numberOfCompanion);
     Routine EnemyDownSoundCR();
     Routine VictoryDance();
 

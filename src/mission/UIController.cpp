@@ -51,14 +51,14 @@ void UIController::describe(TypeBuilder<UIController>& t) {
         .field("OkBtn", &UIController::OkBtn)
         .field("LoadingPanel", &UIController::LoadingPanel)
         .field("FaderImg", &UIController::FaderImg)
-        .method("ShowPlayerControls", &UIController::ShowPlayerControls)
+        .method("ShowPlayerCOntrols", &UIController::ShowPlayerCOntrols)
         .method("SHowEnemyCountObj", &UIController::SHowEnemyCountObj)
         .method("EnemyCountUpdate", &UIController::EnemyCountUpdate)
         .method("ShowLevelCompletePanel", &UIController::ShowLevelCompletePanel)
         .method("ShowLevelFailedPanel", &UIController::ShowLevelFailedPanel)
         .method("ShowPausePanel", &UIController::ShowPausePanel)
         .method("ShowObjectivePanel", &UIController::ShowObjectivePanel)
-        .method("OnOkBtnClick", &UIController::OnOkBtnClick)
+        .method("OnOkBtnCick", &UIController::OnOkBtnCick)
         .method("ShowHeadshotTxt", &UIController::ShowHeadshotTxt)
         .method("hideHeadshotTxt", &UIController::hideHeadshotTxt)
         .method("SelectWeapon", &UIController::SelectWeapon)
@@ -80,7 +80,7 @@ void UIController::onCreated() {
     }
     bind(pauseBtn, "ShowPausePanel");
     setActive(LoadingPanel, false);
-    bind(OkBtn, "OnOkBtnClick");
+    bind(OkBtn, "OnOkBtnCick");
     bind(changeViewBtn, "OnChangeViewClick");
     // The controls stay hidden until the objective is confirmed.
     setActive(playerControlsObj, false);
@@ -97,7 +97,7 @@ void UIController::bind(const Handle<Button>& button, const char* method) {
     }
 }
 
-void UIController::ShowPlayerControls(bool val) {
+void UIController::ShowPlayerCOntrols(bool val) {
     setActive(playerControlsObj, val);
     setActive(gamePlayUIObj, val);
 }
@@ -145,7 +145,7 @@ void UIController::ShowObjectivePanel(std::string data) {
 
 // The single-list level controllers that own cut-scenes and wave objects come with their levels; until
 // then the objective's OK starts the level without a cut-scene.
-void UIController::OnOkBtnClick() {
+void UIController::OnOkBtnCick() {
     playClick();
     engine().time().setTimeScale(1.0f);
     setActive(ObjectivePanel, false);
@@ -182,7 +182,7 @@ void UIController::StartHidingScene() {
 }
 
 void UIController::HideCutscene() {
-    ShowPlayerControls(true);
+    ShowPlayerCOntrols(true);
 }
 
 void UIController::FadeIn() {

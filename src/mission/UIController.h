@@ -38,14 +38,14 @@ class UIController : public Component {
     void onCreated() override;
     void onDestroyed() override;
 
-    void ShowPlayerControls(bool val);
+    void ShowPlayerCOntrols(bool val);
     void SHowEnemyCountObj(bool val);
     void EnemyCountUpdate(int count);
     void ShowLevelCompletePanel();
     void ShowLevelFailedPanel();
     void ShowPausePanel();
     void ShowObjectivePanel(std::string data);
-    void OnOkBtnClick();
+    void OnOkBtnCick();
     void ShowHeadshotTxt();
     void hideHeadshotTxt();
     void SelectWeapon();

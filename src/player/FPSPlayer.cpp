@@ -652,7 +652,7 @@ void FPSPlayer::updateZoom() {
 }
 
 void FPSPlayer::updateCrosshair() {
-    const bool assist = GameConfiguration::GetIntegerKeyValue(GameConfiguration::IsTargetAssistOn, 1) != 0;
+    const bool assist = GameConfiguration::GetIntegerKeyValue(GameConfiguration::IsTragetAssistOn, 1) != 0;
     setActive(crosshairObj, assist && crosshairEnabled);
     crosshairEnabled = engine().time().timeScale() == 1.0f && FailFlag;
     if (GameObject* crosshair = crosshairObj.get()) {

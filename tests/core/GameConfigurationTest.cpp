@@ -75,7 +75,7 @@ TEST_F(GameConfigurationTest, AFreshInstallReadsTheDefaults) {
     EXPECT_EQ(GC::getTotalCash(), 0);
     EXPECT_EQ(GC::GetSelectedEnvironment(), 0);
     EXPECT_EQ(GC::GetAutoFirePref(), 1);
-    EXPECT_EQ(GC::GetIntegerKeyValue(GC::IsTargetAssistOn, 1), 1);
+    EXPECT_EQ(GC::GetIntegerKeyValue(GC::IsTragetAssistOn, 1), 1);
     EXPECT_EQ(GC::GetStringKeyValue("InfiniteMode"), " ");
     EXPECT_EQ(store().getString("InfiniteMode", ""), "");
     EXPECT_FLOAT_EQ(GC::GetFloatKeyValue("touchsmooths"), 0.0f);

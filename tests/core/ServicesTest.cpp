@@ -51,7 +51,7 @@ TEST_F(ServicesTest, WithoutManagersEveryRequestIsRecordedInTheLog) {
     AdvertService::get().showBanner();
     AdvertService::get().hideBanner();
     AnalyticsService::get().LogEvent("PlayBtn");
-    CrossPromotionService::get().ShowIcons(ScreenName::ItemSelection);
+    CrossPromotionService::get().ShowIcons(ScreeName::ItemSelection);
     CrossPromotionService::get().HideIcons();
     for (const char* line :
          {"Sound: Failed", "Sound: button click", "Sound: music Music_MainMenu", "Sound: stop music",

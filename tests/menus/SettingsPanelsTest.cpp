@@ -242,7 +242,7 @@ TEST_F(SettingsPanels, MissionButtonsClickResumeAndLoadTheirScene) {
         int levelAfter;
     };
     const Case cases[] = {{"OnHomeBtnClick", "MainMenu", 3},
-                          {"OnReplayBtnClick", "GamePlay", 3},
+                          {"OnReplayBtnCLick", "GamePlay", 3},
                           {"OnNextBtnClick", "GamePlay", 4},
                           {"OnResumeBtnClick", nullptr, 3}};
     for (const bool pause : {true, false}) {

@@ -70,7 +70,7 @@ TEST_F(Interface, WhenCreatedHidesTheControlsAndLoadingAndFindsTheCamera) {
     EXPECT_FALSE(scene_.shown("Canvas/LoadingPanel"));
     // The main camera holds the player slot the interface reaches the player through.
     EXPECT_EQ(PlayerSlot::get(), CameraControl::main());
-    ui().ShowPlayerControls(true);
+    ui().ShowPlayerCOntrols(true);
     EXPECT_TRUE(scene_.shown("Canvas/PlayerControls"));
     EXPECT_TRUE(scene_.shown("Canvas/GamePlay"));
     ui().SHowEnemyCountObj(false);
@@ -113,7 +113,7 @@ TEST_F(Interface, OutcomeAndPausePanelsStopGameTimeAndTheObjectiveOkRestoresIt) 
 }
 
 TEST_F(Interface, ThePauseAndViewButtonsAreAttachedWhenCreated) {
-    ui().ShowPlayerControls(true);
+    ui().ShowPlayerCOntrols(true);
     EXPECT_TRUE(scene_.press("Canvas/GamePlay/PauseButton"));
     EXPECT_TRUE(scene_.shown("Canvas/PausePanel"));
     EXPECT_EQ(scene_.timeScale(), 0.0f);
@@ -127,7 +127,7 @@ TEST_F(Interface, ThePauseAndViewButtonsAreAttachedWhenCreated) {
 }
 
 TEST_F(Interface, TwoHeadshotsCloseTogetherHideTheBanner1Point2SecondsAfterTheFirst) {
-    ui().ShowPlayerControls(true);
+    ui().ShowPlayerCOntrols(true);
     ui().ShowHeadshotTxt();
     EXPECT_TRUE(scene_.shown("Canvas/GamePlay/Headshot"));
     EXPECT_TRUE(scene_.engine().log().contains("Headshot kill"));

@@ -207,7 +207,7 @@ TEST(PlayerDeath, TheRespawnGivesThirtyHitPointsAndAnOpponentPoint) {
     player.hitPoints = 0;
     player.LoadingScreenActive();
     EXPECT_FLOAT_EQ(player.hitPoints, 30);
-    EXPECT_EQ(GameStat::opponentsPoints(), 1);
+    EXPECT_EQ(GameStat::oponentsPoints(), 1);
     EXPECT_TRUE(scene.engine().world().findIncludingInactive("Reborn")->activeSelf());
     scene.run(2.2);
     EXPECT_FALSE(scene.engine().world().findIncludingInactive("Reborn")->activeSelf());

@@ -34,11 +34,12 @@ struct KillRun {
     float soldierHitPoints = 0.0f;
 };
 
-// The saved weapon is the rifle, as the shop leaves it; the first enemy is set down 8 m in front of the
-// player, who stands still with "Fire" held (or not) for four seconds.
+// The saved weapon is the rifle, bought and chosen in the shop; the first enemy is set down 8 m in front of
+// the player, who stands still with "Fire" held (or not) for four seconds.
 KillRun playWithFire(bool holdFire) {
     test::GameEngine game(5);
     game->store().setInt(PlayerWeapons::kSelectedGunKey, kRifleSlot);
+    game->store().setInt("Rifle", 1);  // bought in the shop
     EXPECT_FALSE(game->loadSceneNow(2));
     game.runSeconds(3.5);  // the level settles; the manager has spawned its first soldiers
 
@@ -122,6 +123,7 @@ TEST(MissionKill, TheRifleHeldOnFireKillsTheSoldierInFrontAndTheKillReachesTheWa
 TEST(MissionKill, EachBodyPartOfTheMissionsSoldierScalesTheRiflesDamage) {
     test::GameEngine game(5);
     game->store().setInt(PlayerWeapons::kSelectedGunKey, kRifleSlot);
+    game->store().setInt("Rifle", 1);  // bought in the shop
     ASSERT_FALSE(game->loadSceneNow(2));
     game.runSeconds(3.5);
     GameObject* soldier = game->world().find("EnemySoldier");
