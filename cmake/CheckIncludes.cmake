@@ -1,7 +1,8 @@
 # Fails when a file under src/ includes against the layers:
 #   platform  <-  core  <-  feature folders  <-  app
 # platform includes only platform; core only platform and core; a feature folder only platform, core,
-# itself and the shared single instances listed below; src/bot only platform and core; app anything.
+# itself and the one shared header below; src/bot only platform and core; app anything. Features meet
+# through the interfaces in core.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P CheckIncludes.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -22,15 +23,13 @@ foreach(entry IN LISTS TOP_ENTRIES)
 endforeach()
 set(LAYERS ${FIXED_LAYERS} ${FEATURES})
 
-# The single instances every feature may still reach.
+# The headers of another feature a feature may include: single instances the game reaches by name — the main
+# menu (the shop's panels, themselves panels of the main menu, open its other panels), the top bar and the
+# shared popup.
 set(SHARED_HEADERS
   menus/MainMenuController.h
   menus/TopBarGameplay.h
-  menus/GenericPopup.h
-  mission/GameStat.h
-  player/FPSPlayer.h
-  weapons/PlayerWeapons.h
-  weapons/WeaponBehavior.h)
+  menus/GenericPopup.h)
 
 file(GLOB_RECURSE FILES RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(VIOLATIONS 0)

@@ -77,6 +77,7 @@ std::string usage() {
            "                [--size WxH] [--screenshot FILE.png] [--ui-report FILE]\n"
            "                [--spectator X,Y,Z,PITCH,YAW] [--bot [--skill S]] [--record FILE | --replay "
            "FILE]\n"
+           "                [--log-filter LEVEL[:CATEGORY,...]] [--timing] [--debug-draw]\n"
            "       fireline balance --help: bot runs over levels and skills, folded into a report\n";
 }
 
@@ -101,13 +102,17 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
             o.headless = false;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--timing") {
+            o.timing = true;
+        } else if (a == "--debug-draw") {
+            o.debugDraw = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
                    a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill" ||
                    a == "--press" || a == "--hold" || a == "--axis" || a == "--screenshot" || a == "--size" ||
                    a == "--spectator" || a == "--skill" || a == "--record" || a == "--replay" ||
-                   a == "--ui-report") {
+                   a == "--ui-report" || a == "--log-filter") {
             if (auto missing = needValue()) {
                 return *missing;
             }
@@ -169,6 +174,9 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
             } else if (a == "--log") {
                 ok = !value.empty();
                 o.logFile = value;
+            } else if (a == "--log-filter") {
+                o.logFilter = LogFilter::parse(value);
+                ok = o.logFilter.has_value();
             } else {
                 ok = !value.empty();
                 o.assetsDir = value;
@@ -243,6 +251,9 @@ std::variant<RunOptions, std::string> replayOptions(const RunOptions& given,
     o.headless = given.headless;
     o.dataDir = given.dataDir;
     o.logFile = given.logFile;
+    o.logFilter = given.logFilter;
+    o.timing = given.timing;
+    o.debugDraw = given.debugDraw;
     o.assetsDir = given.assetsDir;
     o.screenshot = given.screenshot;
     o.windowWidth = given.windowWidth;

@@ -120,6 +120,13 @@ int runGame(const RunOptions& given, std::FILE* out, std::FILE* err) {
     try {
         Engine engine(engineOptions, registerGameTypes);
         engine.log().alsoEchoTo(logFile.get());
+        if (options.logFilter) {
+            engine.log().setFilter(*options.logFilter);
+        }
+        if (options.debugDraw) {
+            engine.debugLines().setEnabled(true);
+            engine.setTimingShown(true);
+        }
         if (window) {
             RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>(engine, *window));
             return playWindowed(engine, *window, render, options, err);

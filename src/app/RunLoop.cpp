@@ -177,6 +177,7 @@ RunLoop::Step RunLoop::frame() {
     }
     controls_.frame(engine_, static_cast<double>(framesRun_) * step_);
     if (bot_) {
+        const TimedScope timed(engine_.timing(), FrameTiming::Part::Bot);
         bot_->frame(engine_, step_);
     }
     if (options_.replay) {
@@ -223,6 +224,18 @@ RunLoop::Step RunLoop::frame() {
     return Step::Continue;
 }
 
+// Where the run's frames spent their wall time, one line a system.
+void RunLoop::reportTiming() const {
+    const FrameTiming& timing = engine_.timing();
+    engine_.log().info("timing", "Frame timing over " + std::to_string(timing.frames()) + " frames:");
+    const std::string report = timing.report();
+    for (std::size_t at = 0; at < report.size();) {
+        const std::size_t end = report.find('\n', at);
+        engine_.log().info("timing", "  " + report.substr(at, end - at));
+        at = end == std::string::npos ? report.size() : end + 1;
+    }
+}
+
 // The frame budget is the replay's frame count, so the runs never run out before the run does.
 const ReplayFrame& RunLoop::nextReplayFrame() {
     const std::vector<ReplayRun>& runs = options_.replay->runs;
@@ -239,6 +252,9 @@ bool RunLoop::finish() {
                        std::to_string(engine_.activeSceneIndex()));
     if (bot_) {
         engine_.log().info(tally_.summary());
+    }
+    if (options_.timing) {
+        reportTiming();
     }
     const StateDigest digest = digestState(engine_);
     engine_.log().info("State digest: " + digest.describe());

@@ -39,6 +39,7 @@ class RunLoop {
     bool finish();
 
   private:
+    void reportTiming() const;
     void warnIfEndless();
     const ReplayFrame& nextReplayFrame();
 

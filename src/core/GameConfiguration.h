@@ -40,6 +40,8 @@ class GameConfiguration : public Component {
     static inline const std::string KEY_ITEM_LVL_NUMBER = "_LvlNumber_";
     static inline const std::string KEY_TEAM_MEMBER = "TeamMember";
     static inline const std::string autoFirePref = "AutoFire";
+    // The weapon the shop last selected, brought out first in a mission.
+    static constexpr const char* kSelectedGunKey = "Selected_Gun";
     // Keys the game's screens keep beside the registry's own.
     static inline const std::string KEY_isSoundON = "isSoundON";
     static inline const std::string KEY_isMusicON = "isMusicON";

@@ -20,6 +20,7 @@ class NoMission final : public MissionEvents {
     void weaponPickedUp(int) override {}
     void scopeShown(bool) override {}
     void fireButtonsShown(bool) override {}
+    void giftBoxesShown(bool) override {}
     void squadHealth(float) override {}
 };
 

@@ -56,6 +56,8 @@ class MissionEvents {
     virtual void weaponPickedUp(int weaponNumber) = 0;
     virtual void scopeShown(bool shown) = 0;
     virtual void fireButtonsShown(bool shown) = 0;
+    // The weapon gift's boxes, once one was taken.
+    virtual void giftBoxesShown(bool shown) = 0;
     // The squad member's remaining health, 0 to 1.
     virtual void squadHealth(float fraction) = 0;
 

@@ -45,6 +45,14 @@ struct PlayerFrame {
     PlayerControls controls;
 };
 
+// The weapon the inventory brings out, as the player's vitals keep it; `armed` false is the empty hand.
+struct HeldWeaponFacts {
+    bool armed = false;
+    int slot = 0;
+    float fireRate = 0.1f;
+    float meleeSwingDelay = 0.0f;
+};
+
 // One part of the player (vitals, body, camera, controls): it writes its share of the frame, and takes
 // the requests others make of the player that concern it.
 class PlayerFramePart {
@@ -56,6 +64,12 @@ class PlayerFramePart {
     virtual void lowerWeapon() {}
     // A health pack.
     virtual void heal(float amount) { (void)amount; }
+    // A medkit: health and its maximum raised to at least `level`, never lowered.
+    virtual void restoreHealth(float level) { (void)level; }
+    // The weapon now in hand, as the inventory brings it out.
+    virtual void weaponTaken(const HeldWeaponFacts& facts) { (void)facts; }
+    // The inventory's first weapon does not fire by itself.
+    virtual void autoFireOff() {}
 
   protected:
     ~PlayerFramePart() = default;

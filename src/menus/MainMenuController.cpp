@@ -6,6 +6,7 @@
 #include "core/AdvertService.h"
 #include "core/AnalyticsService.h"
 #include "core/GameConfiguration.h"
+#include "core/MenuReturn.h"
 #include "core/ServiceSlot.h"
 #include "core/SoundService.h"
 #include "core/StorePage.h"
@@ -13,7 +14,6 @@
 #include "menus/PanelControls.h"
 #include "menus/SettingsPanel.h"
 #include "menus/TopBarGameplay.h"
-#include "mission/GameStat.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
@@ -187,7 +187,7 @@ void MainMenuController::showSavedSensitivity() {
 
 void MainMenuController::showPanelsAtStart() {
     setActive(ItemSelectionPanel, false);
-    if (GameStat::opensLevelSelectionOnReturn()) {
+    if (MenuReturn::opensLevelSelection()) {
         setActive(LevelSelectionPanel, true);
     } else {
         setActive(MainMenuPanel, true);

@@ -10,7 +10,7 @@
 
 namespace fl {
 
-class WeaponBehavior;
+class WeaponStock;
 
 // The mission's counter: enemies still to kill against the level's target, headshot kills, the grenades
 // left, the capture-flag indicator and the level's pickup weapon.
@@ -29,8 +29,8 @@ class EnemyCounter : public Component {
     Handle<Text> RemainingText;
 
     // Grenades, flags and the level's pickup weapon.
-    Handle<WeaponBehavior> pdrPickup_Weapon;
-    Handle<WeaponBehavior> gernadeWeaaponBehaviour;
+    Handle<GameObject> pdrPickup_Weapon;
+    Handle<GameObject> gernadeWeaaponBehaviour;
     Handle<Text> gernadeLeftText;
     Handle<GameObject> captureFlagInicator;
     bool isDisableFlagIndicator = false;
@@ -67,6 +67,7 @@ class EnemyCounter : public Component {
     int levelEnemies(int level) const;
 
   private:
+    static WeaponStock* stockOn(const Handle<GameObject>& weapon);
     void grenadePanel();
     void showCounter();
     void spentPickupWeapon();

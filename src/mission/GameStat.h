@@ -5,6 +5,7 @@
 
 #include "core/CrossPromotionService.h"
 #include "core/GameMode.h"
+#include "core/MenuReturn.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Image.h"
@@ -35,9 +36,9 @@ class GameStat : public Component {
 
     // Whether the main menu opens on the level selection when the player comes back from a mission
     // (class-wide; set by the next button, cleared when a mission starts).
-    static void openLevelSelectionOnReturn() { DummyVar_ = 1; }
-    static void clearLevelSelectionOnReturn() { DummyVar_ = 0; }
-    static bool opensLevelSelectionOnReturn() { return DummyVar_ == 1; }
+    static void openLevelSelectionOnReturn() { MenuReturn::openLevelSelection(); }
+    static void clearLevelSelectionOnReturn() { MenuReturn::clear(); }
+    static bool opensLevelSelectionOnReturn() { return MenuReturn::opensLevelSelection(); }
 
     // The mission's outcome: won (the kill target or the versus score reached) or lost.
     void missionWon() { isGameComplete_ = true; }
@@ -158,7 +159,6 @@ class GameStat : public Component {
 
     static inline int myPoints_ = 0;
     static inline int opponentsPoints_ = 0;
-    static inline int DummyVar_ = 0;
 
     GameMode mode_ = GameMode::Missions;
     bool isGameComplete_ = false;

@@ -45,6 +45,12 @@ void Mission::leave(const Component& owner) {
 }
 
 void Mission::soldierKilled(const SoldierKill& kill) {
+    if (Engine* engine = Engine::current();
+        engine != nullptr && engine->log().wants(LogLevel::Debug, "mission")) {
+        engine->log().debug("mission", "Kill of a faction " + std::to_string(kill.faction) + " soldier" +
+                                           (kill.headshot ? ", a headshot" : "") + " by " +
+                                           (kill.attacker != nullptr ? kill.attacker->name() : "no one"));
+    }
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
         manager->OnAIDie(kill.faction);
         manager->Check_If_All_Enemies_Dead();
@@ -142,6 +148,12 @@ void Mission::scopeShown(bool shown) {
 void Mission::fireButtonsShown(bool shown) {
     if (GameStat* stat = GameStat::instance()) {
         stat->FireBtnDisable(shown);
+    }
+}
+
+void Mission::giftBoxesShown(bool shown) {
+    if (GameStat* stat = GameStat::instance()) {
+        stat->GiftBoxesState(shown);
     }
 }
 

@@ -26,6 +26,7 @@ class Mission final : public MissionEvents {
     void weaponPickedUp(int weaponNumber) override;
     void scopeShown(bool shown) override;
     void fireButtonsShown(bool shown) override;
+    void giftBoxesShown(bool shown) override;
     void squadHealth(float fraction) override;
 
   private:

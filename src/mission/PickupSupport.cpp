@@ -4,12 +4,11 @@
 
 #include "core/PlayAudioAtPos.h"
 #include "core/PlayerSlot.h"
+#include "core/WeaponStock.h"
 #include "mission/GameStat.h"
 #include "platform/ui/Text.h"
 #include "platform/world/Component.h"
 #include "platform/world/GameObject.h"
-#include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -28,7 +27,7 @@ GameObject* pickupPlayer() {
     return slot != nullptr ? slot->playerObject() : nullptr;
 }
 
-PlayerWeapons* pickupInventory() {
+WeaponInventory* pickupInventory() {
     const PlayerSlot* slot = PlayerSlot::get();
     if (slot == nullptr) {
         return nullptr;
@@ -37,7 +36,7 @@ PlayerWeapons* pickupInventory() {
     if (holder == nullptr) {
         holder = slot->cameraObject();
     }
-    return holder->getComponentInChildren<PlayerWeapons>(true);
+    return holder->getComponentInChildren<WeaponInventory>(true);
 }
 
 void showCollected(const std::string& line) {
@@ -55,12 +54,12 @@ void playPickupSound(const Component& pickup, const std::string& clip) {
                                kPitch, kMinDistance, kMaxDistance);
 }
 
-void ownAndSelect(PlayerWeapons& inventory, WeaponBehavior& weapon) {
-    if (weapon.doReload || weapon.haveWeapon || weapon.nonReloadWeapon) {
+void ownAndSelect(WeaponInventory& inventory, WeaponStock& weapon) {
+    if (!weapon.ownedByRefill() || weapon.owned()) {
         return;
     }
-    weapon.haveWeapon = true;
-    inventory.startSelect(weapon.weaponNumber);
+    weapon.setOwned(true, weapon.inCycle());
+    inventory.switchTo(weapon.number());
 }
 
 std::string numberText(float value) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/DamageReceivers.h"
+#include "core/HitRouting.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/TypeInfo.h"
@@ -61,7 +62,7 @@ class CharacterDamage : public Component, public SoldierDamageReceiver {
     Vector3 attackerPos2;
     Vector3 attackDir2;
     bool explosionCheck = false;
-    int raymask = 1 << 13;
+    int raymask = 1 << kCharacterLayer;
 
     void onEnabled() override;
     void update() override;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/DebugLines.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/DeviceInfo.h"
@@ -15,6 +16,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/Random.h"
+#include "platform/time/FrameTiming.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Gui.h"
 #include "platform/world/EngineSystem.h"
@@ -52,6 +54,16 @@ class Engine {
     static Engine* current();
 
     Log& log() { return log_; }
+    // Where the frames' wall time goes; the overlay key (F3) shows it over the game.
+    FrameTiming& timing() { return timing_; }
+    const FrameTiming& timing() const { return timing_; }
+    bool timingShown() const { return timingShown_; }
+    void setTimingShown(bool shown) { timingShown_ = shown; }
+    // Lines drawn over the scene (F4 in a window): colliders, the navigation mesh, sight and shot rays.
+    DebugLines& debugLines() { return debugLines_; }
+    const DebugLines& debugLines() const { return debugLines_; }
+    static constexpr int kDebugDrawKey = 61;      // F4
+    static constexpr int kTimingOverlayKey = 60;  // F3, as a scancode
     Time& time() { return time_; }
     Random& random() { return random_; }
     PreferenceStore& store() { return *store_; }
@@ -100,9 +112,13 @@ class Engine {
     void runPhysicsSteps();
     void applyPendingLoad();
     void showStoreState();
+    void showTiming();
 
     EngineOptions options_;
     Log log_;
+    FrameTiming timing_;
+    DebugLines debugLines_;
+    bool timingShown_ = false;
     Time time_;
     Random random_;
     ComponentRegistry registry_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/HitRouting.h"
 #include "core/PlayerFrame.h"
 #include "core/PlayerSlot.h"
 #include "platform/math/Vector2.h"
@@ -56,7 +57,8 @@ class CameraControl : public Component, public PlayerSlot, public PlayerFramePar
     float walkStrafeRoll = 1.0f, sprintStrafeRoll = 2.0f;
     float bobAmount = 0.04f;
     bool viewUnderwater = false;
-    std::uint32_t clipMask = kDefaultRaycastLayers & ~layerBit(11) & ~layerBit(20) & ~layerBit(8);
+    std::uint32_t clipMask =
+        kDefaultRaycastLayers & ~layerBit(kPlayerLayer) & ~layerBit(kLeanLayer) & ~layerBit(8);
     float movingTime = 0.0f;
     Aim lastAim = Aim::Nothing;
     // Seconds into the landing dip; negative when none is under way.

@@ -7,6 +7,7 @@
 
 #include "core/GameConfiguration.h"
 #include "core/GameMode.h"
+#include "core/HitRouting.h"
 #include "core/MissionEvents.h"
 #include "core/WeaponControl.h"
 #include "platform/Engine.h"
@@ -33,7 +34,6 @@ namespace fl {
 namespace {
 
 constexpr const char* kSoundOnKey = "isSoundON";
-constexpr const char* kSelectedGunKey = "Selected_Gun";
 constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kYellow{1.0f, 0.92f, 0.016f, 1.0f};
 constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
@@ -545,7 +545,7 @@ void FPSPlayer::stopBody() {
 void FPSPlayer::LoadingScreenActive() {
     MissionEvents& mission = MissionEvents::get();
     mission.respawnShown(true);
-    selectedWeapon = GameConfiguration::GetIntegerKeyValue(kSelectedGunKey, 0);
+    selectedWeapon = GameConfiguration::GetIntegerKeyValue(GameConfiguration::kSelectedGunKey, 0);
     if (GameObject* weapons = weaponObj.get()) {
         weapons->sendMessage("SelectWeapon", selectedWeapon);
     }
@@ -569,6 +569,14 @@ void FPSPlayer::LoadingScreenDeactive() {
     died_ = false;
     crosshairEnabled = true;
     FailFlag = true;
+}
+
+void FPSPlayer::restoreHealth(float level) {
+    hitPoints = std::max(hitPoints, level);
+    maximumHitPoints = std::max(maximumHitPoints, level);
+    if (Image* bar = newHealthBarFillImage.get()) {
+        bar->setFillAmount(1.0f);
+    }
 }
 
 void FPSPlayer::UpdateHitTime() {
@@ -697,8 +705,8 @@ void FPSPlayer::updateUse() {
         }
     } else {
         const BodyPartDamageReceiver* part = target.getComponent<BodyPartDamageReceiver>();
-        canBackstab =
-            meleeWeaponHeld() && target.layer() == 13 && part != nullptr && part->backstabPossible();
+        canBackstab = meleeWeaponHeld() && target.layer() == kCharacterLayer && part != nullptr &&
+                      part->backstabPossible();
         objToPickup.reset();
         UpdateReticle(true);
     }

@@ -224,6 +224,14 @@ class FPSPlayer : public Component, public PlayerDamageReceiver, public PlayerSt
     bool diedThisLife() const { return died_; }
     void unzoom() override { zoomed = false; }
     void heal(float amount) override { HealPlayer(amount); }
+    void restoreHealth(float level) override;
+    void weaponTaken(const HeldWeaponFacts& facts) override {
+        weapon.armed = facts.armed;
+        weapon.slot = facts.slot;
+        weapon.fireRate = facts.fireRate;
+        weapon.meleeSwingDelay = facts.meleeSwingDelay;
+    }
+    void autoFireOff() override { TurnAutoFire = false; }
     void fillFrame(PlayerFrame& frame) const override {
         frame.hitPoints = hitPoints;
         frame.zoomed = zoomed;

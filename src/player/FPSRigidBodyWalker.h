@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/HitRouting.h"
 #include "core/PlayerFrame.h"
 #include "core/PlayerStance.h"
 #include "platform/math/Vector3.h"
@@ -111,7 +112,8 @@ class FPSRigidBodyWalker : public Component, public PlayerStance, public PlayerF
     bool lowerGunForClimb = true, lowerGunForSwim = true, lowerGunForHold = true, holdingObject = false;
     bool moving = false;
     Vector3 velocity, moveDirection, velocityChange, checkDirection;
-    std::uint32_t clipMask = kDefaultRaycastLayers & ~layerBit(11) & ~layerBit(20) & ~layerBit(8);
+    std::uint32_t clipMask =
+        kDefaultRaycastLayers & ~layerBit(kPlayerLayer) & ~layerBit(kLeanLayer) & ~layerBit(8);
     bool playerParented = false;
     // Game time a carried object was last let go of; nothing is carried yet, so it stays long past.
     float dropTime = -10.0f;

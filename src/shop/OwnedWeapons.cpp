@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/WeaponStock.h"
 #include "platform/Engine.h"
+#include "platform/world/GameObject.h"
 #include "shop/WeaponsData.h"
-#include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -16,19 +16,20 @@ void OwnedWeapons::describe(TypeBuilder<OwnedWeapons>& t) {
 // A table that could not be read changes nothing: the scene's own weapons stay as they are.
 void OwnedWeapons::onCreated() {
     const WeaponsData table = WeaponsData::load(engine(), weaponsData);
-    const PlayerWeapons* inventory = playerWeapons.get();
+    const GameObject* holder = playerWeapons.get();
+    const WeaponInventory* inventory = holder != nullptr ? holder->getComponent<WeaponInventory>() : nullptr;
     if (inventory == nullptr || table.empty()) {
         return;
     }
     for (int i = 0; i < table.size(); ++i) {
-        WeaponBehavior* weapon = inventory->weaponAt(WeaponsData::weaponNumber(i));
+        WeaponStock* weapon = inventory->stockAt(WeaponsData::weaponNumber(i));
         if (weapon == nullptr) {
             engine().log().warning("OwnedWeapons: the inventory has no weapon " +
                                    std::to_string(WeaponsData::weaponNumber(i)) + " for " +
                                    table.entry(i)->weaponName);
             continue;
         }
-        weapon->haveWeapon = table.isOwned(i);
+        weapon->setOwned(table.isOwned(i), weapon->inCycle());
     }
 }
 

@@ -8,8 +8,6 @@
 
 namespace fl {
 
-class PlayerWeapons;
-
 // Puts the shop's ownership into the mission: of the inventory's weapons that the shop sells, the player
 // carries those bought or owned from the start, and no other. Done when the scene is created, before the
 // inventory brings out its first weapon.
@@ -22,7 +20,7 @@ class OwnedWeapons : public Component {
 
   private:
     std::string weaponsData;
-    Handle<PlayerWeapons> playerWeapons;
+    Handle<GameObject> playerWeapons;  // the weapon holder
 };
 
 }  // namespace fl

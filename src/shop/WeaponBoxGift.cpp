@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "mission/GameStat.h"
+#include "core/MissionEvents.h"
+#include "core/WeaponStock.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
-#include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -18,19 +17,18 @@ void WeaponBoxGift::describe(TypeBuilder<WeaponBoxGift>& t) {
 // The inventory refuses a weapon the player does not carry: the gift makes it carried first, for this
 // mission only, so taking a box never closes them all for nothing.
 void WeaponBoxGift::SelectWeapon(int index) {
-    PlayerWeapons* inventory = playerWeapons.get();
-    WeaponBehavior* weapon = inventory != nullptr ? inventory->weaponAt(index) : nullptr;
+    const GameObject* holder = playerWeapons.get();
+    WeaponInventory* inventory = holder != nullptr ? holder->getComponent<WeaponInventory>() : nullptr;
+    WeaponStock* weapon = inventory != nullptr ? inventory->stockAt(index) : nullptr;
     if (weapon == nullptr) {
         engine().log().warning("WeaponBoxGift: the player has no weapon " + std::to_string(index) +
                                " to be given");
         return;
     }
-    weapon->haveWeapon = true;
-    inventory->SelectWeaponByVint(index);
+    weapon->setOwned(true, weapon->inCycle());
+    inventory->switchTo(index);
     gameObject().setActive(false);
-    if (GameStat* stat = GameStat::instance()) {
-        stat->GiftBoxesState(false);
-    }
+    MissionEvents::get().giftBoxesShown(false);
 }
 
 }  // namespace fl

@@ -6,8 +6,6 @@
 
 namespace fl {
 
-class PlayerWeapons;
-
 // One weapon gift box of the mission: taking it hands the player that weapon for the rest of the mission
 // and closes every gift box.
 class WeaponBoxGift : public Component {
@@ -19,7 +17,7 @@ class WeaponBoxGift : public Component {
     void SelectWeapon(int index);
 
   private:
-    Handle<PlayerWeapons> playerWeapons;
+    Handle<GameObject> playerWeapons;  // the weapon holder
 };
 
 }  // namespace fl

@@ -8,6 +8,7 @@
 #include "core/PlayerFrame.h"
 #include "core/WeaponControl.h"
 #include "core/WeaponNoise.h"
+#include "core/WeaponStock.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/TypeInfo.h"
@@ -26,15 +27,14 @@ class Transform;
 // draw-and-release shots, and what one shot does once allowed: spread, recoil, the rays or the melee
 // sweep, and the damage, push and effects of every hit. Its settings come from the scene; every weapon
 // object is created with its scene, so its talent bonuses are in place before the mission starts.
-class WeaponBehavior : public Component, public WeaponControl, public WeaponNoise, public KillCredit {
+class WeaponBehavior : public Component,
+                       public WeaponControl,
+                       public WeaponNoise,
+                       public WeaponStock,
+                       public KillCredit {
   public:
     static constexpr const char* kTypeName = "WeaponBehavior";
     static void describe(TypeBuilder<WeaponBehavior>& t);
-
-    // Layers that steer a hit.
-    static constexpr int kCharacterLayer = 13;
-    static constexpr int kPlayerLayer = 11;
-    static constexpr int kWaterLayer = 18;
 
     // Identity and ownership.
     int weaponNumber = 0;
@@ -219,6 +219,23 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     // The weapon's settings cannot give a defined shot; it never fires.
     bool misconfigured() const { return misconfigured_; }
 
+    // As pickups and the mission's counters see it.
+    int number() const override { return weaponNumber; }
+    GameObject& object() const override { return gameObject(); }
+    int loadedRounds() const override { return bulletsLeft; }
+    int spareRounds() const override { return ammo; }
+    int maxSpareRounds() const override { return maxAmmo; }
+    void setLoadedRounds(int rounds) override { bulletsLeft = rounds; }
+    void setSpareRounds(int rounds) override { ammo = rounds; }
+    bool refill(int rounds) override;
+    bool ownedByRefill() const override { return !doReload && !nonReloadWeapon; }
+    bool owned() const override { return haveWeapon; }
+    bool inCycle() const override { return cycleSelect; }
+    void setOwned(bool owned, bool inCycle) override {
+        haveWeapon = owned;
+        cycleSelect = inCycle;
+    }
+
     // What soldiers hear of it.
     double secondsSinceLastShot() const override { return sinceLastShot(); }
     bool isSilenced() const override { return silentShots; }
@@ -239,6 +256,7 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void refreshWeaponRay();
     void reloadControl();
     void cancelReload();
+    void fillMagazine();
     void shootPermission();
     void dryFire();
     void fireModeKey();
@@ -259,6 +277,7 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void deliverDamage(GameObject& target, const Vector3& directionArg);
     void notifyHit();
     void showEffect(const ShotEffect& effect);
+    void traceShot(const Vector3& from, const Vector3& along, float length) const;
     void playOther(const std::string& clip);
     bool soundOn() const;
     Transform* cameraTransform() const;

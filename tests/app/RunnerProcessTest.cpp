@@ -40,6 +40,30 @@ TEST(Runner, PlaysFromTheSplashIntoTheMainMenuAndInitialisesTheStore) {
     EXPECT_EQ(store->getInt("UnlockedEnvironment0", 0), 1);
 }
 
+// A maintainer's run: only the chosen category's lines, stamped with their frame, and the frame timing of
+// every system at the end.
+TEST(Runner, TheLogFilterShowsOneCategoryStampedAndTimingIsPrintedOnRequest) {
+    test::TempDir dir;
+    const ProcessRun run =
+        runFireline({"--headless", "--scene", "2", "--seconds", "5", "--autokill", "1", "--log-filter",
+                     "debug:mission", "--timing", "--data-dir", dir.path() / "data"},
+                    dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(" debug mission] Kill of a faction 2 soldier"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Total Enemy Spwaned"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Frame timing over"), std::string::npos) << "timing is a category of its own";
+
+    const ProcessRun timed = runFireline({"--headless", "--scene", "2", "--frames", "120", "--timing",
+                                          "--log-filter", "info:timing", "--data-dir", dir.path() / "data"},
+                                         dir.path());
+    ASSERT_EQ(timed.exitCode, 0) << timed.err;
+    EXPECT_NE(timed.out.find("Frame timing over 120 frames:"), std::string::npos) << timed.out;
+    for (const char* part : {"physics", "navigation", "updates", "rendering", "bot"}) {
+        EXPECT_NE(timed.out.find(std::string("timing]   ") + part), std::string::npos) << part << timed.out;
+    }
+    EXPECT_NE(runFireline({"--log-filter", "loud"}, dir.path()).exitCode, 0);
+}
+
 TEST(Runner, AutoKillPlaysTheFirstMissionToItsWinAndStoresTheCoins) {
     test::TempDir dir;
     const auto data = dir.path() / "data";

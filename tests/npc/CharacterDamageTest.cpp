@@ -45,6 +45,7 @@ class DeathCounter : public Component, public MissionEvents {
     void weaponPickedUp(int) override {}
     void scopeShown(bool) override {}
     void fireButtonsShown(bool) override {}
+    void giftBoxesShown(bool) override {}
     void squadHealth(float) override {}
     int deaths = 0;
     int lastFaction = 0;

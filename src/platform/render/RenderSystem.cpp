@@ -1,4 +1,6 @@
 #include "platform/render/RenderSystem.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/render/DebugShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,7 +152,18 @@ bool RenderSystem::prepareCameras(const Vector2& size, FrameStats& stats) {
             break;
         }
     }
-    const SceneContents contents{renderers_, emitters_, light, settings_};
+    SceneContents contents{renderers_, emitters_, light, settings_};
+    std::vector<const std::vector<DebugLines::Segment>*> debug;
+    if (const DebugLines& lines = engine_.debugLines(); lines.enabled()) {
+        debugShapes_.setEnabled(true);
+        debugShapes_.clear();
+        addColliderOutlines(engine_.world(), debugShapes_);
+        if (const auto* navigation = engine_.system<NavigationSystem>(); navigation && navigation->mesh()) {
+            addNavMeshEdges(*navigation->mesh(), debugShapes_);
+        }
+        debug = {&debugShapes_.segments(), &lines.segments()};
+        contents.debug = &debug;
+    }
     for (const Camera* c : order) {
         const Rect v = c->viewport;
         const Rect pixels{v.x * size.x, v.y * size.y, v.width * size.x, v.height * size.y};

@@ -6,6 +6,7 @@
 
 #include "platform/math/Vector2.h"
 #include "platform/render/FrameSignature.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Picture.h"
 #include "platform/render/RenderSettings.h"
@@ -90,6 +91,7 @@ class RenderSystem : public EngineSystem {
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextureCache> pictures_;  // the interface's, stopping at their edges
     std::unique_ptr<SceneRenderer> scene_;
+    DebugLines debugShapes_;  // this frame's collider outlines and navigation mesh
     std::unique_ptr<TextDrawer> text_;
     std::unique_ptr<ShapeAtlas> shapes_;
     std::unique_ptr<UiRenderer> ui_;

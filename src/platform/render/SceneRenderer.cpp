@@ -82,6 +82,7 @@ void SceneRenderer::prepare(const Camera& camera, const SceneContents& scene, co
     view.eye = camera.transform().position();
     view.sun = sunOf(scene.light);
     view.settings = scene.settings;
+    view.debug = scene.debug;
     collect(view, camera, scene, stats);
 }
 
@@ -105,6 +106,11 @@ void SceneRenderer::sign(FrameSignature& signature) const {
             }
         }
         signature.add(s.fogDensity);
+        if (v.debug != nullptr) {
+            for (const auto* lines : *v.debug) {
+                signature.add(static_cast<GLint>(lines->size()));
+            }
+        }
         for (const DrawBatcher* b : {&v.opaque, &v.transparent}) {
             signature.addAll(b->batches());
             signature.addAll(b->instances());
@@ -135,6 +141,12 @@ void SceneRenderer::draw(const View& view, FrameStats& stats) {
         drawSky(view.viewProjection, view.eye, view.sun, view.settings, stats);
     }
     drawBatches(view.transparent, true, stats);
+    if (view.debug != nullptr) {
+        if (!debugLines_) {
+            debugLines_ = std::make_unique<DebugLineRenderer>();
+        }
+        debugLines_->draw(view.viewProjection, *view.debug);
+    }
 }
 
 void SceneRenderer::collect(View& view, const Camera& camera, const SceneContents& scene, FrameStats& stats) {

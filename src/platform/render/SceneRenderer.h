@@ -2,12 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/math/Rect.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugLineRenderer.h"
 #include "platform/render/DrawBatcher.h"
 #include "platform/render/FrameSignature.h"
 #include "platform/render/FrameStats.h"
@@ -29,6 +31,8 @@ struct SceneContents {
     const std::vector<ParticleEmitter*>& emitters;
     const Light* light;
     const RenderSettings& settings;
+    // Debug segments drawn over each camera's picture; none while debug drawing is off.
+    const std::vector<const std::vector<DebugLines::Segment>*>* debug = nullptr;
 };
 
 // Draws the 3-D scene as one camera sees it: the sky, every visible opaque mesh renderer on the camera's
@@ -71,6 +75,7 @@ class SceneRenderer {
         RenderSettings settings;
         DrawBatcher opaque;
         DrawBatcher transparent;
+        const std::vector<const std::vector<DebugLines::Segment>*>* debug = nullptr;
     };
     static Sun sunOf(const Light* light);
     void collect(View& view, const Camera& camera, const SceneContents& scene, FrameStats& stats);
@@ -93,6 +98,7 @@ class SceneRenderer {
     std::vector<View> views_;  // kept from frame to frame for their storage
     std::size_t prepared_ = 0;
     std::optional<std::uint32_t> quad_;
+    std::unique_ptr<DebugLineRenderer> debugLines_;  // made the first time lines are drawn
 };
 
 }  // namespace fl
