@@ -30,6 +30,17 @@ class ShopByMouse : public test::WindowedGameTest {
             store->setInt(key, value);
         }
     }
+    // The interstitials shown at this point of the flow are closed as a person closes them, once their
+    // countdown lets them.
+    static void closeAdverts(WindowedGame& game) {
+        const std::string close = "HouseAdverts/FullScreen/CloseButton";
+        for (int shown = 0; shown < 3 && game.waitForWidget(close, 15); ++shown) {
+            EXPECT_TRUE(game.click(close));
+            EXPECT_TRUE(game.waitUntil([&](const ShownState& s) { return s.find(close) == nullptr; },
+                                       "the advert closed"));
+            game.pause(0.5);
+        }
+    }
     static bool holds(const ShownState& s, const std::string& weapon) {
         return s.scene == 2 && s.textContaining(weapon) != nullptr;
     }
@@ -58,7 +69,7 @@ TEST_F(ShopByMouse, AWeaponBoughtAndSelectedIsInHandWhenTheMissionStarts) {
     game.pause(0.5);  // a second click sooner would be the rest of a double click on PURCHASE
     ASSERT_TRUE(game.click(kShop + "Weapon/SelectButton"));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return holds(s, "Carbine"); },
-                               "the mission with the carbine in hand", 60));
+                               "the mission with the carbine in hand", 120));
     EXPECT_EQ(game.stop(), 0);
 }
 
