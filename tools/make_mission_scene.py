@@ -593,11 +593,15 @@ def in_card(card_size, top, size, x=0):
     return layout((0.5, 0.5), size, (x, -card_size[1] / 2 + top), pivot=(0.5, 0))
 
 
+FREE_CURSOR = {"type": "FreeCursor"}
+
+
 def dialog(name, size, children):
-    """A centred card over a dimmed screen that keeps presses off the game behind it. The card is a child
-    of its own so the panel's children keep their paths."""
+    """A centred card over a dimmed screen that keeps presses off the game behind it and lets go of the
+    mouse while it is up. The card is a child of its own so the panel's children keep their paths."""
     card_object = {"name": "Card", "components": [layout(size=size), card()]}
-    return panel(name, [card_object, *children], visuals=[picture("", (0, 0, 0, 0.45), catches=True)])
+    return panel(name, [card_object, *children],
+                 visuals=[picture("", (0, 0, 0, 0.45), catches=True), dict(FREE_CURSOR)])
 
 
 def shifted(dialog_obj, dx):
@@ -623,8 +627,8 @@ def stats_panel(size):
 
 def endless_panel(size):
     """The endless run's result: this run's kills and flags beside the bests."""
-    rows = [("Kills, best so far", "PreviousKills"), ("Kills this run", "CurrentKills"),
-            ("Flags, best so far", "PreviousFlags"), ("Flags this run", "CurrentFlags")]
+    rows = [("Kills this run", "CurrentKills"), ("Best kills before this run", "PreviousKills"),
+            ("Flags this run", "CurrentFlags"), ("Best flags before this run", "PreviousFlags")]
     children = [text("Title", 40, in_card(size, 24, (560, 64)), bold=True, words="RUN OVER")]
     for i, (words, name) in enumerate(rows):
         top = 100 + i * 44
@@ -727,7 +731,7 @@ def hud():
                 button("ContinueButton", "NextButtonClicked", words="CONTINUE",
                        place=in_card(versus, versus[1] - 100, (420, 64))),
             ]),
-            panel("RateUsPanel", []),
+            panel("RateUsPanel", [], visuals=[dict(FREE_CURSOR)]),
             panel("LoadingScreen", [
                 {"name": "Background", "components": [stretch(), {"type": "Image", "color": [0.05, 0.06, 0.08, 1]}]},
                 text("Label", 36, layout((0.5, 0.5), (600, 60)), bold=True, words="LOADING..."),
@@ -1240,7 +1244,7 @@ def versus_intro():
         {"name": "Background", "components": [stretch(), picture("", (0.05, 0.06, 0.08, 0.85))]},
         text("Title", 48, layout((0.5, 0.5), (700, 80)), bold=True, words="VERSUS"),
         text("Subtitle", 28, layout((0.5, 0.5), (700, 50), (0, -70)), words="First side to 30 kills wins"),
-    ], visuals=[{"type": "versusScreenScript"}])
+    ], visuals=[{"type": "versusScreenScript"}, dict(FREE_CURSOR)])
 
 
 def bare_button(name, words, place):

@@ -9,6 +9,7 @@
 #include "app/RunLoop.h"
 #include "app/UiReportFile.h"
 #include "platform/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Log.h"
@@ -98,6 +99,8 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
         placeSpectator(engine, *options.spectator);
     }
     const bool offline = options.screenshot.has_value();
+    // A desktop's player starts on keys and mouse; the touch controls come up at the first finger.
+    engine.input().setPlayingByTouch(InputSystem::touchFirstPlatform());
     EventRouter router(window, render, engine.input(), engine.gui());
     const auto events = [&router](const SDL_Event& e) { router(e); };
     FrameClock clock(loop.frameSeconds());
@@ -130,6 +133,8 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
                 render.captureNextFrame();
             }
             step = loop.frame();
+            // A panel that came up this frame has the mouse before the next events are read.
+            router.applyCursorState();
             if (drawn && !offline) {
                 rate.frameDrawn();
             }

@@ -85,17 +85,11 @@ InputControl* SmoothMouseLook::controls() {
 bool SmoothMouseLook::holdCursor() {
     const Time& time = engine().time();
     InputSystem& input = engine().input();
-    const InputSnapshot& snapshot = input.snapshot();
-    if (snapshot.backPressed()) {
-        freed_ = true;
-    } else if (freed_ && snapshot.mouse().button(MouseButton::Left).pressed) {
-        freed_ = false;
-    }
-    const bool still = time.timeScale() <= 0.0f || time.smoothDeltaTime() <= 0.0f;
-    const bool lock = !still && !freed_;
-    input.setCursorLocked(lock);
-    engine().gui().setCursorVisible(!lock);
-    return lock;
+    // The input layer lets go of the mouse for Escape and for panels over the game.
+    input.setCursorLocked(time.timeScale() > 0.0f && time.smoothDeltaTime() > 0.0f);
+    const bool locked = input.cursorLocked();
+    engine().gui().setCursorVisible(!locked);
+    return locked;
 }
 
 void SmoothMouseLook::update() {

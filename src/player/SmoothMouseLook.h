@@ -48,15 +48,11 @@ class SmoothMouseLook : public Component, public PlayerLook {
     void onStarted() override;
     void update() override;
 
-    bool cursorFreed() const { return freed_; }
-
   private:
     bool holdCursor();
     void turn(float lookX, float lookY);
     void applyRotation();
     InputControl* controls();
-
-    bool freed_ = false;
 };
 
 }  // namespace fl

@@ -173,7 +173,8 @@ TEST_F(Endless, TheBestsAreRecordedFirstBetterAndWorse) {
         const char* previousText;
         const char* currentText;
     };
-    const Step steps[] = {{3, 3, "0", "3"}, {5, 5, "3", "5"}, {2, 5, "", ""}};
+    // The texts are the best before the run and the run's own, also after a run below the best.
+    const Step steps[] = {{3, 3, "0", "3"}, {5, 5, "3", "5"}, {2, 5, "5", "2"}};
     for (const Step& step : steps) {
         startRun();
         killAndDie(step.kills);

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/FreeCursor.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -48,6 +49,7 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<AudioSource>();
     registry.add<AudioListener>();
     registry.add<OnScreenControls>();
+    registry.add<FreeCursor>();
     registry.add<NavMeshAgent>();
 }
 
