@@ -135,6 +135,23 @@ def main_menu(scene):
     put(main_panel["children"], settings_button(), after="StartButton")
 
 
+def privacy_notice(scene):
+    """The first start's notice: one button opens the privacy policy in the browser, the other closes the
+    notice without it (Escape and back do the same)."""
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    notice = child(canvas, "PrivacyPolicyPanel")
+
+    def notice_button(name, method, words, x, color):
+        b = button(name, method, target="Canvas/PrivacyPolicyPanel", component="NewPrivacyPolicy",
+                   place=layout((0.5, 1), (260, 56), (x, -18), pivot=(0.5, 1)), words=words, color=color)
+        b["children"][0]["components"][1]["fontSize"] = 24
+        return b
+
+    kept = [c for c in notice["children"] if c["name"] in ("Blocker", "Message")]
+    notice["children"] = kept + [notice_button("ReadPolicyButton", "OpenPrivacyLink", "READ THE POLICY", -145, ORANGE),
+                                 notice_button("CloseButton", "Close", "CLOSE", 145, GREY)]
+
+
 # The versus entries' names, by the scene each entry loads in the versus mode.
 VERSUS_MAPS = ["Desert Outpost", "Mountain Pass", "Harbour District", "Frozen Base"]
 
@@ -151,3 +168,4 @@ if __name__ == "__main__":
     rewrite("splash.json", splash)
     rewrite("mainmenu.json", main_menu)
     rewrite("mainmenu.json", versus_map_names)
+    rewrite("mainmenu.json", privacy_notice)

@@ -58,7 +58,7 @@ class MissionByMouse : public test::WindowedGameTest {
 TEST_F(MissionByMouse, FromTheFirstStartToTheNextLevelAndHome) {
     WindowedGame game(server(), {"--scene", "1", "--autokill", "0.5", "--seconds", "900"});
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.click("Canvas/PrivacyPolicyPanel/AcceptButton"));
+    ASSERT_TRUE(game.click("Canvas/PrivacyPolicyPanel/CloseButton"));
     ASSERT_TRUE(game.click("Canvas/MainMenuPanel/StartButton"));
     ASSERT_TRUE(game.click("Canvas/ModePanel/Missions"));
     ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/Levels/Level0"));
@@ -82,8 +82,8 @@ TEST_F(MissionByMouse, FromTheFirstStartToTheNextLevelAndHome) {
     ASSERT_TRUE(game.waitForWidget("Canvas/PausePanel/HomeButton"));
     EXPECT_TRUE(freeAndShown(game.state())) << "the pause lets go of the mouse";
     ASSERT_TRUE(game.click("Canvas/PausePanel/HomeButton"));
-    ASSERT_TRUE(game.waitUntil(
-        [](const ShownState& s) { return s.scene == 1 && !s.cursorLocked; }, "the main menu"));
+    ASSERT_TRUE(
+        game.waitUntil([](const ShownState& s) { return s.scene == 1 && !s.cursorLocked; }, "the main menu"));
 }
 
 TEST_F(MissionByMouse, ALostMissionIsRetriedAndLeftForHome) {

@@ -11,6 +11,7 @@
 #include "menus/SplashScreen.h"
 #include "menus/fps3.h"
 #include "platform/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "support/GameEngine.h"
 
@@ -170,15 +171,32 @@ TEST(PrivacyNotice, ShowsOnTheFirstMainMenuOnlyAndOpensTheLink) {
     EXPECT_FALSE(game->world().findIncludingInactive("Canvas/PrivacyPolicyPanel")->activeSelf());
 }
 
-TEST(PrivacyNotice, ItsButtonReachesTheNoticeByName) {
-    test::GameEngine game;
-    ASSERT_FALSE(game->loadSceneNow(1));
-    game->frame(kFrame);
-    Button* accept = game->world().find("Canvas/PrivacyPolicyPanel/AcceptButton")->getComponent<Button>();
-    ASSERT_TRUE(accept->press());
-    EXPECT_FALSE(game->world().findIncludingInactive("Canvas/PrivacyPolicyPanel")->activeSelf());
-    EXPECT_EQ(game->links().opened().size(), 1u);
-    EXPECT_FALSE(accept->press());  // hidden now
+TEST(PrivacyNotice, ItsButtonsHideItAndOnlyTheReadButtonOpensTheLink) {
+    const std::pair<const char*, std::size_t> buttons[] = {{"ReadPolicyButton", 1u}, {"CloseButton", 0u}};
+    for (const auto& [name, links] : buttons) {
+        test::GameEngine game;
+        ASSERT_FALSE(game->loadSceneNow(1));
+        game->frame(kFrame);
+        Button* button =
+            game->world().find(std::string("Canvas/PrivacyPolicyPanel/") + name)->getComponent<Button>();
+        ASSERT_TRUE(button->press()) << name;
+        EXPECT_FALSE(game->world().findIncludingInactive("Canvas/PrivacyPolicyPanel")->activeSelf()) << name;
+        EXPECT_EQ(game->links().opened().size(), links) << name;
+        EXPECT_FALSE(button->press()) << name << " is hidden now";
+    }
+}
+
+TEST(PrivacyNotice, EscapeAndBackCloseItWithoutTheBrowser) {
+    for (const char* key : {"Escape", "AC Back"}) {
+        test::GameEngine game;
+        ASSERT_FALSE(game->loadSceneNow(1));
+        game->frame(kFrame);
+        game->input().injectKey(key, true);
+        game->frame(kFrame);
+        EXPECT_FALSE(game->world().findIncludingInactive("Canvas/PrivacyPolicyPanel")->activeSelf()) << key;
+        EXPECT_TRUE(game->links().opened().empty()) << key;
+        EXPECT_EQ(game->store().getInt("OnlyOnce", 0), 1) << key;
+    }
 }
 
 TEST(PrivacyNotice, WithoutTheMenuControllerItOnlyHides) {
