@@ -131,6 +131,11 @@ def splash(scene):
 
 def main_menu(scene):
     put(scene["objects"], settings_panel(), after="MainMenuController")
+    # The frame-rate label sat on every menu's BACK button; the log reports the frame rate instead.
+    scene["objects"] = [o for o in scene["objects"] if o["name"] != "FPSCounter"]
+    # The modes cover the main panel whole: its title no longer shows through under theirs.
+    modes = child(next(o for o in scene["objects"] if o["name"] == "Canvas"), "ModePanel")
+    next(c for c in modes["components"] if c["type"] == "Image")["color"] = [0.05, 0.06, 0.09, 1]
     main_panel = child(next(o for o in scene["objects"] if o["name"] == "Canvas"), "MainMenuPanel")
     put(main_panel["children"], settings_button(), after="StartButton")
 

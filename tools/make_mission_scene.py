@@ -652,7 +652,7 @@ def hud():
     gameplay = panel("GamePlay", [
         text("Clock", 30, layout((0.5, 0), (200, 52), (0, 16)), bold=True),
         text("Remaining", 26, layout(top_right, (300, 40), (-112, 28)), align=2),
-        text("Objective", 22, layout((0, 0), (460, 36), (24, 236)), align=0, color=(1, 0.92, 0.7, 1)),
+        text("Objective", 22, layout((0, 0), (560, 36), (24, 232)), align=0, color=(1, 0.92, 0.7, 1)),
         {"name": "CompanionPortrait", "components": [layout((0, 1), (96, 96), (24, -24)), {"type": "Image"}]},
         {"name": "CompanionHealth", "components": [
             layout((0, 1), (220, 20), (132, -28)),
@@ -676,12 +676,14 @@ def hud():
     gameplay["children"][-2]["children"] = [
         {"name": "Icon", "components": [stretch(14), picture("icon_pause.png")]}]
     complete = (640, 420)
-    fail = (560, 260)
+    fail = (640, 260)
     stats = (500, 420)
     pause = (480, 400)
     versus = (640, 420)
 
-    def title(card_size, words):
+    def title(card_size, words, beside_switches=False):
+        if beside_switches:
+            return text("Title", 34, in_card(card_size, 24, (400, 64), -100), bold=True, words=words)
         return text("Title", 40, in_card(card_size, 24, (560, 64)), bold=True, words=words)
 
     def pair(card_size, left, right):
@@ -705,15 +707,17 @@ def hud():
                   visuals=[picture("ui_panel.png", (0.8, 0.9, 0.8, 0.9), 16)]),
             panel("VictoryDance", [panel(f"Dancer{i}", []) for i in range(3)]),
             shifted(dialog("CompletePanel", complete, [
-                title(complete, "MISSION COMPLETE"),
-                text("Reward", 32, in_card(complete, 110, (560, 48)), bold=True, color=(1, 0.85, 0.3, 1)),
-                text("KillReward", 26, in_card(complete, 166, (560, 40))),
+                title(complete, "MISSION COMPLETE", True),
+                text("RewardLabel", 26, in_card(complete, 110, (440, 48)), align=0, words="Level reward, coins"),
+                text("Reward", 32, in_card(complete, 110, (440, 48)), align=2, bold=True, color=(1, 0.85, 0.3, 1)),
+                text("KillRewardLabel", 26, in_card(complete, 166, (440, 40)), align=0, words="Enemies defeated"),
+                text("KillReward", 26, in_card(complete, 166, (440, 40)), align=2, bold=True),
                 panel("MoreCoins", [text("MoreCoinsText", 24, stretch())], place=in_card(complete, 214, (560, 40))),
                 *pair(complete, button("NextButton", "Next", words="NEXT"),
                       button("HomeButton", "Home", words="HOME", color=GREY)),
             ]), RESULT_SHIFT),
             shifted(dialog("FailPanel", fail, [
-                title(fail, "MISSION FAILED"),
+                title(fail, "MISSION FAILED", True),
                 *pair(fail, button("RestartButton", "Restart", words="RETRY"),
                       button("HomeButton", "Home", words="HOME", color=GREY)),
             ]), RESULT_SHIFT),
@@ -796,7 +800,7 @@ def pause_settings(canvas):
 def gameplay_panel_switches(canvas):
     """The sound and music switches of the complete and fail panels, top right of their cards. Their mission
     buttons stay with the outcome controller."""
-    sizes = {"CompletePanel": (640, 420), "FailPanel": (560, 260)}
+    sizes = {"CompletePanel": (640, 420), "FailPanel": (640, 260)}
     for name, size in sizes.items():
         panel = next(c for c in canvas["children"] if c["name"] == name)
         path = f"Canvas/{name}"
@@ -805,19 +809,21 @@ def gameplay_panel_switches(canvas):
             return {
                 "name": button_name,
                 "components": [
-                    in_card(size, 14, (64, 64), x),
-                    {"type": "Image", "picture": SWITCH_ON, "color": [1, 1, 1, 1]},
+                    in_card(size, 10, (72, 80), x + RESULT_SHIFT),  # the cards stand shifted right
+                    {"type": "Image", "picture": "", "color": [0, 0, 0, 0], "catchesPointer": True},
                     {"type": "Button", "onClick": [{"target": path, "component": "GamePlayPanel", "method": method}]},
                 ],
-                "children": [text("Caption", 14, layout((0.5, 1), (90, 20), (0, 2), pivot=(0.5, 0)), bold=True,
-                                  words=caption)],
+                "children": [
+                    {"name": "Icon", "components": [layout((0.5, 0), (56, 56), (0, 0), pivot=(0.5, 0)),
+                                                    picture(SWITCH_ON)]},
+                    text("Caption", 14, layout((0.5, 1), (72, 22), (0, 0), pivot=(0.5, 1)), bold=True, words=caption)],
             }
 
-        right = size[0] / 2 - 48
-        panel["children"] += [switch("SoundButton", "OnSoundBtnClick", "SOUND", right - 80),
+        right = size[0] / 2 - 52
+        panel["children"] += [switch("SoundButton", "OnSoundBtnClick", "SOUND", right - 84),
                               switch("MusicButton", "OnMusicBtnClick", "MUSIC", right)]
-        panel["components"].append({"type": "GamePlayPanel", "SoundBtn": f"{path}/SoundButton",
-                                    "MusicBtn": f"{path}/MusicButton", "On": SWITCH_ON, "Off": SWITCH_OFF})
+        panel["components"].append({"type": "GamePlayPanel", "SoundBtn": f"{path}/SoundButton/Icon",
+                                    "MusicBtn": f"{path}/MusicButton/Icon", "On": SWITCH_ON, "Off": SWITCH_OFF})
     return canvas
 
 
@@ -976,13 +982,16 @@ def weapon_hud(canvas):
     """The weapon in hand with its ammunition, buttons for the carried weapons, the grenades left and the flag
     capture gauge."""
     gameplay = next(c for c in canvas["children"] if c["name"] == "GamePlay")
-    buttons = [hud_button(f"Weapon{n}", "SwitchUnlockedWeapons", n, layout((0, 0.5), (96, 48), (24 + i * 104, -40)),
+    buttons = [hud_button(f"Weapon{n}", "SwitchUnlockedWeapons", n, layout((0, 0.5), (124, 48), (24 + i * 132, 20)),
                           label_text) for i, (n, label_text) in
                enumerate([(5, "RIFLE"), (4, "SHOTGUN"), (1, "PISTOL"), (2, "KNIFE")])]
+    for b in buttons:
+        b["children"][0]["components"][1]["fontSize"] = 20
     hud_obj = {"name": "WeaponHud", "components": [stretch()], "children": [
-        text("Ammo", 30, layout((0, 0.5), (420, 48), (24, -100)), align=0, bold=True),
+        text("Ammo", 30, layout((0, 0.5), (420, 48), (24, -36)), align=0, bold=True),
         *buttons,
-        text("Grenades", 24, layout((0, 0.5), (300, 36), (24, 20)), align=0, bold=True, words="0"),
+        text("GrenadesLabel", 22, layout((0, 0.5), (140, 36), (24, 76)), align=0, words="Grenades"),
+        text("Grenades", 24, layout((0, 0.5), (100, 36), (164, 76)), align=0, bold=True, words="0"),
         text("Medkits", 20, layout((0, 1), (80, 30), (340, -30)), align=0),
     ]}
     hud_obj["children"][0]["components"].append({"type": "AmmoText"})

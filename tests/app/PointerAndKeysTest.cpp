@@ -50,7 +50,9 @@ TEST_F(PointerAndKeys, TheNoticesOtherButtonOpensThePolicyInTheBrowser) {
     ASSERT_TRUE(game.waitUntil(
         [](const ShownState& s) { return !shows(s, "Canvas/PrivacyPolicyPanel/ReadPolicyButton"); },
         "the notice goes"));
-    game.pause(0.5);
+    for (int i = 0; i < 200 && game.openedLinks().empty(); ++i) {
+        game.pause(0.05);  // the browser stand-in runs as a process of its own
+    }
     EXPECT_NE(game.openedLinks().find("http"), std::string::npos) << game.openedLinks();
 }
 
