@@ -14,7 +14,7 @@ WIDTH = 110
 # Every named effect and track the game asks for; a clip's name is its file under assets/sounds.
 SOUND_CLIPS = ["Music_MainMenu", "typewriter-key", "InappSuccess", "pickup_health", "terminal_hacked",
                "fire in the hole", "hurt", "LevelCOmplete", "iSR-Well_Done", "Failed", "iSR-Enemy_Down",
-               "iSR-Go_Go_Go", "iSR-Good_Luck"]
+               "iSR-Go_Go_Go", "iSR-Good_Luck", "headshot"]
 SWITCH_ON = "switch_on.png"
 SWITCH_OFF = "switch_off.png"
 
