@@ -468,8 +468,8 @@ def with_vitals(player_obj):
          "newHealthBarFillImage": "Canvas/GamePlay/Vitals/HealthBar",
          "HealthText": "Canvas/GamePlay/Vitals/HealthNumber",
          "HealthText2": "Canvas/GamePlay/Vitals/HealthNumberShadow",
-         "HungerText": "Canvas/GamePlay/Vitals/Hunger", "HungerText2": "Canvas/GamePlay/Vitals/HungerShadow",
-         "ThirstText": "Canvas/GamePlay/Vitals/Thirst", "ThirstText2": "Canvas/GamePlay/Vitals/ThirstShadow",
+         "HungerText": "Canvas/GamePlay/Vitals/Hunger/Value", "HungerText2": "Canvas/GamePlay/Vitals/Hunger/Shadow",
+         "ThirstText": "Canvas/GamePlay/Vitals/Thirst/Value", "ThirstText2": "Canvas/GamePlay/Vitals/Thirst/Shadow",
          "healthUiObj": "Canvas/GamePlay/Vitals", "hungerUiObj": "Canvas/GamePlay/Vitals/Hunger",
          "thirstUiObj": "Canvas/GamePlay/Vitals/Thirst",
          "painFadeComponent": "Canvas/PainFade",
@@ -477,6 +477,12 @@ def with_vitals(player_obj):
          "weaponObj": "CameraRig/MainCamera/Weapons"},
     ]
     return player_obj
+
+
+def shows(kind, text_obj):
+    """A text that shows one of the player's numbers."""
+    text_obj["components"].append({"type": kind})
+    return text_obj
 
 
 def vitals_hud(canvas):
@@ -487,17 +493,18 @@ def vitals_hud(canvas):
         {"name": "HealthBar", "components": [layout((0, 1), (260, 22), (0, -4)),
                                              {"type": "Image", "fillAmount": 1.0, "picture": "ui_button.png",
                                               "color": [0.85, 0.2, 0.18, 1], "border": 8}]},
-        text("HealthNumberShadow", 30, layout((0, 1), (120, 44), (2, -32)), align=0, bold=True, color=shadow),
-        text("HealthNumber", 30, layout((0, 1), (120, 44), (0, -34)), align=0, bold=True),
-        text("HungerShadow", 20, layout((0, 1), (200, 30), (2, -80)), align=0, color=shadow),
-        text("Hunger", 20, layout((0, 1), (200, 30), (0, -82)), align=0),
-        text("ThirstShadow", 20, layout((0, 1), (200, 30), (2, -104)), align=0, color=shadow),
-        text("Thirst", 20, layout((0, 1), (200, 30), (0, -106)), align=0),
+        shows("HealthText", text("HealthNumberShadow", 30, layout((0, 1), (120, 44), (2, -32)), align=0, bold=True,
+                                 color=shadow)),
+        shows("HealthText", text("HealthNumber", 30, layout((0, 1), (120, 44), (0, -34)), align=0, bold=True)),
+        text("HealthLabel", 20, layout((0, 1), (120, 44), (72, -34)), align=0, words="Health"),
     ]}
-    for child in vitals["children"][1:]:
-        kind = "HealthText" if "Health" in child["name"] else (
-            "HungerText" if "Hunger" in child["name"] else "ThirstText")
-        child["components"].append({"type": kind})
+    # Each need's number and its shadow in one object, so hiding the need hides both.
+    for i, (need, kind) in enumerate([("Hunger", "HungerText"), ("Thirst", "ThirstText")]):
+        vitals["children"].append({"name": need, "components": [layout((0, 1), (200, 30), (0, -82 - 24 * i))],
+                                   "children": [
+            shows(kind, text("Shadow", 20, layout((0, 0), (200, 30), (2, 2)), align=0, color=shadow)),
+            shows(kind, text("Value", 20, layout((0, 0), (200, 30)), align=0)),
+        ]})
     gameplay = next(c for c in canvas["children"] if c["name"] == "GamePlay")
     gameplay["children"] += [
         vitals,
@@ -651,19 +658,25 @@ def hud():
     top_right = (1, 0)
     gameplay = panel("GamePlay", [
         text("Clock", 30, layout((0.5, 0), (200, 52), (0, 16)), bold=True),
-        text("Remaining", 26, layout(top_right, (300, 40), (-112, 28)), align=2),
+        text("RemainingLabel", 20, layout(top_right, (160, 40), (-112, 4)), align=2, words="Enemies left"),
+        text("Remaining", 26, layout(top_right, (300, 40), (-112, 34)), align=2),
         text("Objective", 22, layout((0, 0), (560, 36), (24, 232)), align=0, color=(1, 0.92, 0.7, 1)),
         {"name": "CompanionPortrait", "components": [layout((0, 1), (96, 96), (24, -24)), {"type": "Image"}]},
+        text("CompanionLabel", 20, layout((0, 1), (220, 30), (132, -52)), align=0, words="Squad mate"),
         {"name": "CompanionHealth", "components": [
             layout((0, 1), (220, 20), (132, -28)),
             {"type": "Image", "fillAmount": 1.0, "picture": "ui_button.png", "color": [0.3, 0.85, 0.35, 1], "border": 8}],
          "children": [{"name": "Frame", "components": [stretch(), picture("ui_frame.png", (1, 1, 1, 0.8), 8)]}]},
         panel("ScorePanel", [
-            text("MyKills", 30, layout((0, 0), (0, 0), anchor_max=(0.5, 1), pivot=(0.5, 0.5)), bold=True,
+            text("MyKillsLabel", 20, layout((0, 0.5), (150, 44)), align=0, words="Your side",
                  color=(0.45, 0.65, 1, 1)),
-            text("TheirKills", 30, layout((0.5, 0), (0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5)), bold=True,
+            text("MyKills", 30, layout((0, 0.5), (80, 44), (150, 0)), bold=True, words=" 0",
+                 color=(0.45, 0.65, 1, 1)),
+            text("TheirKills", 30, layout((1, 0.5), (80, 44), (-150, 0)), bold=True, words=" 0",
                  color=(1, 0.45, 0.4, 1)),
-        ], place=layout((0.5, 0), (300, 44), (0, 72))),
+            text("TheirKillsLabel", 20, layout((1, 0.5), (150, 44)), align=2, words="Enemy side",
+                 color=(1, 0.45, 0.4, 1)),
+        ], place=layout((0.5, 0), (460, 44), (0, 72))),
         panel("KillsPanel", [], place=layout(top_right, (300, 120), (-24, 80))),
         panel("TimerIcon", [], place=layout((0.5, 0), (40, 40), (-130, 22))),
         panel("TalentsBar", [text(t, 20, row(i, 5), align=2) for i, t in
@@ -730,8 +743,14 @@ def hud():
             ])]),
             dialog("VersusPanel", versus, [
                 text("Result", 40, in_card(versus, 30, (560, 64)), bold=True),
-                text("PlayerScore", 32, in_card(versus, 120, (560, 48)), color=(0.45, 0.65, 1, 1)),
-                text("OpponentScore", 32, in_card(versus, 176, (560, 48)), color=(1, 0.45, 0.4, 1)),
+                text("PlayerScoreLabel", 28, in_card(versus, 120, (480, 48)), align=0, words="Your side's kills",
+                     color=(0.45, 0.65, 1, 1)),
+                text("PlayerScore", 32, in_card(versus, 120, (480, 48)), align=2, bold=True,
+                     color=(0.45, 0.65, 1, 1)),
+                text("OpponentScoreLabel", 28, in_card(versus, 176, (480, 48)), align=0, words="Enemy side's kills",
+                     color=(1, 0.45, 0.4, 1)),
+                text("OpponentScore", 32, in_card(versus, 176, (480, 48)), align=2, bold=True,
+                     color=(1, 0.45, 0.4, 1)),
                 button("ContinueButton", "NextButtonClicked", words="CONTINUE",
                        place=in_card(versus, versus[1] - 100, (420, 64))),
             ]),
@@ -992,7 +1011,8 @@ def weapon_hud(canvas):
         *buttons,
         text("GrenadesLabel", 22, layout((0, 0.5), (140, 36), (24, 76)), align=0, words="Grenades"),
         text("Grenades", 24, layout((0, 0.5), (100, 36), (164, 76)), align=0, bold=True, words="0"),
-        text("Medkits", 20, layout((0, 1), (80, 30), (340, -30)), align=0),
+        text("MedkitsLabel", 22, layout((0, 0.5), (140, 36), (24, 112)), align=0, words="Medkits"),
+        text("Medkits", 24, layout((0, 0.5), (100, 36), (164, 112)), align=0, bold=True, words="0"),
     ]}
     hud_obj["children"][0]["components"].append({"type": "AmmoText"})
     gauge = {"name": "FlagGauge", "active": False, "components": [
