@@ -169,8 +169,97 @@ def versus_map_names(scene):
         next(c for c in label["components"] if c["type"] == "Text")["text"] = name
 
 
+# What the loading panels tell a player: only what this game has. Controls are named as the screen labels them.
+LOADING_TIPS = [
+    "Tip: aim with the right mouse button or AIM, and fire with the left or FIRE.",
+    "Tip: a headshot kill pays 50 coins on top of the kill.",
+    "Tip: each won level opens the next; enough of them open a new environment.",
+    "Tip: coin packs on the map pay 50 coins each.",
+    "Tip: Escape or P pauses; SOUND, MUSIC and AIM ASSIST are set there.",
+]
+
+
+def loading_tips(scene):
+    def walk(node):
+        if isinstance(node, dict):
+            for component in node.get("components", []):
+                if component.get("type") == "Loading":
+                    component["AllTips"] = LOADING_TIPS
+            for value in node.values():
+                walk(value)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value)
+    walk(scene["objects"])
+
+
+# The scene each environment's entry loads, in the missions and in the versus list.
+MISSION_SCENES = [2, 4, 3, 5]
+VERSUS_SCENES = [2, 3, 4, 5]
+LOCK = "icon_lock.png"
+
+
+def lock(place, caption_place, icon_place, words="", shade=(0.08, 0.09, 0.11, 0.6)):
+    """A lock over an entry: a shade, the lock picture and what opens it. It takes no presses: a locked
+    entry still answers with its own locked levels."""
+    return {"name": "Lock", "components": [place, picture("ui_button.png", shade, 16)], "children": [
+        {"name": "Icon", "components": [icon_place, picture(LOCK, (1, 1, 1, 0.95))]},
+        text("Caption", 18, caption_place, bold=True, words=words, color=(1, 0.92, 0.7, 1)),
+    ]}
+
+
+def environment_lock():
+    return lock(stretch(), layout((0.5, 0.5), (240, 30), (0, 8)), layout((0.5, 0.5), (40, 40), (0, -30)))
+
+
+def under_frame(children, lock_obj):
+    """The entry's children with its lock in place of any old one, drawn under the chosen entry's frame."""
+    kept = [c for c in children if c["name"] not in ("Lock", "Selected")]
+    return kept + [lock_obj] + [c for c in children if c["name"] == "Selected"]
+
+
+def level_selection(scene):
+    """Locked environments and levels show a lock and what opens them; the versus list shows the
+    environments where, and as, the missions list does, each framed when chosen."""
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    panel = child(canvas, "LevelSelectionPanel")
+    selection = next(c for c in panel["components"] if c["type"] == "NewLevelSelection")
+    missions, versus = child(panel, "MissionMaps"), child(panel, "VersusMaps")
+    path = "Canvas/LevelSelectionPanel"
+    for env in range(len(MISSION_SCENES)):
+        tile = child(missions, f"Env{env}")
+        tile["children"] = under_frame(tile["children"], environment_lock())
+    for env, scene_index in enumerate(VERSUS_SCENES):
+        same = child(missions, f"Env{MISSION_SCENES.index(scene_index)}")
+        tile = child(versus, f"Env{env}")
+        tile["components"][0] = json.loads(json.dumps(same["components"][0]))
+        looks = dict(next(c for c in same["components"] if c["type"] == "Image"))
+        looks["picture"] = selection["siteMapSprites"][MISSION_SCENES.index(scene_index)]
+        tile["components"] = [tile["components"][0], looks,
+                              next(c for c in tile["components"] if c["type"] == "Button")]
+        kept = [c for c in tile["children"] if c["name"] == "Name"]
+        tile["children"] = kept + [environment_lock(), json.loads(json.dumps(child(same, "Selected")))]
+    # Listed in the order they are drawn, left to right, so the list reads like the missions one.
+    versus["children"].sort(key=lambda t: t["components"][0]["offset"][0])
+    levels = child(panel, "Levels")
+    for k, level in enumerate(levels["children"]):
+        opener = f"Win level {k}" if k > 0 else ""
+        level["children"] = [c for c in level["children"] if c["name"] != "Lock"] + [
+            lock(stretch(), layout((0.5, 0.5), (124, 30), (0, 30)), layout((0.5, 0.5), (48, 48), (0, -14)), opener,
+                 shade=(0.18, 0.19, 0.22, 1))]
+    video = child(panel, "WatchVideo")
+    next(c for c in child(video, "Label")["components"] if c["type"] == "Text")["text"] = "VIDEO: +1 LEVEL"
+    selection["missionsOnly"] = [f"{path}/Levels", f"{path}/WatchVideo"]
+    selection["versusSelectedImage"] = [f"{path}/VersusMaps/Env{e}/Selected" for e in range(len(VERSUS_SCENES))]
+    selection["environmentLocks"] = [f"{path}/MissionMaps/Env{e}/Lock" for e in range(len(MISSION_SCENES))]
+    selection["versusLocks"] = [f"{path}/VersusMaps/Env{e}/Lock" for e in range(len(VERSUS_SCENES))]
+
+
 if __name__ == "__main__":
     rewrite("splash.json", splash)
     rewrite("mainmenu.json", main_menu)
     rewrite("mainmenu.json", versus_map_names)
     rewrite("mainmenu.json", privacy_notice)
+    rewrite("mainmenu.json", level_selection)
+    rewrite("splash.json", loading_tips)
+    rewrite("mainmenu.json", loading_tips)

@@ -203,6 +203,32 @@ def pause_icon():
     return pixel
 
 
+def lock_icon():
+    """A padlock: a rounded shackle over a square body with a keyhole."""
+    def pixel(x, y):
+        cx = x - 31.5
+        shackle = 6 <= y < 34 and 9 <= math.hypot(cx, max(0.0, 22 - y)) < 15 and (y < 22 or abs(cx) >= 9)
+        body = 28 <= y < 58 and abs(cx) < 20
+        keyhole = (math.hypot(cx, y - 40) < 4 or (abs(cx) < 2 and 40 <= y < 50))
+        if body and not keyhole:
+            return (255, 255, 255, 255)
+        return (255, 255, 255, 255) if shackle and not body else (0, 0, 0, 0)
+    return pixel
+
+
+def hit_marker():
+    """Where a hit came from: a red arc across the top, brightest in its middle, thinning to its ends."""
+    def pixel(x, y):
+        cx, cy = x - 63.5, y - 80.0
+        r = math.hypot(cx, cy)
+        angle = abs(math.atan2(cx, -cy))
+        if angle > 0.6 or not 62 <= r < 76:
+            return (0, 0, 0, 0)
+        fade = 1.0 - angle / 0.6
+        return (235, 40, 30, 255 * min(1.0, 1.6 * fade))
+    return pixel
+
+
 def switch_icon(on):
     """A settings switch: a green round plate with a tick when on, a grey one with a cross when off."""
     plate = (70, 190, 90) if on else (120, 126, 134)
@@ -275,6 +301,8 @@ def main():
     png("menu_background.png", w, h, pixel)
     png("crosshair.png", 32, 32, crosshair())
     png("icon_pause.png", 32, 32, pause_icon())
+    png("icon_lock.png", 64, 64, lock_icon())
+    png("damage_direction.png", 128, 32, hit_marker())
     png("switch_on.png", 64, 64, switch_icon(True))
     png("switch_off.png", 64, 64, switch_icon(False))
     png("soft_dot.png", 64, 64, soft_dot())

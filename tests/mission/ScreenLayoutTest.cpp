@@ -2,12 +2,18 @@
 // drawn over each other, and no text past the card or button it belongs to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "menus/Loading.h"
 #include "mission/GameStat.h"
+#include "platform/render/Picture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -30,6 +36,7 @@ struct DrawnText {
     Rect box;    // the glyphs as drawn
     Rect panel;  // what it must stay inside
     std::size_t order = 0;
+    bool onButton = false;  // a button's own label: a level's number names the level
 };
 
 class Fonts {
@@ -37,7 +44,8 @@ class Fonts {
     Fonts() {
         std::string error;
         regular_ = Font::load(std::filesystem::path(FIRELINE_ASSETS_DIR) / "fonts" / "DejaVuSans.ttf", error);
-        bold_ = Font::load(std::filesystem::path(FIRELINE_ASSETS_DIR) / "fonts" / "DejaVuSans-Bold.ttf", error);
+        bold_ =
+            Font::load(std::filesystem::path(FIRELINE_ASSETS_DIR) / "fonts" / "DejaVuSans-Bold.ttf", error);
     }
     // The box the renderer's glyphs cover, as it lays them out.
     std::optional<Rect> glyphBox(const UiElement& e) {
@@ -65,8 +73,24 @@ class Fonts {
     std::unique_ptr<Font> bold_;
 };
 
+// Whether a picture has no see-through pixel; read once a picture.
+bool solidPicture(const std::string& name) {
+    static std::map<std::string, bool> known;
+    if (const auto it = known.find(name); it != known.end()) {
+        return it->second;
+    }
+    Picture picture;
+    bool solid =
+        Picture::load(std::filesystem::path(FIRELINE_ASSETS_DIR) / "pictures" / name, picture).empty();
+    for (std::size_t i = 3; solid && i < picture.pixels.size(); i += 4) {
+        solid = picture.pixels[i] == 255;
+    }
+    return known[name] = solid;
+}
+
 bool opaque(const UiElement& e) {
-    return e.image != nullptr && e.image->color.a >= 0.95f && e.image->picture.empty();
+    return e.image != nullptr && e.image->color.a >= 0.95f &&
+           (e.image->picture.empty() || solidPicture(e.image->picture));
 }
 
 bool covers(const Rect& outer, const Rect& inner) {
@@ -111,6 +135,15 @@ bool isAncestor(const GameObject& maybe, const GameObject& of) {
     return false;
 }
 
+bool onButton(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if (t->gameObject().getComponent<Button>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A dialog's dimmed backdrop: what lies under it is seen as the game behind, not as part of the dialog.
 bool dimsTheScreen(const UiElement& e, const Vector2& screen) {
     return e.image != nullptr && e.image->picture.empty() && e.image->color.a >= 0.4f &&
@@ -148,7 +181,8 @@ std::vector<DrawnText> drawnTexts(const World& world, const Vector2& screen, Fon
             }
         }
         if (!hidden) {
-            texts.push_back({UiReport::pathOf(*e.object), e.text->text, *box, panelOf(*e.object, shown, screen), i});
+            texts.push_back({UiReport::pathOf(*e.object), e.text->text, *box,
+                             panelOf(*e.object, shown, screen), i, onButton(*e.object)});
         }
     }
     return texts;
@@ -176,12 +210,60 @@ std::string faults(const std::vector<DrawnText>& texts) {
     return out.str();
 }
 
+// A figure: digits with at most signs and separators between them. A clock's "07:03" reads as a time.
+bool isFigure(const std::string& words) {
+    bool digit = false;
+    for (const char c : words) {
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            digit = true;
+        } else if (std::string_view(" /+-%.,").find(c) == std::string_view::npos) {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// Whether `label` names `figure`: words on its row near it, or just above it.
+bool names(const DrawnText& label, const DrawnText& figure, const Vector2& screen) {
+    if (isFigure(label.words)) {
+        return false;
+    }
+    const Rect& l = label.box;
+    const Rect& f = figure.box;
+    const float near = 0.3f * screen.y;
+    const bool sameRow = l.y < f.y + f.height && f.y < l.y + l.height;
+    const float apart = std::max(l.x - (f.x + f.width), f.x - (l.x + l.width));
+    const bool sameCard = label.panel == figure.panel && !(figure.panel == Rect{0, 0, screen.x, screen.y});
+    if (sameRow && (apart <= near || sameCard)) {
+        return true;
+    }
+    const bool overColumn = l.x < f.x + f.width && f.x < l.x + l.width;
+    const float above = f.y - (l.y + l.height);
+    return overColumn && above >= 0.0f && above <= 0.05f * screen.y;
+}
+
+std::string unlabelledFigures(const std::vector<DrawnText>& texts, const Vector2& screen) {
+    std::ostringstream out;
+    for (const DrawnText& figure : texts) {
+        if (figure.onButton || !isFigure(figure.words)) {
+            continue;
+        }
+        const bool named = std::any_of(texts.begin(), texts.end(),
+                                       [&](const DrawnText& label) { return names(label, figure, screen); });
+        if (!named) {
+            out << "  \"" << figure.words << "\" (" << figure.path << ") says nothing of what it counts\n";
+        }
+    }
+    return out.str();
+}
+
 class ScreenLayout : public ::testing::Test {
   protected:
     void check(const std::string& screenName) {
         for (const Vector2& size : kSizes) {
             std::vector<std::string> covered;
-            std::string found = faults(drawnTexts(game->world(), size, fonts_, covered));
+            const std::vector<DrawnText> texts = drawnTexts(game->world(), size, fonts_, covered);
+            std::string found = faults(texts) + unlabelledFigures(texts, size);
             for (const std::string& c : covered) {
                 found += c;
             }
@@ -220,12 +302,24 @@ TEST_F(ScreenLayout, TheMenus) {
     check("the environments and levels");
     press("Canvas/LevelSelectionPanel/NextButton");
     check("the weapons");
+    press("Canvas/ItemSelectionPanel/Play");  // the loading panel, while the mission loads
+    const GameObject& loading = *game->world().find("Canvas/LoadingScreenObj");
+    for (const std::string& tip : loading.getComponent<Loading>()->AllTips) {
+        loading.getComponent<Loading>()->TextforTips->text = tip;
+        check("the loading panel with \"" + tip + "\"");
+    }
 }
 
 TEST_F(ScreenLayout, AMissionsHudAndPanels) {
     ASSERT_FALSE(game->loadSceneNow(2));
     game.runSeconds(4.0);
     check("the mission's HUD");
+    for (const UiElement& e : UiTree::build(game->world(), kSizes[0])) {
+        if (e.text != nullptr) {
+            EXPECT_EQ(e.text->text.find("Hunger"), std::string::npos) << UiReport::pathOf(*e.object);
+            EXPECT_EQ(e.text->text.find("Thirst"), std::string::npos) << UiReport::pathOf(*e.object);
+        }
+    }
     GameStat& stat = *GameStat::instance();
     stat.PauseFun();
     game->frame(kFrame);
@@ -245,6 +339,16 @@ TEST_F(ScreenLayout, AMissionsHudAndPanels) {
     stat.MultiplayerVictory("Victory");
     game->frame(kFrame);
     check("the versus result");
+}
+
+TEST_F(ScreenLayout, AVersusMatchsHud) {
+    game->store().setInt("SelectMode", 1);
+    ASSERT_FALSE(game->loadSceneNow(2));
+    game.runSeconds(5.0);  // past the match's countdown
+    GameStat::addMyPoint();
+    GameStat::addOpponentPoint();
+    game->frame(kFrame);
+    check("the versus HUD");
 }
 
 }  // namespace
