@@ -516,7 +516,21 @@ def vitals_hud(canvas):
     # No screen fade at the mission's start yet: it would hide the first two seconds that screenshots and
     # drawing checks look at.
     canvas["children"].insert(1, pain)
+    canvas["children"].insert(2, damage_indicator())
     return canvas
+
+
+def damage_indicator():
+    """Markers at the screen's edge toward whoever hit the player, over the view and under every panel."""
+    path = "Canvas/DamageIndicator"
+    markers = [{"name": f"Marker{i}", "active": False,
+                "components": [layout(size=(160, 160)), picture("damage_direction_0.png")]} for i in range(4)]
+    return {"name": "DamageIndicator", "components": [
+        stretch(),
+        {"type": "DamageIndicator", "view": "CameraRig/MainCamera",
+         "markers": [f"{path}/{m['name']}" for m in markers],
+         "pictures": [f"damage_direction_{i}.png" for i in range(8)]},
+    ], "children": markers}
 
 
 RESULT_TEXTS = ["TotalCash", "HeadShot", "Timeremain", "totalEnemykilled", "NoofCollectcoinpack", "Coincollected",

@@ -216,16 +216,16 @@ def lock_icon():
     return pixel
 
 
-def hit_marker():
-    """Where a hit came from: a red arc across the top, brightest in its middle, thinning to its ends."""
+def damage_direction(bearing):
+    """Where a hit came from: a red arc on the side of the picture facing `bearing` (degrees clockwise from
+    up), brightest in its middle and thinning to its ends."""
     def pixel(x, y):
-        cx, cy = x - 63.5, y - 80.0
+        cx, cy = x - 31.5, y - 31.5
         r = math.hypot(cx, cy)
-        angle = abs(math.atan2(cx, -cy))
-        if angle > 0.6 or not 62 <= r < 76:
+        off = (math.degrees(math.atan2(cx, -cy)) - bearing + 180) % 360 - 180
+        if abs(off) > 40 or not 18 <= r < 30:
             return (0, 0, 0, 0)
-        fade = 1.0 - angle / 0.6
-        return (235, 40, 30, 255 * min(1.0, 1.6 * fade))
+        return (235, 40, 30, 255 * min(1.0, 1.6 * (1 - abs(off) / 40)))
     return pixel
 
 
@@ -302,7 +302,8 @@ def main():
     png("crosshair.png", 32, 32, crosshair())
     png("icon_pause.png", 32, 32, pause_icon())
     png("icon_lock.png", 64, 64, lock_icon())
-    png("damage_direction.png", 128, 32, hit_marker())
+    for i in range(8):
+        png(f"damage_direction_{i}.png", 64, 64, damage_direction(45 * i))
     png("switch_on.png", 64, 64, switch_icon(True))
     png("switch_off.png", 64, 64, switch_icon(False))
     png("soft_dot.png", 64, 64, soft_dot())

@@ -1,9 +1,11 @@
 // A soldier's weapon on its own: bursts, spread over seeded runs and where the damage goes.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "npc/SoldierWorld.h"
+#include "platform/ui/Image.h"
 
 namespace fl::test {
 namespace {
@@ -105,6 +107,37 @@ TEST(NPCAttack, AWallTakesTheShotAndTheSquadNeverHurtsThePlayer) {
         yard.run(0.6);
         EXPECT_EQ(squad.attackComponent()->totalShots(), 3);
         EXPECT_TRUE(yard.player().hits.empty());
+    }
+}
+
+// Where the shot came from shows at the screen's edge: an enemy on the player's right is marked there; the
+// squad, which never hurts the player, is never marked.
+TEST(NPCAttack, AHitOnThePlayerMarksItsShooterOnTheHud) {
+    const struct {
+        const char* soldier;
+        Vector3 at;
+        const char* marker;  // nullptr: none shown
+    } cases[] = {
+        {"Enemy", {10, 0, 0}, "right"}, {"Enemy", {0, 0, -10}, "behind"}, {"Squad", {10, 0, 0}, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.soldier) + " at " + std::to_string(c.at.x) + ", " +
+                     std::to_string(c.at.z));
+        SoldierWorld yard({.withDamageIndicator = true});
+        AI& shooter = yard.spawn(c.soldier, c.at, 0, [](AI& b) { b.standWatch = true; });
+        yard.run(0.2);
+        shooter.stopAllRoutines();
+        shooter.ChangeTarget(&yard.playerObject());
+        shooter.stopAllRoutines();
+        shooter.attackComponent()->inaccuracy = 0.0f;
+        shooter.lastVisibleTargetPosition = Vector3::up() * shooter.targetEyeHeight;
+        shooter.attackComponent()->Fire();
+        yard.run(0.3);
+        const GameObject& marker = *yard.world().findIncludingInactive("Hud/Marker");
+        EXPECT_EQ(marker.activeSelf(), c.marker != nullptr);
+        if (c.marker != nullptr) {
+            ASSERT_FALSE(yard.player().hits.empty());
+            EXPECT_EQ(marker.getComponent<Image>()->picture, c.marker);
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DamageIndicator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnStart.h"
 #include "platform/ui/RectLayout.h"
@@ -29,6 +30,7 @@ namespace fl {
 
 void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<Image>();
+    registry.add<DamageIndicator>();
     registry.add<Text>();
     registry.add<Button>();
     registry.add<Slider>();
