@@ -1,11 +1,14 @@
 // A person with a mouse and a keyboard plays through the X server: from the first start through the
 // menus into the first mission, wins it, goes on to the next level, pauses and goes home; loses a mission
-// and retries; every control is clicked where the game draws it, with the mouse as the game holds it.
+// and retries; leaves an endless run's result and a versus match's; every control is clicked where the
+// game draws it, with the mouse as the game holds it.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
+#include "support/DrawingTest.h"
 #include "support/FirelineProcess.h"
 #include "support/WindowedGame.h"
 
@@ -17,9 +20,9 @@ using test::WindowedGame;
 
 class MissionByMouse : public test::WindowedGameTest {
   protected:
-    // The game's assets with the first mission's clock set to `seconds`, so a mission is lost in a test's
-    // time by standing still.
-    std::filesystem::path assetsWithClock(int seconds) {
+    // The game's assets with every component of the first mission's scene passed through `change`, so a
+    // mission is lost in a test's time.
+    std::filesystem::path assetsWhere(const std::function<void(nlohmann::json& component)>& change) {
         const std::filesystem::path source = FIRELINE_ASSETS_DIR;
         const std::filesystem::path assets = assets_.path();
         for (const auto& entry : std::filesystem::directory_iterator(source)) {
@@ -34,19 +37,36 @@ class MissionByMouse : public test::WindowedGameTest {
             }
         }
         nlohmann::json scene = nlohmann::json::parse(test::readFile(source / "scenes" / "gameplay.json"));
-        for (auto& object : scene.at("objects")) {
-            if (!object.contains("components")) {
-                continue;
+        const std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& node) {
+            if (node.is_object() && node.contains("type")) {
+                change(node);
             }
-            for (auto& component : object.at("components")) {
-                if (component.at("type") == "MyNPCWaveManager") {
-                    component["min"] = 0;
-                    component["sec"] = seconds;
+            if (node.is_structured()) {
+                for (auto& item : node) {
+                    walk(item);
                 }
             }
-        }
+        };
+        walk(scene);
         std::ofstream(assets / "scenes" / "gameplay.json") << scene.dump();
         return assets;
+    }
+    // The first mission's clock set to `seconds`: lost by standing still.
+    std::filesystem::path assetsWithClock(int seconds) {
+        return assetsWhere([seconds](nlohmann::json& component) {
+            if (component.at("type") == "MyNPCWaveManager") {
+                component["min"] = 0;
+                component["sec"] = seconds;
+            }
+        });
+    }
+    // Soldiers whose every shot kills: an endless run, which has no clock, ends at the first hit.
+    std::filesystem::path assetsWithDeadlySoldiers() {
+        return assetsWhere([](nlohmann::json& component) {
+            if (component.at("type") == "NPCAttack") {
+                component["damage"] = 1000;
+            }
+        });
     }
 
     static bool heldForLook(const ShownState& s) { return s.cursorLocked && !s.cursorShown; }
@@ -86,6 +106,38 @@ TEST_F(MissionByMouse, FromTheFirstStartToTheNextLevelAndHome) {
         game.waitUntil([](const ShownState& s) { return s.scene == 1 && !s.cursorLocked; }, "the main menu"));
 }
 
+// The mouse moved about over the pause panel is not the look: after RESUME the view is where it was, while
+// the same moves in play turn it.
+TEST_F(MissionByMouse, MovesMadeWhilePausedDoNotTurnTheViewAfterResume) {
+    WindowedGame game(server(), {"--scene", "2"});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 2 && heldForLook(s); },
+                               "the mission holds the mouse for the look"));
+    game.pause(0.5);
+    const Picture before = game.screenshot();
+    ASSERT_TRUE(game.tap("Escape"));
+    ASSERT_TRUE(game.waitForWidget("Canvas/PausePanel/ResumeButton"));
+    game.moveBy(320, 60, 12);
+    game.moveBy(-150, 90, 6);
+    ASSERT_TRUE(game.click("Canvas/PausePanel/ResumeButton"));
+    ASSERT_TRUE(game.waitUntil(
+        [](const ShownState& s) {
+            return heldForLook(s) && s.find("Canvas/PausePanel/ResumeButton") == nullptr;
+        },
+        "play goes on"));
+    game.pause(0.4);
+    const Picture resumed = game.screenshot();
+    game.moveBy(320, 60, 12);
+    game.pause(0.4);
+    const Picture turned = game.screenshot();
+    // The town above the HUD: the view of the world, nothing of the interface.
+    const Rect world{before.width * 0.47f, before.height * 0.17f, before.width * 0.3f, before.height * 0.24f};
+    const double still = test::pictureDifference(before, resumed, world);
+    const double moved = test::pictureDifference(resumed, turned, world);
+    EXPECT_GT(moved, 8.0) << "the same moves in play turn the view";
+    EXPECT_LT(still, moved / 4) << "the view turned by moves made while paused";
+}
+
 TEST_F(MissionByMouse, ALostMissionIsRetriedAndLeftForHome) {
     WindowedGame game(server(), {"--scene", "2", "--assets", assetsWithClock(4).string()});
     ASSERT_TRUE(game.started());
@@ -96,6 +148,46 @@ TEST_F(MissionByMouse, ALostMissionIsRetriedAndLeftForHome) {
         [](const ShownState& s) { return s.find("Canvas/FailPanel/RestartButton") == nullptr; },
         "the mission starts over"));
     ASSERT_TRUE(game.waitForWidget("Canvas/FailPanel/HomeButton", 60));
+    ASSERT_TRUE(game.click("Canvas/FailPanel/HomeButton"));
+    ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 1; }, "the main menu"));
+}
+
+// From the menu into an endless run; its result panel, when the clock has run out, is left by HOME.
+TEST_F(MissionByMouse, AnEndlessRunIsLeftForHomeFromItsResult) {
+    WindowedGame game(server(), {"--scene", "1", "--assets", assetsWithDeadlySoldiers().string()});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.click("Canvas/PrivacyPolicyPanel/CloseButton"));
+    ASSERT_TRUE(game.click("Canvas/MainMenuPanel/StartButton"));
+    ASSERT_TRUE(game.click("Canvas/ModePanel/Endless"));
+    ASSERT_TRUE(game.click("Canvas/ItemSelectionPanel/Play"));
+    ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 2 && heldForLook(s); },
+                               "the endless run holds the mouse"));
+    ASSERT_TRUE(game.waitForWidget("Canvas/EndlessFailPanel/HomeButton", 90));
+    EXPECT_TRUE(freeAndShown(game.state())) << "the result lets go of the mouse";
+    EXPECT_NE(game.state().textContaining("Kills this run"), nullptr);
+    ASSERT_TRUE(game.click("Canvas/EndlessFailPanel/HomeButton"));
+    ASSERT_TRUE(
+        game.waitUntil([](const ShownState& s) { return s.scene == 1 && !s.cursorLocked; }, "the main menu"));
+}
+
+// From the menu into a versus match on the first map; its result, when the clock has run out, goes on by
+// CONTINUE to the lost match's panel, and that one home.
+TEST_F(MissionByMouse, AVersusMatchsResultGoesOnByContinue) {
+    WindowedGame game(server(), {"--scene", "1", "--assets", assetsWithClock(4).string()});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.click("Canvas/PrivacyPolicyPanel/CloseButton"));
+    ASSERT_TRUE(game.click("Canvas/MainMenuPanel/StartButton"));
+    ASSERT_TRUE(game.click("Canvas/ModePanel/Versus"));
+    ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/VersusMaps/Env0"));
+    ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/NextButton"));
+    ASSERT_TRUE(game.click("Canvas/ItemSelectionPanel/Play"));
+    ASSERT_TRUE(game.waitForWidget("Canvas/VersusPanel/ContinueButton", 60));
+    EXPECT_TRUE(freeAndShown(game.state())) << "the result lets go of the mouse";
+    ASSERT_TRUE(game.click("Canvas/VersusPanel/ContinueButton"));
+    ASSERT_TRUE(game.waitForWidget("Canvas/FailPanel/HomeButton"));
+    EXPECT_TRUE(game.waitUntil(
+        [](const ShownState& s) { return s.find("Canvas/VersusPanel/ContinueButton") == nullptr; },
+        "CONTINUE closes the result"));
     ASSERT_TRUE(game.click("Canvas/FailPanel/HomeButton"));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 1; }, "the main menu"));
 }
