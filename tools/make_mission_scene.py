@@ -933,7 +933,8 @@ def manager(env):
         "useTime": True,
     }
     wave.update(results)
-    counter = {"type": "EnemyCounter", "LevelEnemies": KILL_TARGETS, "RemainingText": "Canvas/GamePlay/Remaining"}
+    counter = {"type": "EnemyCounter", "LevelEnemies": KILL_TARGETS, "RemainingText": "Canvas/GamePlay/Remaining",
+               "RemainingLabel": "Canvas/GamePlay/RemainingLabel"}
     return {"name": "MissionManager", "components": [wave, counter]}
 
 

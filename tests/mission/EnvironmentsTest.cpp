@@ -160,6 +160,7 @@ TEST_F(Endless, NoWinAtTheKillTargetKillsCountUpAndADeathShowsTheEndlessPanel) {
     EXPECT_FALSE(GameStat::instance()->isGameComplete());
     EXPECT_EQ(EnemyCounter::instance()->RemainingEnemies, target + 2);
     EXPECT_EQ(textOf("Canvas/GamePlay/Remaining"), std::to_string(target + 2));
+    EXPECT_EQ(textOf("Canvas/GamePlay/RemainingLabel"), "Kills") << "the count says what it counts";
     EXPECT_TRUE(shown("Canvas/EndlessFailPanel"));
     EXPECT_FALSE(shown("Canvas/FailPanel"));
     EXPECT_FALSE(manager.clockRunning());
