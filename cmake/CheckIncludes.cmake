@@ -10,19 +10,23 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckIncludes: pass -DSOURCE_DIR=<repository>/src")
 endif()
 
-set(FEATURES menus mission player weapons npc shop ads analytics crosspromo)
-set(LAYERS platform core app bot ${FEATURES})
+# Every folder of src/ other than these four is a feature folder, so a subsystem's new folder is held to
+# the same rules the moment it exists.
+set(FIXED_LAYERS platform core app bot)
+file(GLOB TOP_ENTRIES RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+set(FEATURES "")
+foreach(entry IN LISTS TOP_ENTRIES)
+  if(IS_DIRECTORY "${SOURCE_DIR}/${entry}" AND NOT entry IN_LIST FIXED_LAYERS)
+    list(APPEND FEATURES "${entry}")
+  endif()
+endforeach()
+set(LAYERS ${FIXED_LAYERS} ${FEATURES})
 
-# The single instances every feature may reach, and the player reached through the main camera.
+# The single instances every feature may still reach.
 set(SHARED_HEADERS
-  mission/GameStat.h
-  mission/MyNPCWaveManager.h
-  mission/EnemyCounter.h
   menus/MainMenuController.h
-  player/CameraControl.h
+  mission/GameStat.h
   player/FPSPlayer.h
-  player/FPSRigidBodyWalker.h
-  player/InputControl.h
   weapons/PlayerWeapons.h
   weapons/WeaponBehavior.h)
 

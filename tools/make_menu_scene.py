@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the sound manager into the splash scene and the settings panel into the main menu scene.
+"""Writes the sound manager and the framework (ads manager, house adverts, message box) into the splash
+scene and the settings panel into the main menu scene.
 
 The rest of those scenes is kept as it is: this script owns only the objects it writes (found by name) and
 rewrites both files in their usual layout."""
@@ -88,6 +89,88 @@ def settings_panel():
     }
 
 
+ADVERT_CARD = (960, 560)
+GREEN = (0.3, 0.7, 0.35, 1)
+
+
+def framework():
+    """The scene-surviving framework: the server choice, the ads manager and the house network that serves
+    its ADMOB and UNITY places (quick and always filled; the second a little slower)."""
+    return {"name": "Framework", "components": [
+        {"type": "OrvAllPluginsDonotDestroy", "_domianNameURL": 1},
+        {"type": "OrvAdsManager", "admobNetwork": "Framework/HouseNetwork", "unityNetwork": "Framework/SecondHouseNetwork"},
+    ], "children": [
+        {"name": "HouseNetwork", "components": [
+            {"type": "HouseAdNetwork", "screen": "HouseAdverts", "fillRate": 1.0, "loadDelaySeconds": 0.5}]},
+        {"name": "SecondHouseNetwork", "components": [
+            {"type": "HouseAdNetwork", "screen": "HouseAdverts", "fillRate": 1.0, "loadDelaySeconds": 1.0}]},
+    ]}
+
+
+def house_adverts():
+    """The house network's full-screen advert (drawn over everything) and its banner strip."""
+    size = ADVERT_CARD
+    root = "HouseAdverts/FullScreen"
+    screen = {
+        "type": "HouseAdvertScreen",
+        "_fullScreen": root,
+        "_headline": f"{root}/Headline",
+        "_countdown": f"{root}/Countdown",
+        "_progress": f"{root}/ProgressBar",
+        "_closeButton": f"{root}/CloseButton",
+        "_closeLabel": f"{root}/CloseButton/Label",
+        "_banner": "HouseAdverts/Banner",
+        "_bannerLayout": "HouseAdverts/Banner",
+        "interstitialHeadline": "FIRELINE: NEW MISSIONS EVERY WEEK",
+        "rewardedHeadline": "WATCH TO THE END FOR YOUR REWARD",
+        "interstitialSeconds": 5,
+        "rewardedSeconds": 15,
+    }
+    children = [
+        {"name": "Card", "components": [layout(size=size), picture("ui_panel.png", (0.2, 0.22, 0.26, 1), 16, catches=True)]},
+        text("Sponsor", 22, in_card(size, 24, (600, 34), x=-150), align=0, color=(1, 0.75, 0.45, 1),
+             words="HOUSE ADVERT"),
+        text("Headline", 36, in_card(size, 70, (880, 56)), bold=True, color=(1, 0.93, 0.8, 1)),
+        {"name": "Creative", "components": [in_card(size, 140, (720, 260)), picture("splash.png")],
+         "children": [text("Slogan", 72, stretch(), bold=True, color=(1, 0.93, 0.8, 1), words="HOLD THE LINE")]},
+        text("Countdown", 26, in_card(size, 420, (600, 40)), color=(1, 0.93, 0.8, 1)),
+        {"name": "ProgressBack", "components": [in_card(size, 470, (720, 14)), picture("", (0, 0, 0, 0.6))]},
+        {"name": "ProgressBar", "components": [in_card(size, 470, (720, 14)), picture("", ORANGE)]},
+        button("CloseButton", "OnCloseClick", target="HouseAdverts", component="HouseAdvertScreen",
+               place=in_card(size, 20, (170, 56), x=size[0] / 2 - 105), words="CLOSE", color=GREY),
+    ]
+    banner = {"name": "Banner", "active": False,
+              "components": [layout((0.5, 1), (600, 64)), picture("ui_button.png", (0.16, 0.2, 0.26, 0.94), 16)],
+              "children": [text("Words", 24, stretch(), bold=True, color=(1, 0.93, 0.8, 1),
+                                words="FIRELINE  -  NEW MISSIONS EVERY WEEK")]}
+    return {
+        "name": "HouseAdverts",
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 50}, screen],
+        "children": [banner, {"name": "FullScreen", "active": False,
+                              "components": [stretch(), picture("", (0.02, 0.03, 0.05, 0.96), catches=True)],
+                              "children": children}],
+    }
+
+
+def message_box():
+    """The framework's message box, over the adverts."""
+    size = (620, 280)
+    root = "MessageBox/Root"
+    children = [
+        {"name": "Card", "components": [layout(size=size), picture("ui_panel.png", (1, 1, 1, 1), 16, catches=True)]},
+        text("Message", 28, in_card(size, 40, (540, 120)), bold=True),
+        button("OkButton", "Hide", target="MessageBox", component="OrvNativeAlert",
+               place=in_card(size, size[1] - 96, (220, 64)), words="OK", color=ORANGE),
+    ]
+    return {
+        "name": "MessageBox",
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 60},
+                       {"type": "OrvNativeAlert", "_UIRoot": root, "_message": f"{root}/Message"}],
+        "children": [{"name": "Root", "active": False,
+                      "components": [stretch(), picture("", (0, 0, 0, 0.55), catches=True)], "children": children}],
+    }
+
+
 def put(objects, obj, after=None):
     """Replaces the object of the same name, or inserts it after the named one (at the end without)."""
     names = [o["name"] for o in objects]
@@ -127,6 +210,9 @@ def rewrite(file, change):
 
 def splash(scene):
     put(scene["objects"], sound_manager(), after="GameConfiguration")
+    put(scene["objects"], framework(), after="SoundManager")
+    put(scene["objects"], house_adverts(), after="Framework")
+    put(scene["objects"], message_box(), after="HouseAdverts")
 
 
 def main_menu(scene):

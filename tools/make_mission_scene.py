@@ -7,6 +7,8 @@ import json
 import math
 import pathlib
 
+import shop_mission_parts
+
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
 
 PLAYER_LAYER = 11
@@ -360,6 +362,16 @@ BODY_PARTS = [
     ("LegR", {"type": "CapsuleCollider", "radius": 0.09, "height": 0.8}, [0.12, 0.42, 0], 10, 0.75,
      [0.18, 0.8, 0.18], "capsule"),
 ]
+# A fallen part rests where it lies: it resists rolling on the ground, so the loose limbs come to a stop and
+# Bullet puts them to sleep after two seconds below these speeds (metres and radians per second).
+PART_ROLLING_FRICTION = 0.1
+PART_SLEEP = {"sleepVelocity": 0.8, "sleepAngularVelocity": 1.0}
+
+
+def part_collider(collider):
+    return dict(collider, rollingFriction=PART_ROLLING_FRICTION)
+
+
 REWARD_ITEMS = [("CoinsReward", "pickupcoins", (1.0, 0.82, 0.2)), ("AmmoReward", "pickupbullets", (0.35, 0.45, 0.25)),
                 ("HealthReward", "pickuphealthkit", (0.9, 0.9, 0.9))]
 
@@ -377,7 +389,8 @@ def body_part(owner, friend, part):
     if name == "Head":
         damage["headShot"] = "headshot"
     obj = {"name": name, "layer": CHARACTER_LAYER, "tag": "Flesh", "position": centre,
-           "components": [{"type": "Rigidbody", "isKinematic": True, "mass": mass}, dict(collider), damage,
+           "components": [{"type": "Rigidbody", "isKinematic": True, "mass": mass, **PART_SLEEP},
+                          part_collider(collider), damage,
                           part_look(name, size, mesh, friend)]}
     if name == "Head":
         obj["children"] = [{"name": "Helmet", "position": [0, 0.06, 0],
@@ -390,8 +403,8 @@ def dead_body(name, friend):
     parts = []
     for part_name, collider, centre, mass, _, size, mesh in BODY_PARTS:
         parts.append({"name": part_name, "position": centre,
-                      "components": [{"type": "Rigidbody", "mass": mass, "drag": 0.1, "angularDrag": 0.5},
-                                     dict(collider), part_look(part_name, size, mesh, friend)]})
+                      "components": [{"type": "Rigidbody", "mass": mass, "drag": 0.1, "angularDrag": 0.5, **PART_SLEEP},
+                                     part_collider(collider), part_look(part_name, size, mesh, friend)]})
     return {"name": name, "components": [{"type": "RemoveBody", "bodyStayTime": 15}], "children": parts}
 
 
@@ -946,9 +959,9 @@ def hands():
 
 
 def carbine():
-    """The level's pickup weapon: not carried until its pickup is walked over."""
-    return weapon("Carbine", 3, False, haveWeapon=False, cycleSelect=False, fireRate=0.12, damage=14,
-                  bulletsPerClip=20, bulletsLeft=0, bulletsToReload=20, ammo=0, maxAmmo=200, shotSpread=0.008)
+    """The level's pickup weapon, also sold in the shop: not carried until bought or walked over."""
+    return weapon("Carbine", 3, False, haveWeapon=False, fireRate=0.12, damage=14, bulletsPerClip=20, bulletsLeft=20,
+                  bulletsToReload=20, ammo=60, maxAmmo=200, shotSpread=0.008)
 
 
 def grenade():
@@ -974,6 +987,9 @@ def with_inventory(rig, player_obj):
         "type": "PlayerWeapons", "weaponOrder": [f"CameraRig/MainCamera/Weapons/{n}" for n in WEAPON_ORDER],
         "grenadeOrder": ["CameraRig/MainCamera/Weapons/Grenade"], "backupWeapon": 1, "maxWeapons": 10,
         "changesnd": "click"})
+    # The shop's weapons are carried only once bought; its table lists them in weapon-number order from 1.
+    holder["components"].append({"type": "OwnedWeapons", "weaponsData": "WeaponsData.json",
+                                 "playerWeapons": "CameraRig/MainCamera/Weapons"})
     player_obj["components"].append({
         "type": "CustomCharacterController", "fpSPlayer": "Player", "playerWeapons": "CameraRig/MainCamera/Weapons",
         "medicKitText": "Canvas/GamePlay/WeaponHud/Medkits",
@@ -1002,7 +1018,8 @@ def weapon_pickup(name, number, at):
 
 
 def objectives(level_obj):
-    level_obj["children"] += [flag_point("FlagPoint", [12, 0, 6]), weapon_pickup("CarbinePickup", 3, [-4, 0.3, 16])]
+    level_obj["children"] += [flag_point("FlagPoint", [12, 0, 6]), weapon_pickup("CarbinePickup", 3, [-4, 0.3, 16]),
+                              shop_mission_parts.gift_zone([-9, 0, 16], renderer)]
     return level_obj
 
 
@@ -1030,11 +1047,13 @@ def weapon_hud(canvas):
         text("Medkits", 24, layout((0, 0.5), (100, 36), (164, 112)), align=0, bold=True, words="0"),
     ]}
     hud_obj["children"][0]["components"].append({"type": "AmmoText"})
+    hud_obj["components"].append(shop_mission_parts.weapon_buttons())
     gauge = {"name": "FlagGauge", "active": False, "components": [
         layout((0.5, 0.5), (300, 24), (0, 80)),
         {"type": "Image", "fillAmount": 0.0, "picture": "ui_button.png", "color": [1, 0, 0, 1], "border": 8,
          "catchesPointer": False}]}
     gameplay["children"] += [hud_obj, gauge]
+    canvas["children"].append(shop_mission_parts.gift_panel(layout, picture, text, button, stretch, ORANGE))
     return canvas
 
 
@@ -1043,6 +1062,7 @@ def with_objective_links(outcome_obj, manager_obj, flags=()):
     stat["flagImage"] = "Canvas/GamePlay/FlagGauge"
     stat["flagFillImageSpeed"] = 0.25
     stat["playerWeapons"] = "CameraRig/MainCamera/Weapons"
+    shop_mission_parts.gift_links(stat)
     counter = next(c for c in manager_obj["components"] if c["type"] == "EnemyCounter")
     counter.update({"pdrPickup_Weapon": "CameraRig/MainCamera/Weapons/Carbine",
                     "gernadeWeaaponBehaviour": "CameraRig/MainCamera/Weapons/Grenade",

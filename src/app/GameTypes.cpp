@@ -1,6 +1,12 @@
 #include "app/GameTypes.h"
 
+#include "ads/HouseAdNetwork.h"
+#include "ads/HouseAdvertScreen.h"
+#include "ads/OrvAdsManager.h"
+
 #include "core/GameConfiguration.h"
+#include "core/OrvAllPluginsDonotDestroy.h"
+#include "core/OrvNativeAlert.h"
 #include "core/OrvSoundManager.h"
 #include "core/PlayAudioAtPos.h"
 #include "menus/GamePlayPanel.h"
@@ -52,6 +58,12 @@
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
 #include "player/ThirstText.h"
+#include "shop/GamePlayWeaponSelection.h"
+#include "shop/ItemSelectionManager.h"
+#include "shop/ModelTurntable.h"
+#include "shop/OwnedWeapons.h"
+#include "shop/TalentsManager.h"
+#include "shop/WeaponBoxGift.h"
 #include "weapons/AmmoText.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
@@ -68,6 +80,16 @@ void registerSoundAndSettingsTypes(ComponentRegistry& registry) {
     registry.add<SettingsPanel>(-60);
     registry.add<PausePanell>();
     registry.add<GamePlayPanel>();
+}
+
+// The framework: its holder first, then the ads manager, whose start downloads the configuration the
+// other framework managers' log lines depend on.
+void registerFrameworkTypes(ComponentRegistry& registry) {
+    registry.add<OrvAllPluginsDonotDestroy>(-95);
+    registry.add<OrvAdsManager>(-85);
+    registry.add<HouseAdvertScreen>();
+    registry.add<HouseAdNetwork>();
+    registry.add<OrvNativeAlert>();
 }
 
 // Vitals, damage and death of the player and the soldiers.
@@ -119,6 +141,16 @@ void registerPickupTypes(ComponentRegistry& registry) {
     registry.add<AmmoPickup>();
     registry.add<PlayAudioAtPos>();
 }
+
+// The talents, the weapon shop and what of it reaches the mission.
+void registerShopTypes(ComponentRegistry& registry) {
+    registry.add<TalentsManager>();
+    registry.add<ItemSelectionManager>();
+    registry.add<ModelTurntable>();
+    registry.add<GamePlayWeaponSelection>();
+    registry.add<WeaponBoxGift>();
+    registry.add<OwnedWeapons>();
+}
 }  // namespace
 
 // Execution order: lower runs first within a phase; equal priorities run in scene-file order.
@@ -127,6 +159,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     registerMissionPanelTypes(registry);
     registerLevelInterfaceTypes(registry);
     registerPickupTypes(registry);
+    registerShopTypes(registry);
     registry.add<GameConfiguration>(-100);
     registry.add<MainMenuController>(-50);
     registry.add<SplashScreen>();
@@ -146,6 +179,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>(-30);
     registerSoundAndSettingsTypes(registry);
+    registerFrameworkTypes(registry);
 
     // The player's controls, look, camera and body. The snapshot is read first, the look turns, the
     // camera's aim ray runs before the vitals and weapons, and the body follows them.

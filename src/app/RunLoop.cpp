@@ -141,7 +141,7 @@ bool RunLoop::start() {
                          missing.front().c_str());
             return false;
         }
-        engine_.log().info("Replaying " + std::to_string(options_.replay->frames.size()) + " frames");
+        engine_.log().info("Replaying " + std::to_string(options_.replay->frameCount()) + " frames");
     }
     if (recording_) {
         tape_.options = recordedOptionWords(options_);
@@ -180,11 +180,11 @@ RunLoop::Step RunLoop::frame() {
         bot_->frame(engine_, step_);
     }
     if (options_.replay) {
-        feedFrame(engine_.input(), *options_.replay, options_.replay->frames[framesRun_]);
+        feedFrame(engine_.input(), *options_.replay, nextReplayFrame());
     }
     engine_.frame(step_);
-    if (recording_) {
-        tape_.frames.push_back(captureFrame(engine_.input().snapshot(), tape_));
+    if (recording_ && !tapeFull_) {
+        tapeFull_ = !tape_.append(captureFrame(engine_.input().snapshot(), tape_));
     }
     ++framesRun_;
     presses_.frame(engine_, static_cast<double>(framesRun_) * step_);
@@ -220,6 +220,17 @@ RunLoop::Step RunLoop::frame() {
     return Step::Continue;
 }
 
+// The frame budget is the replay's frame count, so the runs never run out before the run does.
+const ReplayFrame& RunLoop::nextReplayFrame() {
+    const std::vector<ReplayRun>& runs = options_.replay->runs;
+    while (replayTaken_ == runs[replayRun_].count) {
+        ++replayRun_;
+        replayTaken_ = 0;
+    }
+    ++replayTaken_;
+    return runs[replayRun_].frame;
+}
+
 bool RunLoop::finish() {
     engine_.log().info("Stopped after " + std::to_string(engine_.time().frameCount()) + " frames in scene " +
                        std::to_string(engine_.activeSceneIndex()));
@@ -228,13 +239,18 @@ bool RunLoop::finish() {
     }
     const StateDigest digest = digestState(engine_);
     engine_.log().info("State digest: " + digest.describe());
+    if (tapeFull_) {
+        std::fprintf(
+            err_, "fireline: the run is not recorded: its controls changed too often to hold in a replay\n");
+        return false;
+    }
     if (recording_) {
         tape_.digest = digest.value;
         if (const auto error = writeReplay(*options_.record, tape_)) {
             std::fprintf(err_, "fireline: %s\n", error->c_str());
             return false;
         }
-        engine_.log().info("Recorded " + std::to_string(tape_.frames.size()) + " frames to " +
+        engine_.log().info("Recorded " + std::to_string(tape_.frameCount()) + " frames to " +
                            options_.record->string());
     }
     if (options_.replay) {

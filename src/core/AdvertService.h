@@ -19,6 +19,8 @@ class AdvertService {
     virtual void ShowRewardedVideo(PlaceholderName placeholderName, RewardedCallback rewardedcallback) = 0;
     virtual void showBanner() = 0;
     virtual void hideBanner() = 0;
+    // Whether the framework's debug log is switched on (the configuration's log switch).
+    virtual bool frameworkLogsOn() const = 0;
 
     // The registered ads manager (ServiceSlot<AdvertService>), else the headless recorder.
     static AdvertService& get();

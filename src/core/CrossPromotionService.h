@@ -14,6 +14,9 @@ class CrossPromotionService {
   public:
     virtual void ShowIcons(ScreeName screen) = 0;
     virtual void HideIcons() = 0;
+    // The maker's own interstitial, which the ads manager can show as one more network.
+    virtual bool isInterstitialLoaded() const = 0;
+    virtual void showInterstitial() = 0;
 
     // The registered cross-promotion controller (ServiceSlot<CrossPromotionService>), else the headless
     // recorder.

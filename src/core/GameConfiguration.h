@@ -45,6 +45,8 @@ class GameConfiguration : public Component {
     static inline const std::string KEY_isMusicON = "isMusicON";
     static inline const std::string InfiniteModeKey = "InfiniteMode";
     static inline const std::string CombatValueKey = "CombatValue";
+    static inline const std::string PriceIndexKey = "PriceIndex";
+    static inline const std::string SelectedGunKey = "Selected_Gun";
     static inline const std::string RatedKey = "rated";
     static inline const std::string OnlyOnceKey = "OnlyOnce";
     // The endless mode's bests: "Once" is 1 after the first endless result.
@@ -128,6 +130,9 @@ class GameConfiguration : public Component {
     static constexpr float kTouchSmoothsMax = 3.0f;
 
     static bool HasKey(std::string_view key);
+    // Whether `name` is, or is shaped like, a key the game keeps its own state under: a table whose entries
+    // are saved under their names (weapons, squad members) must not reuse one.
+    static bool IsGameKey(std::string_view name);
     // An integer switch: absent reads as `val`; a value of another type is logged and reads as 0, so a
     // damaged switch leaves its feature off rather than guessing.
     static int GetSwitchValue(std::string_view key, int val);

@@ -59,8 +59,16 @@ void ServiceRequestLog::ShowIcons(ScreeName screen) {
     record("Cross promotion", "show icons " + std::string(screeNameText(screen)));
 }
 
+void ServiceRequestLog::showInterstitial() {
+    record("Cross promotion", "show interstitial");
+}
+
 void ServiceRequestLog::HideIcons() {
     record("Cross promotion", "hide icons");
+}
+
+void ServiceRequestLog::SetMessageText(std::string_view type, std::string_view message) {
+    record("Popup", std::string(type) + ": " + std::string(message));
 }
 
 }  // namespace fl

@@ -5,6 +5,7 @@
 #include "core/AdvertService.h"
 #include "core/AnalyticsService.h"
 #include "core/CrossPromotionService.h"
+#include "core/PopupService.h"
 #include "core/SoundService.h"
 
 namespace fl {
@@ -15,7 +16,8 @@ namespace fl {
 class ServiceRequestLog final : public SoundService,
                                 public AdvertService,
                                 public AnalyticsService,
-                                public CrossPromotionService {
+                                public CrossPromotionService,
+                                public PopupService {
   public:
     static ServiceRequestLog& instance();
 
@@ -28,11 +30,18 @@ class ServiceRequestLog final : public SoundService,
     void ShowRewardedVideo(PlaceholderName placeholderName, RewardedCallback rewardedcallback) override;
     void showBanner() override;
     void hideBanner() override;
+    // Without an ads manager the framework writes no debug lines.
+    bool frameworkLogsOn() const override { return false; }
 
     void LogEvent(std::string_view text) override;
 
     void ShowIcons(ScreeName screen) override;
     void HideIcons() override;
+    // Nothing is downloaded here, so no interstitial is ever loaded.
+    bool isInterstitialLoaded() const override { return false; }
+    void showInterstitial() override;
+
+    void SetMessageText(std::string_view type, std::string_view message) override;
 
   private:
     ServiceRequestLog() = default;

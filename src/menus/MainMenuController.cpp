@@ -38,11 +38,13 @@ void MainMenuController::describe(TypeBuilder<MainMenuController>& t) {
         .field("LevelSelectionPanel", &MainMenuController::LevelSelectionPanel)
         .field("ItemSelectionPanel", &MainMenuController::ItemSelectionPanel)
         .field("LoadingScreenObj", &MainMenuController::LoadingScreenObj)
+        .field("talentsPanel", &MainMenuController::talentsPanel)
         .field("levelLocks", &MainMenuController::levelLocks)
         .method("OnButtonClickSound", &MainMenuController::OnButtonClickSound)
         .method("HideIcon", &MainMenuController::HideIcon)
         .method("OnStartBtnClick", &MainMenuController::OnStartBtnClick)
         .method("OnSettingsBtnClick", &MainMenuController::OnSettingsBtnClick)
+        .method("OnTalentsBtnClick", &MainMenuController::OnTalentsBtnClick)
         .method("ModeSelection", &MainMenuController::ModeSelection)
         .method("GoToMenu", &MainMenuController::GoToMenu)
         .method("ShowLevelSelection", &MainMenuController::ShowLevelSelection)
@@ -130,6 +132,11 @@ void MainMenuController::OnSettingsBtnClick() {
     HideIcon();
     AdvertService::get().ShowInterstitial(PlaceholderName::SettingsBtn);
     AnalyticsService::get().LogEvent("SettingsBtn");
+}
+
+void MainMenuController::OnTalentsBtnClick() {
+    OnButtonClickSound();
+    setActive(talentsPanel, true);
 }
 
 void MainMenuController::ModeSelection(int index) {

@@ -29,7 +29,7 @@ class MainMenuController : public Component {
 
     std::string privacyLink;
     Handle<GameObject> MainMenuPanel, modeSelectionPanel, LevelSelectionPanel, ItemSelectionPanel,
-        LoadingScreenObj;
+        LoadingScreenObj, talentsPanel;
     // One lock icon per level button of the level panel.
     std::vector<Handle<GameObject>> levelLocks;
 
@@ -44,6 +44,7 @@ class MainMenuController : public Component {
 
     void OnStartBtnClick();
     void OnSettingsBtnClick();
+    void OnTalentsBtnClick();
     void ModeSelection(int index);
     void GoToMenu();
     void ShowLevelSelection(bool val);

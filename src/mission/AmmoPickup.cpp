@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PlayerSlot.h"
 #include "mission/PickupSupport.h"
 #include "platform/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -10,7 +11,6 @@
 #include "platform/services/Log.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "player/CameraControl.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
 
@@ -44,8 +44,8 @@ void AmmoPickup::onStarted() {
 
 // The player walks through the pack instead of pushing it away.
 void AmmoPickup::ignorePlayerBody() const {
-    const CameraControl* control = CameraControl::main();
-    const GameObject* player = control != nullptr ? control->playerObj.get() : nullptr;
+    const PlayerSlot* slot = PlayerSlot::get();
+    const GameObject* player = slot != nullptr ? slot->playerObject() : nullptr;
     if (player == nullptr) {
         return;
     }

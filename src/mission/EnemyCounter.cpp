@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameConfiguration.h"
+#include "core/MissionEvents.h"
 #include "core/SoundService.h"
 #include "mission/CustomCharacterController.h"
 #include "mission/MyNPCWaveManager.h"
@@ -111,6 +112,18 @@ void EnemyCounter::grenadePanel() {
         SoundService::get().PlaySound("fire in the hole");
     }
     throwHeld_ = held;
+}
+
+void EnemyCounter::pickedUpWeapon(int weaponNumber) {
+    isPickUpGun = true;
+    if (weaponNumber != kLevelPickupWeapon) {
+        return;
+    }
+    if (WeaponBehavior* gun = pdrPickup_Weapon.get()) {
+        gun->haveWeapon = gun->cycleSelect = true;
+        gun->bulletsLeft = kLevelPickupRounds;
+    }
+    MissionEvents::get().scopeShown(false);
 }
 
 void EnemyCounter::spentPickupWeapon() {

@@ -45,6 +45,9 @@ class EnemyCounter : public Component {
     bool isPickUpGun = false;
     // The weapon switched to once the level's pickup weapon is spent.
     static constexpr int kFallbackWeapon = 8;
+    // The weapon lying in the level that hands out its pickup weapon, and the rounds that come with it.
+    static constexpr int kLevelPickupWeapon = 3;
+    static constexpr int kLevelPickupRounds = 10;
     // "Yes" in the endless mode, where RemainingEnemies counts kills upwards; read when created.
     const std::string& infiniteMode() const { return infiniteMode_; }
 
@@ -58,6 +61,8 @@ class EnemyCounter : public Component {
     // A flag captured in a mission: logged; a mission is won by its kills, not by its flags.
     void FlagCaptured();
     void CheckPlayerHealth();
+    // The player walked over weapon `weaponNumber`; the level's one gives its pickup weapon.
+    void pickedUpWeapon(int weaponNumber);
     void DisableAllFlags();
 
     // The level's entry of LevelEnemies, with the index kept inside the table; 0 for an empty table.

@@ -10,6 +10,7 @@
 #include "core/GameConfiguration.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
+#include "mission/Mission.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -155,6 +156,7 @@ void GameStat::onCreated() {
         world().destroy(gameObject());
         return;
     }
+    Mission::join(*this);
     mode_ = GameConfiguration::GetGameMode();
     // Read once for the whole run: the mission counter rewrites the key when it starts.
     infiniteMode_ = GameConfiguration::GetInfiniteMode();
@@ -180,7 +182,8 @@ void GameStat::onStarted() {
     failureReported_ = false;
     setTimeScale(1.0f);
     RotateFlag = true;
-    SelectedLevel = GameConfiguration::GetBareLevel();
+    // The level the mission manager plays: the environment's selected level.
+    SelectedLevel = GameConfiguration::GetSelectedLevel(GameConfiguration::GetSelectedEnvironment());
     clearLevelSelectionOnReturn();
     setText(RewardText, std::to_string(levelReward(SelectedLevel)));
     SoundService::get().StopBgMusic();
@@ -188,6 +191,7 @@ void GameStat::onStarted() {
 
 void GameStat::onDestroyed() {
     SingleInstance<GameStat>::release(*this);
+    Mission::leave(*this);
 }
 
 void GameStat::addMyPoint() {
@@ -198,15 +202,15 @@ void GameStat::addMyPoint() {
 }
 
 void GameStat::addOpponentPoint() {
-    ++oponentsPoints_;
+    ++opponentsPoints_;
     if (GameStat* stat = instance()) {
-        setText(stat->oponentKills, " " + std::to_string(oponentsPoints_));
+        setText(stat->oponentKills, " " + std::to_string(opponentsPoints_));
     }
 }
 
 void GameStat::resetPoints() {
     myPoints_ = 0;
-    oponentsPoints_ = 0;
+    opponentsPoints_ = 0;
 }
 
 int GameStat::levelReward(int level) const {
@@ -366,13 +370,13 @@ void GameStat::MultiplayerVictory(std::string statement) {
     setActive(VictoryPanel, true);
     setText(VictoryDefeatText, statement);
     setText(playerScore, std::to_string(myPoints_));
-    setText(oponentScore, std::to_string(oponentsPoints_));
+    setText(oponentScore, std::to_string(opponentsPoints_));
 }
 
 void GameStat::NextButtonClicked() {
     setActive(VictoryPanel, false);
     setTimeScale(1.0f);
-    if (myPoints_ <= oponentsPoints_) {
+    if (myPoints_ <= opponentsPoints_) {
         FailFunCall();
     } else {
         CompleteFun();

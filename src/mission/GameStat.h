@@ -30,7 +30,7 @@ class GameStat : public Component {
     static void addMyPoint();
     static void addOpponentPoint();
     static int myPoints() { return myPoints_; }
-    static int oponentsPoints() { return oponentsPoints_; }
+    static int oponentsPoints() { return opponentsPoints_; }
     static void resetPoints();
 
     // Whether the main menu opens on the level selection when the player comes back from a mission
@@ -157,7 +157,7 @@ class GameStat : public Component {
     void setTimeScale(float scale);
 
     static inline int myPoints_ = 0;
-    static inline int oponentsPoints_ = 0;
+    static inline int opponentsPoints_ = 0;
     static inline int DummyVar_ = 0;
 
     GameMode mode_ = GameMode::Missions;

@@ -9,11 +9,11 @@
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
 #include "core/PlayerLook.h"
-#include "core/ServiceSlot.h"
 #include "core/SoldierOrders.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameStat.h"
+#include "mission/Mission.h"
 #include "mission/NPCSpawnPoint.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
@@ -107,13 +107,13 @@ void MyNPCWaveManager::onCreated() {
         world().destroy(gameObject());
         return;
     }
-    ServiceSlot<NPCDeathReceiver>::provide(*this, *this);
+    Mission::join(*this);
     endless_ = GameConfiguration::GetInfiniteMode() == "Yes";
 }
 
 void MyNPCWaveManager::onDestroyed() {
-    ServiceSlot<NPCDeathReceiver>::withdraw(*this);
     SingleInstance<MyNPCWaveManager>::release(*this);
+    Mission::leave(*this);
 }
 
 const EnvironmentLogic* MyNPCWaveManager::activeEnvironment() const {
@@ -409,6 +409,7 @@ void MyNPCWaveManager::setText(const Handle<Text>& text, const std::string& valu
 }
 
 int MyNPCWaveManager::SetGameCompleteTexts() {
+    const GameStat* stat = GameStat::instance();
     const EnemyCounter* counter = EnemyCounter::instance();
     const int headShots = counter ? counter->HeadSHotCOunter : 0;
     setText(HeadShot, std::to_string(headShots));
@@ -424,7 +425,9 @@ int MyNPCWaveManager::SetGameCompleteTexts() {
 
     secd = static_cast<int>(sec);
     setText(Timeremain, timeLeftText(min, sec));
-    const float timeCoins = min * 60.0f + static_cast<float>(secd);
+    // The seconds left pay only for a win: a loss pays its kills, so dying sooner never pays more.
+    const bool won = stat != nullptr ? stat->isGameComplete() : isFlagCaptured;
+    const float timeCoins = won ? min * 60.0f + static_cast<float>(secd) : 0.0f;
     setText(Cointime, plainNumber(timeCoins));
 
     const int r = kills * kCoinsPerKill + static_cast<int>(timeCoins);

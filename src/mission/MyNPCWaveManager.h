@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/GameMode.h"
-#include "core/NPCDeathReceiver.h"
 #include "mission/EnvironmentLogic.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Image.h"
@@ -20,7 +19,7 @@ class Transform;
 // Runs one environment mission: places the player, sends in enemies a few at a time and replaces the
 // fallen until the level's kill target is reached, spawns the squad (or in the versus mode a whole
 // friendly side), keeps the mission clock and settles the level coins.
-class MyNPCWaveManager : public Component, public NPCDeathReceiver {
+class MyNPCWaveManager : public Component {
   public:
     static constexpr const char* kTypeName = "MyNPCWaveManager";
     static void describe(TypeBuilder<MyNPCWaveManager>& t);
@@ -75,8 +74,9 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
     void update() override;
     void onDestroyed() override;
 
-    void OnAIDie(int factionNo) override;
-    void Check_If_All_Enemies_Dead() override;
+    // A soldier of `factionNo` fell: counted and replaced. The mission's kill event calls both.
+    void OnAIDie(int factionNo);
+    void Check_If_All_Enemies_Dead();
     void PlayerInitialization();
     int SetGameCompleteTexts();
     void GameFailrComplete();

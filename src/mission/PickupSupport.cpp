@@ -3,12 +3,11 @@
 #include <charconv>
 
 #include "core/PlayAudioAtPos.h"
+#include "core/PlayerSlot.h"
 #include "mission/GameStat.h"
 #include "platform/ui/Text.h"
 #include "platform/world/Component.h"
 #include "platform/world/GameObject.h"
-#include "player/CameraControl.h"
-#include "player/FPSPlayer.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
 
@@ -24,20 +23,19 @@ constexpr float kMaxDistance = 500.0f;
 
 }  // namespace
 
-FPSPlayer* pickupPlayer() {
-    const CameraControl* control = CameraControl::main();
-    const GameObject* player = control != nullptr ? control->playerObj.get() : nullptr;
-    return player != nullptr ? player->getComponent<FPSPlayer>() : nullptr;
+GameObject* pickupPlayer() {
+    const PlayerSlot* slot = PlayerSlot::get();
+    return slot != nullptr ? slot->playerObject() : nullptr;
 }
 
 PlayerWeapons* pickupInventory() {
-    const CameraControl* control = CameraControl::main();
-    if (control == nullptr) {
+    const PlayerSlot* slot = PlayerSlot::get();
+    if (slot == nullptr) {
         return nullptr;
     }
-    const GameObject* holder = control->weaponObj.get();
+    const GameObject* holder = slot->weaponHolder();
     if (holder == nullptr) {
-        holder = &control->gameObject();
+        holder = slot->cameraObject();
     }
     return holder->getComponentInChildren<PlayerWeapons>(true);
 }

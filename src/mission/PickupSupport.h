@@ -5,7 +5,7 @@
 namespace fl {
 
 class Component;
-class FPSPlayer;
+class GameObject;
 class PlayerWeapons;
 class WeaponBehavior;
 
@@ -16,7 +16,7 @@ class WeaponBehavior;
 inline constexpr float kPickupLifetime = 6.0f;
 
 // The player the main camera follows, or none.
-FPSPlayer* pickupPlayer();
+GameObject* pickupPlayer();
 // The weapon inventory under the main camera's weapon object (or under the camera itself), or none.
 PlayerWeapons* pickupInventory();
 // Writes `line` into the collected text and shows it, when the outcome controller has one.

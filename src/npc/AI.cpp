@@ -6,7 +6,7 @@
 
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
-#include "mission/GameStat.h"
+#include "core/MissionEvents.h"
 #include "npc/CharacterDamage.h"
 #include "npc/NPCAttack.h"
 #include "npc/NPCRegistry.h"
@@ -949,9 +949,7 @@ Vector3 AI::eyePosition() const {
 }
 
 bool AI::missionOver() const {
-    const GameStat* stat = GameStat::instance();
-    // A mission failed by the player's death counts as lost too, though only the versus mode marks it so.
-    return stat != nullptr && (stat->missionOver() || !stat->FailDueTo.empty());
+    return MissionEvents::get().missionFailed();
 }
 
 double AI::now() const {

@@ -7,9 +7,8 @@
 
 #include "core/GameConfiguration.h"
 #include "core/GameMode.h"
+#include "core/MissionEvents.h"
 #include "core/WeaponControl.h"
-#include "mission/GameStat.h"
-#include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -181,8 +180,8 @@ void FPSPlayer::onCreated() {
 
 void FPSPlayer::onStarted() {
     // The mission's outcome controller decides the mode's health before the talent adds to it.
-    if (const GameStat* stat = GameStat::instance()) {
-        hitPoints = maximumHitPoints = static_cast<float>(GameStat::playerHealthFor(stat->mode()));
+    if (const auto health = MissionEvents::get().playerStartHealth()) {
+        hitPoints = maximumHitPoints = *health;
     }
     applyHealthTalent();
     FailFlag = true;
@@ -526,11 +525,7 @@ void FPSPlayer::checkDeath() {
     crosshairEnabled = false;
     FailFlag = false;
     if (GameConfiguration::GetGameMode() == GameMode::Missions) {
-        // A won (or already lost) mission stays as it ended.
-        GameStat* stat = GameStat::instance();
-        if (stat != nullptr && !stat->missionOver()) {
-            stat->FailFun("health");
-        }
+        MissionEvents::get().playerKilled();
     } else if (!died_) {
         // At exactly 1 hit point the check fires without damage having reached Die: respawn anyway.
         Die();
@@ -539,9 +534,7 @@ void FPSPlayer::checkDeath() {
 
 void FPSPlayer::Die() {
     died_ = true;
-    const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
-    if (manager != nullptr && (manager->min > 0.0f || manager->sec > 0.0f) &&
-        GameConfiguration::GetGameMode() == GameMode::Versus) {
+    if (GameConfiguration::GetGameMode() == GameMode::Versus && MissionEvents::get().clockLeft()) {
         invoke("LoadingScreenActive", kRespawnDelay);
         return;
     }
@@ -557,10 +550,8 @@ void FPSPlayer::stopBody() {
 }
 
 void FPSPlayer::LoadingScreenActive() {
-    GameStat* stat = GameStat::instance();
-    if (stat != nullptr) {
-        setActive(stat->rebornScreen, true);
-    }
+    MissionEvents& mission = MissionEvents::get();
+    mission.respawnShown(true);
     selectedWeapon = GameConfiguration::GetIntegerKeyValue(kSelectedGunKey, 0);
     if (GameObject* weapons = weaponObj.get()) {
         weapons->sendMessage("SelectWeapon", selectedWeapon);
@@ -573,12 +564,7 @@ void FPSPlayer::LoadingScreenActive() {
     if (Image* bar = newHealthBarFillImage.get()) {
         bar->setFillAmount(1.0f);
     }
-    if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        manager->PlayerInitialization();
-    }
-    if (stat != nullptr) {
-        GameStat::addOpponentPoint();
-    }
+    mission.playerRespawned();
     body.inputX = 1.0f;
     body.inputY = 1.0f;
     body.cancelSprint = false;
@@ -586,10 +572,7 @@ void FPSPlayer::LoadingScreenActive() {
 }
 
 void FPSPlayer::LoadingScreenDeactive() {
-    if (GameStat* stat = GameStat::instance()) {
-        setActive(stat->rebornScreen, false);
-        setActive(stat->zoomImage, false);
-    }
+    MissionEvents::get().respawnShown(false);
     died_ = false;
     crosshairEnabled = true;
     FailFlag = true;
@@ -620,9 +603,7 @@ bool FPSPlayer::scopedWeapon() const {
 // Every way the zoom ends takes the scope picture down with it.
 void FPSPlayer::endZoom() {
     if (zoomed) {
-        if (GameStat* stat = GameStat::instance()) {
-            setActive(stat->zoomImage, false);
-        }
+        MissionEvents::get().scopeShown(false);
     }
     zoomed = false;
 }
@@ -643,8 +624,8 @@ void FPSPlayer::updateZoom() {
                 endZoom();
             } else {
                 zoomed = true;
-                if (GameStat* stat = GameStat::instance(); stat != nullptr && scopedWeapon()) {
-                    setActive(stat->zoomImage, true);
+                if (scopedWeapon()) {
+                    MissionEvents::get().scopeShown(true);
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameConfiguration.h"
+#include "core/PlayerFrame.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
@@ -356,25 +357,24 @@ void PlayerWeapons::DropWeapon(int weapon) {
 
 // ---- The frame ------------------------------------------------------------------------------------
 
+// The player's controls of this frame; a player without them reads all released.
 void PlayerWeapons::readControls() {
-    const InputSnapshot& in = engine().input().snapshot();
+    const PlayerControls in = readPlayerFrame(playerObj_.get(), nullptr).controls;
     Controls c;
-    c.toggleCameraHold = in.held("Toggle Camera");
-    c.selectGrenPress = in.pressed("Select Next Grenade");
-    c.grenadeHold = in.held("Throw Grenade");
-    c.dropPress = in.pressed("Drop Weapon");
-    c.mouseWheel = in.axis("Mouse Scroll Wheel");
-    c.selectPrevPress = in.pressed("Select Previous Weapon");
-    c.selectNextPress = in.pressed("Select Next Weapon");
-    c.holsterPress = in.pressed("Holster Weapon");
+    c.toggleCameraHold = in.held(Control::ToggleCamera);
+    c.selectGrenPress = in.pressed(Control::SelectNextGrenade);
+    c.grenadeHold = in.held(Control::ThrowGrenade);
+    c.dropPress = in.pressed(Control::Drop);
+    c.mouseWheel = in.mouseWheel;
+    c.selectPrevPress = in.pressed(Control::SelectPreviousWeapon);
+    c.selectNextPress = in.pressed(Control::SelectNextWeapon);
+    c.holsterPress = in.pressed(Control::Holster);
     for (int k = 0; k < kDirectKeys; ++k) {
-        c.selectWeapPress[static_cast<std::size_t>(k)] = in.pressed("Select Weapon " + std::to_string(k + 1));
+        c.selectWeapPress[static_cast<std::size_t>(k)] = in.pressed(selectWeaponControl(k));
     }
-    const float dx = in.axis("Xbox Dpad X");
-    const float dy = in.axis("Xbox Dpad Y");
-    c.dpadLeftPress = edge(dx, -1.0f, dpadLeftLatch_);
-    c.dpadRightPress = edge(dx, 1.0f, dpadRightLatch_);
-    c.dpadDownPress = edge(dy, -1.0f, dpadDownLatch_);
+    c.dpadLeftPress = edge(in.dpadX, -1.0f, dpadLeftLatch_);
+    c.dpadRightPress = edge(in.dpadX, 1.0f, dpadRightLatch_);
+    c.dpadDownPress = edge(in.dpadY, -1.0f, dpadDownLatch_);
     controls = c;
 }
 

@@ -7,7 +7,9 @@
 
 #include "core/DamageReceivers.h"
 #include "core/GameConfiguration.h"
-#include "mission/GameStat.h"
+#include "core/MissionEvents.h"
+#include "core/PlayerFrame.h"
+#include "core/PlayerSlot.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -22,10 +24,6 @@
 #include "platform/time/Time.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "player/CameraControl.h"
-#include "player/FPSPlayer.h"
-#include "player/FPSRigidBodyWalker.h"
-#include "player/InputControl.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponOwner.h"
 
@@ -282,7 +280,7 @@ void WeaponBehavior::findLinks() {
     GameObject* player = weaponOwner(*this);
     playerObj_ = Handle<GameObject>(player);
     if (const auto* capsule = player->getComponent<CapsuleCollider>()) {
-        surroundings.capsuleRadius = capsule->radius();
+        capsuleRadius_ = capsule->radius();
     }
 }
 
@@ -345,80 +343,33 @@ void WeaponBehavior::InitializeWeapon() {
 
 // ---- The frame ------------------------------------------------------------------------------------
 
-FPSPlayer* WeaponBehavior::vitals() const {
-    GameObject* p = playerObj_.get();
-    return p != nullptr ? p->getComponent<FPSPlayer>() : nullptr;
-}
-
-FPSRigidBodyWalker* WeaponBehavior::walker() const {
-    GameObject* p = playerObj_.get();
-    return p != nullptr ? p->getComponent<FPSRigidBodyWalker>() : nullptr;
-}
-
-CameraControl* WeaponBehavior::cameraControl() const {
-    GameObject* cam = camera_.get();
-    CameraControl* control = cam != nullptr ? cam->getComponent<CameraControl>() : nullptr;
-    return control != nullptr ? control : CameraControl::main();
-}
-
-// The buttons come from the player's controls; a weapon whose player has none reads them all released.
-void WeaponBehavior::readInput() {
-    GameObject* p = playerObj_.get();
-    const InputControl* in = p != nullptr ? p->getComponent<InputControl>() : nullptr;
-    if (in == nullptr) {
-        input = {};
-        return;
+// The camera that carries this weapon, or the main one when that carries no view of its own.
+const GameObject* WeaponBehavior::viewCamera() const {
+    const GameObject* cam = camera_.get();
+    if (cam != nullptr && cam->getComponent<PlayerFramePart>() != nullptr) {
+        return cam;
     }
-    input.fireHold = in->fireHold;
-    input.firePress = in->firePress;
-    input.reloadPress = in->reloadPress;
-    input.fireModePress = in->fireModePress || in->xboxDpadUpPress;
-    input.meleePress = in->meleePress;
-    input.grenadeHold = in->grenadeHold;
-    input.flashlightPress = in->flashlightPress;
-    input.zoomPress = in->zoomPress;
+    const PlayerSlot* slot = PlayerSlot::get();
+    return slot != nullptr ? slot->cameraObject() : cam;
 }
 
-// This frame's vitals, stance and camera. A part the player lacks keeps the reading of a player
-// standing still in first person.
+// This frame's vitals, stance, camera and buttons, as the player's parts fill them.
 void WeaponBehavior::sensePlayer() {
-    WeaponSurroundings& s = surroundings;
-    if (const FPSPlayer* fps = vitals()) {
-        s.hitPoints = fps->hitPoints;
-        s.zoomed = fps->zoomed;
-        s.canBackstab = fps->canBackstab;
-        s.dzAiming = fps->dzAiming;
-    }
-    if (const FPSRigidBodyWalker* body = walker()) {
-        s.inputX = body->inputX;
-        s.inputY = body->inputY;
-        s.hideWeapon = body->hideWeapon;
-        s.sprintActive = body->sprintActive;
-        s.sprintReload = body->sprintReload;
-        s.cancelSprint = body->cancelSprint;
-        s.moving = body->moving;
-        s.prone = body->prone;
-        s.crouched = body->crouched;
-        s.forwardSprintOnly = body->forwardSprintOnly;
-        s.grounded = body->grounded;
-        s.jumping = body->jumping;
-        s.fallingDistance = body->fallingDistance;
-        s.holdingBreath = body->holdingBreath;
-        // The settings say whether the body lowers the gun; it does only under water or on a ladder.
-        s.lowerGunForSwim = body->lowerGunForSwim && body->holdingBreath;
-        s.lowerGunForClimb = body->lowerGunForClimb && body->climbing;
-        s.holdingObject = body->holdingObject;
-        s.playerHeightMod = body->playerHeightMod;
-    }
-    if (const CameraControl* control = cameraControl()) {
-        s.thirdPersonActive = control->thirdPersonActive;
-        s.rotating = control->rotating;
-        s.zoomDistance = control->zoomDistance;
-    }
+    surroundings = readPlayerFrame(playerObj_.get(), viewCamera());
+    surroundings.capsuleRadius = capsuleRadius_;
     if (const Transform* cam = cameraTransform()) {
         const float up = std::clamp(cam->forward().y, -1.0f, 1.0f);
-        s.lookPitch = std::asin(up) * (180.0f / 3.14159265f);
+        surroundings.lookPitch = std::asin(up) * (180.0f / 3.14159265f);
     }
+    const PlayerControls& c = surroundings.controls;
+    input.fireHold = c.held(Control::Fire);
+    input.firePress = c.pressed(Control::Fire);
+    input.reloadPress = c.pressed(Control::Reload);
+    input.fireModePress = c.pressed(Control::FireMode) || c.pressed(Control::DpadUp);
+    input.meleePress = c.pressed(Control::Melee);
+    input.grenadeHold = c.held(Control::ThrowGrenade);
+    input.flashlightPress = c.pressed(Control::Flashlight);
+    input.zoomPress = c.pressed(Control::Zoom);
 }
 
 // The weapon hides itself when it has nothing left to throw; the body lowers it for the frame.
@@ -427,16 +378,12 @@ void WeaponBehavior::hideEmptyWeapon() {
         return;
     }
     surroundings.hideWeapon = true;
-    if (FPSRigidBodyWalker* body = walker()) {
-        body->hideWeapon = true;
-    }
+    askPlayer(playerObj_.get(), [](PlayerFramePart& part) { part.lowerWeapon(); });
 }
 
 void WeaponBehavior::unzoom() {
     surroundings.zoomed = false;
-    if (FPSPlayer* fps = vitals()) {
-        fps->zoomed = false;
-    }
+    askPlayer(playerObj_.get(), [](PlayerFramePart& part) { part.unzoom(); });
 }
 
 void WeaponBehavior::refreshWeaponRay() {
@@ -455,7 +402,6 @@ void WeaponBehavior::update() {
         return;
     }
     shotThisFrame_ = false;
-    readInput();
     sensePlayer();
     refreshWeaponRay();
     hideEmptyWeapon();
@@ -488,7 +434,7 @@ void WeaponBehavior::update() {
 }
 
 void WeaponBehavior::shootPermission() {
-    const WeaponSurroundings& s = surroundings;
+    const PlayerFrame& s = surroundings;
     if (s.hideWeapon) {
         CancelWeaponPull(false);
         hideAnimState_ = true;
@@ -616,7 +562,7 @@ void WeaponBehavior::burstContinuation() {
 }
 
 void WeaponBehavior::releaseFire() {
-    const WeaponSurroundings& s = surroundings;
+    const PlayerFrame& s = surroundings;
     if (!fireOnRelease || ammo <= 0 || meleeActive || s.rotating || grenadeShown() || s.holdingObject ||
         s.hideWeapon || hideAnimState_) {
         return;
@@ -659,7 +605,7 @@ void WeaponBehavior::releaseFire() {
 }
 
 void WeaponBehavior::offhandMelee() {
-    const WeaponSurroundings& s = surroundings;
+    const PlayerFrame& s = surroundings;
     if (!offhandMeleeAttack || s.holdingObject || s.hideWeapon || s.rotating ||
         (s.lookPitch < -70.0f && !allowDownwardMelee)) {
         return;
@@ -696,7 +642,7 @@ bool WeaponBehavior::CheckForReload() {
 }
 
 void WeaponBehavior::reloadControl() {
-    const WeaponSurroundings& s = surroundings;
+    const PlayerFrame& s = surroundings;
     lastReload = now() < reloadLastStartTime + reloadLastTime;
     if (!doReload || meleeActive) {
         return;
@@ -741,18 +687,14 @@ void WeaponBehavior::cancelReload() {
 }
 
 Routine WeaponBehavior::Reload() {
-    const WeaponSurroundings& s = surroundings;
+    const PlayerFrame& s = surroundings;
     const bool sprintMove = std::abs(s.inputX) > 0.75f || std::abs(s.inputY) > 0.75f;
     if (meleeActive || s.hideWeapon || engine().time().timeSinceSceneLoad() <= kLevelSettleTime ||
         (s.sprintActive && sprintMove && !s.cancelSprint && !s.sprintReload) || ammo < 1) {
         co_return;
     }
     unzoom();
-    if (GameStat* stat = GameStat::instance()) {
-        if (GameObject* scope = stat->zoomImage.get(); scope != nullptr && scope->activeSelf()) {
-            scope->setActive(false);
-        }
-    }
+    MissionEvents::get().scopeShown(false);
     const bool shells = isShellReload();
     if (!shells) {
         playOther(reloadSnd);
@@ -851,15 +793,14 @@ bool WeaponBehavior::fireGatesPass() {
     if (misconfigured_ || unarmed) {
         return false;
     }
-    if (const GameStat* stat = GameStat::instance();
-        stat != nullptr && (stat->isGameComplete() || stat->isGameOver())) {
+    if (!MissionEvents::get().missionRunning()) {
         return false;
     }
     // A weapon that cannot be rate-limited fires at most once a frame, whoever calls.
     if (fireRate <= 0.0f && shotThisFrame_) {
         return false;
     }
-    const WeaponSurroundings& s = surroundings;
+    const PlayerFrame& s = surroundings;
     if (!meleeActive) {
         if ((doReload && bulletsLeft < 1) || (!doReload && ammo < 1) || (semiAuto && semiState)) {
             return false;
@@ -1050,7 +991,7 @@ Vector3 WeaponBehavior::SprayDirection() {
 }
 
 void WeaponBehavior::WeaponKick() {
-    const WeaponSurroundings& s = surroundings;
+    const PlayerFrame& s = surroundings;
     Transform* cam = cameraTransform();
     if (s.thirdPersonActive || cam == nullptr) {
         return;
@@ -1160,7 +1101,7 @@ void WeaponBehavior::resolve(const RaycastHit& hit, const Vector3& directionArg,
 }
 
 void WeaponBehavior::castMelee(const Vector3& camPos, const Vector3& camFwd) {
-    const WeaponSurroundings& s = surroundings;
+    const PlayerFrame& s = surroundings;
     const PhysicsSystem& physics = engine().physics();
     const std::uint32_t mask = maskOf(bulletMask);
     rangeAmt = meleeActive ? offhandMeleeRange : range;

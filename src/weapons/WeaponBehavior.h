@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/MissionEvents.h"
+#include "core/PlayerFrame.h"
 #include "core/WeaponControl.h"
 #include "core/WeaponNoise.h"
 #include "platform/math/Vector3.h"
@@ -17,9 +19,6 @@
 namespace fl {
 
 class AudioSource;
-class CameraControl;
-class FPSPlayer;
-class FPSRigidBodyWalker;
 class PlayerWeapons;
 class Transform;
 
@@ -27,7 +26,7 @@ class Transform;
 // draw-and-release shots, and what one shot does once allowed: spread, recoil, the rays or the melee
 // sweep, and the damage, push and effects of every hit. Its settings come from the scene; every weapon
 // object is created with its scene, so its talent bonuses are in place before the mission starts.
-class WeaponBehavior : public Component, public WeaponControl, public WeaponNoise {
+class WeaponBehavior : public Component, public WeaponControl, public WeaponNoise, public KillCredit {
   public:
     static constexpr const char* kTypeName = "WeaponBehavior";
     static void describe(TypeBuilder<WeaponBehavior>& t);
@@ -199,7 +198,7 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void PlayerAltAutoFireSources(double playTime);
 
     // The player's vitals, stance, camera and buttons as this weapon read them this frame.
-    WeaponSurroundings surroundings;
+    PlayerFrame surroundings;
     WeaponInput input;
 
     // View climb of the shots so far, for the look to take (and reset).
@@ -208,6 +207,9 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void takeRecoil() { recoilX_ = recoilY_ = 0.0f; }
     // Shots accepted since creation (melee swings included).
     int shotsFired() const { return shotsFired_; }
+    // Soldiers this weapon killed, as the mission credited them.
+    int kills() const { return kills_; }
+    void creditKill(const SoldierKill&) override { ++kills_; }
     // What the last shot showed (muzzle flash, tracers, impacts, marks), in the order shown.
     const std::vector<ShotEffect>& lastShotEffects() const { return shotEffects_; }
     // The holder's second sound source (reloads, pulls and the like).
@@ -230,13 +232,10 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void applyTalents();
     void checkSettings();
     void findLinks();
-    void readInput();
     void sensePlayer();
+    const GameObject* viewCamera() const;
     void hideEmptyWeapon();
     void unzoom();
-    FPSPlayer* vitals() const;
-    FPSRigidBodyWalker* walker() const;
-    CameraControl* cameraControl() const;
     void refreshWeaponRay();
     void reloadControl();
     void cancelReload();
@@ -274,9 +273,11 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     Handle<GameObject> weaponObj_;
     Handle<GameObject> playerObj_;
     Handle<PlayerWeapons> inventory_;
+    float capsuleRadius_ = 0.4f;
     float recoilX_ = 0.0f;
     float recoilY_ = 0.0f;
     int shotsFired_ = 0;
+    int kills_ = 0;
     bool misconfigured_ = false;
     bool audioDisabled_ = false;
     double oldTime_ = 0.0;

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 
 #include "support/DrawingTest.h"
@@ -69,6 +70,16 @@ class MissionByMouse : public test::WindowedGameTest {
         });
     }
 
+    // Clicks each control in turn where it is drawn; the failure names the one that could not be clicked.
+    static ::testing::AssertionResult clickThrough(WindowedGame& game,
+                                                   std::initializer_list<const char*> paths) {
+        for (const char* path : paths) {
+            if (::testing::AssertionResult clicked = game.click(path); !clicked) {
+                return clicked;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
     static bool heldForLook(const ShownState& s) { return s.cursorLocked && !s.cursorShown; }
     static bool freeAndShown(const ShownState& s) { return !s.cursorLocked && s.cursorShown; }
 
@@ -78,12 +89,10 @@ class MissionByMouse : public test::WindowedGameTest {
 TEST_F(MissionByMouse, FromTheFirstStartToTheNextLevelAndHome) {
     WindowedGame game(server(), {"--scene", "1", "--autokill", "0.5", "--seconds", "900"});
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.click("Canvas/PrivacyPolicyPanel/CloseButton"));
-    ASSERT_TRUE(game.click("Canvas/MainMenuPanel/StartButton"));
-    ASSERT_TRUE(game.click("Canvas/ModePanel/Missions"));
-    ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/Levels/Level0"));
-    ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/NextButton"));
-    ASSERT_TRUE(game.click("Canvas/ItemSelectionPanel/Play"));
+    ASSERT_TRUE(clickThrough(
+        game, {"Canvas/PrivacyPolicyPanel/CloseButton", "Canvas/MainMenuPanel/StartButton",
+               "Canvas/ModePanel/Missions", "Canvas/LevelSelectionPanel/Levels/Level0",
+               "Canvas/LevelSelectionPanel/NextButton", "Canvas/ItemSelectionPanel/Weapon/SelectButton"}));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 2 && heldForLook(s); },
                                "the first mission holds the mouse for the look"));
     EXPECT_FALSE(game.state().touchControlsShown) << "no touch controls over a desktop's view";
@@ -156,10 +165,9 @@ TEST_F(MissionByMouse, ALostMissionIsRetriedAndLeftForHome) {
 TEST_F(MissionByMouse, AnEndlessRunIsLeftForHomeFromItsResult) {
     WindowedGame game(server(), {"--scene", "1", "--assets", assetsWithDeadlySoldiers().string()});
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.click("Canvas/PrivacyPolicyPanel/CloseButton"));
-    ASSERT_TRUE(game.click("Canvas/MainMenuPanel/StartButton"));
-    ASSERT_TRUE(game.click("Canvas/ModePanel/Endless"));
-    ASSERT_TRUE(game.click("Canvas/ItemSelectionPanel/Play"));
+    ASSERT_TRUE(
+        clickThrough(game, {"Canvas/PrivacyPolicyPanel/CloseButton", "Canvas/MainMenuPanel/StartButton",
+                            "Canvas/ModePanel/Endless", "Canvas/ItemSelectionPanel/Weapon/SelectButton"}));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 2 && heldForLook(s); },
                                "the endless run holds the mouse"));
     ASSERT_TRUE(game.waitForWidget("Canvas/EndlessFailPanel/HomeButton", 90));
@@ -175,12 +183,10 @@ TEST_F(MissionByMouse, AnEndlessRunIsLeftForHomeFromItsResult) {
 TEST_F(MissionByMouse, AVersusMatchsResultGoesOnByContinue) {
     WindowedGame game(server(), {"--scene", "1", "--assets", assetsWithClock(4).string()});
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.click("Canvas/PrivacyPolicyPanel/CloseButton"));
-    ASSERT_TRUE(game.click("Canvas/MainMenuPanel/StartButton"));
-    ASSERT_TRUE(game.click("Canvas/ModePanel/Versus"));
-    ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/VersusMaps/Env0"));
-    ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/NextButton"));
-    ASSERT_TRUE(game.click("Canvas/ItemSelectionPanel/Play"));
+    ASSERT_TRUE(clickThrough(
+        game, {"Canvas/PrivacyPolicyPanel/CloseButton", "Canvas/MainMenuPanel/StartButton",
+               "Canvas/ModePanel/Versus", "Canvas/LevelSelectionPanel/VersusMaps/Env0",
+               "Canvas/LevelSelectionPanel/NextButton", "Canvas/ItemSelectionPanel/Weapon/SelectButton"}));
     ASSERT_TRUE(game.waitForWidget("Canvas/VersusPanel/ContinueButton", 60));
     EXPECT_TRUE(freeAndShown(game.state())) << "the result lets go of the mouse";
     ASSERT_TRUE(game.click("Canvas/VersusPanel/ContinueButton"));

@@ -84,7 +84,7 @@ TEST(Runner, ScriptedPressesDriveTheMenusIntoAMissionAndBackHome) {
                                         "--press",
                                         levels + "NextButton@3",
                                         "--press",
-                                        "Canvas/ItemSelectionPanel/Play@3.5",
+                                        "Canvas/ItemSelectionPanel/Weapon/SelectButton@3.5",
                                         "--press",
                                         "Canvas/CompletePanel/HomeButton@32",
                                         "--press",
@@ -117,6 +117,30 @@ TEST(Runner, ABadSceneFileStopsTheGameWithAnErrorNamingTheFileAndField) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("broken.json"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("NoSuchThing"), std::string::npos) << run.err;
+}
+
+TEST(Runner, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "folder");
+    const struct {
+        std::vector<std::string> output;
+        const char* says;
+    } cases[] = {
+        {{"--log", "/dev/full"}, "cannot write the log file /dev/full"},
+        {{"--record", (dir.path() / "missing" / "run.rep").string()},
+         "the recording cannot be written: there is no folder"},
+        {{"--record", (dir.path() / "folder").string()}, "folder is not a plain file"},
+        {{"--record", "/dev/null"}, "/dev/null is not a plain file"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{
+            "--headless", "--scene", "1", "--frames", "600", "--data-dir", (dir.path() / "d").string()};
+        args.insert(args.end(), c.output.begin(), c.output.end());
+        const ProcessRun run = runFireline(args, dir.path());
+        EXPECT_EQ(run.exitCode, 2) << c.output.back();
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("loaded"), std::string::npos) << "nothing is played: " << run.out;
+    }
 }
 
 TEST(Runner, RefusesAnUnknownOptionWithUsage) {

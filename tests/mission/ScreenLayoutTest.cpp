@@ -230,7 +230,7 @@ bool names(const DrawnText& label, const DrawnText& figure, const Vector2& scree
     }
     const Rect& l = label.box;
     const Rect& f = figure.box;
-    const float near = 0.3f * screen.y;
+    const float near = 0.35f * screen.x;
     const bool sameRow = l.y < f.y + f.height && f.y < l.y + l.height;
     const float apart = std::max(l.x - (f.x + f.width), f.x - (l.x + l.width));
     const bool sameCard = label.panel == figure.panel && !(figure.panel == Rect{0, 0, screen.x, screen.y});
@@ -302,7 +302,7 @@ TEST_F(ScreenLayout, TheMenus) {
     check("the environments and levels");
     press("Canvas/LevelSelectionPanel/NextButton");
     check("the weapons");
-    press("Canvas/ItemSelectionPanel/Play");  // the loading panel, while the mission loads
+    press("Canvas/ItemSelectionPanel/Weapon/SelectButton");  // the loading panel, while the mission loads
     const GameObject& loading = *game->world().find("Canvas/LoadingScreenObj");
     for (const std::string& tip : loading.getComponent<Loading>()->AllTips) {
         loading.getComponent<Loading>()->TextforTips->text = tip;

@@ -79,18 +79,23 @@ TEST(NPCAttack, WithoutSpreadEveryShotHitsAndAloneABrainShotIsOneShot) {
     EXPECT_EQ(range.player().hits.size(), 4u);
 }
 
+// A soldier in the yard, its own routines stopped, fires one aimed burst at the standing player.
+void fireAtPlayer(SoldierWorld& yard, AI& soldier, double seconds) {
+    soldier.stopAllRoutines();
+    soldier.ChangeTarget(&yard.playerObject());
+    soldier.stopAllRoutines();
+    soldier.attackComponent()->inaccuracy = 0.0f;
+    soldier.lastVisibleTargetPosition = Vector3::up() * soldier.targetEyeHeight;
+    soldier.attackComponent()->Fire();
+    yard.run(seconds);
+}
+
 TEST(NPCAttack, AWallTakesTheShotAndTheSquadNeverHurtsThePlayer) {
     {
         SoldierWorld yard({.withWall = true});
         AI& enemy = yard.spawn("Enemy", {0, 0, 20}, 180, [](AI& b) { b.standWatch = true; });
         yard.run(0.2);
-        enemy.stopAllRoutines();
-        enemy.ChangeTarget(&yard.playerObject());
-        enemy.stopAllRoutines();
-        enemy.attackComponent()->inaccuracy = 0.0f;
-        enemy.lastVisibleTargetPosition = Vector3::up() * enemy.targetEyeHeight;
-        enemy.attackComponent()->Fire();
-        yard.run(0.6);
+        fireAtPlayer(yard, enemy, 0.6);
         EXPECT_EQ(enemy.attackComponent()->totalShots(), 3);
         EXPECT_TRUE(yard.player().hits.empty());
     }
@@ -98,13 +103,7 @@ TEST(NPCAttack, AWallTakesTheShotAndTheSquadNeverHurtsThePlayer) {
         SoldierWorld yard;
         AI& squad = yard.spawn("Squad", {0, 0, 10}, 180, [](AI& b) { b.standWatch = true; });
         yard.run(0.2);
-        squad.stopAllRoutines();
-        squad.ChangeTarget(&yard.playerObject());
-        squad.stopAllRoutines();
-        squad.attackComponent()->inaccuracy = 0.0f;
-        squad.lastVisibleTargetPosition = Vector3::up() * squad.targetEyeHeight;
-        squad.attackComponent()->Fire();
-        yard.run(0.6);
+        fireAtPlayer(yard, squad, 0.6);
         EXPECT_EQ(squad.attackComponent()->totalShots(), 3);
         EXPECT_TRUE(yard.player().hits.empty());
     }
@@ -125,13 +124,7 @@ TEST(NPCAttack, AHitOnThePlayerMarksItsShooterOnTheHud) {
         SoldierWorld yard({.withDamageIndicator = true});
         AI& shooter = yard.spawn(c.soldier, c.at, 0, [](AI& b) { b.standWatch = true; });
         yard.run(0.2);
-        shooter.stopAllRoutines();
-        shooter.ChangeTarget(&yard.playerObject());
-        shooter.stopAllRoutines();
-        shooter.attackComponent()->inaccuracy = 0.0f;
-        shooter.lastVisibleTargetPosition = Vector3::up() * shooter.targetEyeHeight;
-        shooter.attackComponent()->Fire();
-        yard.run(0.3);
+        fireAtPlayer(yard, shooter, 0.3);
         const GameObject& marker = *yard.world().findIncludingInactive("Hud/Marker");
         EXPECT_EQ(marker.activeSelf(), c.marker != nullptr);
         if (c.marker != nullptr) {

@@ -34,6 +34,7 @@ class TestEngine {
     Engine* operator->() { return engine_.get(); }
     Engine& engine() { return *engine_; }
     const std::filesystem::path& dataDir() const { return data_.path(); }
+    const std::filesystem::path& assetsDir() const { return assets_.path(); }
 
     // Runs frames of 1/60 s until `seconds` of real time have passed.
     void runSeconds(double seconds, float frameSeconds = 1.0f / 60.0f);

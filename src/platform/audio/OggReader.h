@@ -28,7 +28,9 @@ class OggReader {
     // The file is read whole before decoding.
     static constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 
+    // Only a regular file is read (a FIFO would block).
     static OggReadResult readFile(const std::filesystem::path& file, bool withSamples = false);
+    static OggReadResult read(const std::vector<unsigned char>& bytes, bool withSamples = false);
 };
 
 }  // namespace fl

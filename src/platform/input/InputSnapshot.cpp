@@ -84,6 +84,13 @@ ButtonState InputSnapshot::button(std::string_view name) const {
     return {};
 }
 
+float InputSnapshot::axisAt(std::size_t index) const {
+    if (index < axisOverrides_.size() && axisOverrides_[index]) {
+        return *axisOverrides_[index];
+    }
+    return index < mappedAxes_ && index < axes_.size() ? axes_[index] : 0.0f;
+}
+
 bool InputSnapshot::hasAxis(std::string_view name) const {
     return mappedAxisId(name).has_value() || axisOverride(name) != nullptr;
 }

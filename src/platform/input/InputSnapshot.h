@@ -34,6 +34,16 @@ class InputSnapshot {
     bool hasButton(std::string_view name) const { return buttonId(name).has_value(); }
     bool hasAxis(std::string_view name) const;
 
+    // The same controls by index, for code that reads them every frame: look a name up once, then read
+    // it without the name. None for a name no frame has seen yet; an index beyond the controls reads
+    // released and 0.
+    std::optional<std::size_t> buttonIndex(std::string_view name) const { return buttonNames_.find(name); }
+    std::optional<std::size_t> axisIndex(std::string_view name) const { return axisNames_.find(name); }
+    ButtonState buttonAt(std::size_t index) const {
+        return index < buttons_.size() ? buttons_[index] : ButtonState{};
+    }
+    float axisAt(std::size_t index) const;
+
     // "Back": Escape, the Android back key, or a gamepad's B or Back went down this frame.
     bool backPressed() const { return back_; }
 

@@ -4,29 +4,48 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+
+#include "platform/services/RegularFile.h"
 
 namespace fl {
 
 std::string Picture::load(const std::filesystem::path& file, Picture& out) {
     out = {};
+    std::vector<unsigned char> bytes;
+    if (const auto error = readRegularFile(file, kMaxFileBytes, bytes)) {
+        return "cannot read the picture " + *error;
+    }
+    return decode(bytes, file.string(), out);
+}
+
+std::string Picture::decode(const std::vector<unsigned char>& bytes, const std::string& name, Picture& out) {
+    out = {};
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return "cannot read the picture " + name + ": it is empty";
+    }
+    const int size = static_cast<int>(bytes.size());
     int w = 0;
     int h = 0;
     int channels = 0;
     // The header is read first so an outsized picture is refused before its pixels are decoded.
-    if (stbi_info(file.c_str(), &w, &h, &channels) == 0) {
+    if (stbi_info_from_memory(bytes.data(), size, &w, &h, &channels) == 0) {
         const char* reason = stbi_failure_reason();
-        return "cannot read the picture " + file.string() +
-               (reason != nullptr ? std::string(": ") + reason : "");
+        return "cannot read the picture " + name + (reason != nullptr ? std::string(": ") + reason : "");
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        return "the picture " + file.string() + " is " + std::to_string(w) + "×" + std::to_string(h) +
-               ", larger than " + std::to_string(kMaxSide) + " on a side";
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+        static_cast<long long>(w) * static_cast<long long>(h) > kMaxPixels) {
+        return "the picture " + name + " claims " + std::to_string(w) + "×" + std::to_string(h) +
+               " pixels, more than " + std::to_string(kMaxSide) + " on a side or " +
+               std::to_string(kMaxPixels) + " in all";
     }
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &channels, 4),
-                                                   stbi_image_free);
-    if (!data) {
-        return "cannot decode the picture " + file.string();
+    const int claimedWidth = w;
+    const int claimedHeight = h;
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(
+        stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4), stbi_image_free);
+    if (!data || w != claimedWidth || h != claimedHeight) {
+        return "cannot decode the picture " + name;
     }
     out.width = w;
     out.height = h;

@@ -13,13 +13,16 @@ namespace {
 
 constexpr std::size_t kKeptAtlasTextures = 24;
 
+// A font file that cannot be used gives way to the built-in face, so every text is still drawn.
 std::unique_ptr<Font> loadFont(const std::filesystem::path& file, Log& log) {
     std::string error;
-    auto font = Font::load(file, error);
-    if (!font) {
-        log.warning("Render: " + error + "; texts in it are not drawn");
+    if (auto font = Font::load(file, error)) {
+        return font;
     }
-    return font;
+    auto builtIn = Font::builtIn();
+    log.warning("Render: " + error +
+                (builtIn ? "; the built-in font is used instead" : "; texts are not drawn"));
+    return builtIn;
 }
 
 }  // namespace

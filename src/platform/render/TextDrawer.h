@@ -27,7 +27,7 @@ class TextDrawer {
     TextDrawer(const TextDrawer&) = delete;
     TextDrawer& operator=(const TextDrawer&) = delete;
 
-    // Without its font file a text is not drawn (said once in the log when loading).
+    // A font file that cannot be used is replaced by the built-in face (said once in the log when loading).
     void add(QuadBatch& quads, const std::string& text, int pixelSize, const Rect& box, TextAlign align,
              const Color& color, bool bold = false);
     // Draw calls made early to let go of old atlas textures, since last asked.

@@ -118,11 +118,9 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, const Gui& gui, co
 
 void UiRenderer::drawImage(const UiElement& e, const Button* held) {
     const Image& image = *e.image;
-    const auto id = textures_.find(image.picture);
-    if (!id) {
-        return;
-    }
-    const GlTexture& texture = textures_.texture(*id);
+    // A picture that cannot be read is drawn as the plain placeholder, so its control stays in sight.
+    const std::uint32_t id = textures_.find(image.picture).value_or(0);
+    const GlTexture& texture = textures_.texture(id);
     Color color = image.color;
     if (const std::optional<bool> interactable = controlInteractable(e)) {
         color = buttonTint(color, *interactable, e.button != nullptr && e.button == held);

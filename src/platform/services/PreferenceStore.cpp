@@ -169,14 +169,20 @@ Outcome loadRows(sqlite3* db, Cache& cache, const std::filesystem::path& file, L
     return std::nullopt;
 }
 
+// A new file holds nothing yet, so it is laid out (WAL mode and the table) without waiting for the disk:
+// a file torn by a crash at that moment fails its check on the next start and is begun afresh, with
+// nothing lost. From then on a commit is as safe as WAL's normal syncing makes it.
 Outcome configure(sqlite3* db, bool createTable) {
+    if (Outcome failed = createTable ? execute(db, "PRAGMA synchronous = OFF") : std::nullopt) {
+        return failed;
+    }
     if (Outcome failed = execute(db, "PRAGMA journal_mode = WAL")) {
         return failed;
     }
-    if (Outcome failed = execute(db, "PRAGMA synchronous = NORMAL")) {
+    if (Outcome failed = createTable ? execute(db, kTableSql) : std::nullopt) {
         return failed;
     }
-    return createTable ? execute(db, kTableSql) : std::nullopt;
+    return execute(db, "PRAGMA synchronous = NORMAL");
 }
 
 Outcome openDatabase(const std::string& name, int flags, Db& db) {
