@@ -93,15 +93,17 @@ bool SmoothMouseLook::holdCursor() {
 }
 
 void SmoothMouseLook::update() {
+    const bool heldBefore = heldBefore_;
     const bool locked = holdCursor();
+    heldBefore_ = locked;
     const Time& time = engine().time();
     if (time.timeScale() <= 0.0f || time.smoothDeltaTime() <= 0.0f) {
         return;
     }
     const InputControl* c = controls();
-    // A freed cursor moves over the window without turning the view.
-    turn(c != nullptr && locked ? c->controls().lookX : 0.0f,
-         c != nullptr && locked ? c->controls().lookY : 0.0f);
+    // A freed cursor moves over the window without turning the view, up to the frame it is held again.
+    const bool looking = c != nullptr && locked && heldBefore;
+    turn(looking ? c->controls().lookX : 0.0f, looking ? c->controls().lookY : 0.0f);
     if (!thirdPerson) {
         applyRotation();
     }

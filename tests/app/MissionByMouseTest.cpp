@@ -115,32 +115,51 @@ TEST_F(MissionByMouse, FromTheFirstStartToTheNextLevelAndHome) {
         game.waitUntil([](const ShownState& s) { return s.scene == 1 && !s.cursorLocked; }, "the main menu"));
 }
 
-// The mouse moved about over the pause panel is not the look: after RESUME the view is where it was, while
-// the same moves in play turn it.
+// The mouse moved about over the pause panel is not the look: after RESUME the view is where it was, even
+// when the move onto RESUME and its press come in one frame, while the same moves in play turn it.
 TEST_F(MissionByMouse, MovesMadeWhilePausedDoNotTurnTheViewAfterResume) {
     WindowedGame game(server(), {"--scene", "2"});
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 2 && heldForLook(s); },
                                "the mission holds the mouse for the look"));
-    game.pause(0.5);
-    const Picture before = game.screenshot();
+    // The town above the HUD: the view of the world, nothing of the interface. Each picture is taken once
+    // the view has come to rest, however slowly the game draws.
+    const Picture first = game.screenshot();
+    const Rect world{first.width * 0.47f, first.height * 0.17f, first.width * 0.3f, first.height * 0.24f};
+    const auto atRest = [&game, &world] {
+        game.pause(0.5);
+        Picture last = game.screenshot();
+        for (int i = 0; i < 30; ++i) {
+            game.pause(0.5);
+            Picture next = game.screenshot();
+            const bool still = test::pictureDifference(last, next, world) < 1.0;
+            last = std::move(next);
+            if (still) {
+                break;
+            }
+        }
+        return last;
+    };
+    const Picture before = atRest();
     ASSERT_TRUE(game.tap("Escape"));
     ASSERT_TRUE(game.waitForWidget("Canvas/PausePanel/ResumeButton"));
     game.moveBy(320, 60, 12);
     game.moveBy(-150, 90, 6);
-    ASSERT_TRUE(game.click("Canvas/PausePanel/ResumeButton"));
+    // A quick hand: the pointer lands on RESUME and presses it within one frame of the game.
+    const Rect resume = game.state().find("Canvas/PausePanel/ResumeButton")->rect;
+    game.moveTo(static_cast<int>(resume.x + resume.width / 2),
+                static_cast<int>(resume.y + resume.height / 2));
+    game.button(1, true);
+    game.pause(0.05);
+    game.button(1, false);
     ASSERT_TRUE(game.waitUntil(
         [](const ShownState& s) {
             return heldForLook(s) && s.find("Canvas/PausePanel/ResumeButton") == nullptr;
         },
         "play goes on"));
-    game.pause(0.4);
-    const Picture resumed = game.screenshot();
+    const Picture resumed = atRest();
     game.moveBy(320, 60, 12);
-    game.pause(0.4);
-    const Picture turned = game.screenshot();
-    // The town above the HUD: the view of the world, nothing of the interface.
-    const Rect world{before.width * 0.47f, before.height * 0.17f, before.width * 0.3f, before.height * 0.24f};
+    const Picture turned = atRest();
     const double still = test::pictureDifference(before, resumed, world);
     const double moved = test::pictureDifference(resumed, turned, world);
     EXPECT_GT(moved, 8.0) << "the same moves in play turn the view";
