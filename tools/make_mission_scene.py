@@ -498,8 +498,8 @@ def with_vitals(player_obj):
          "newHealthBarFillImage": "Canvas/GamePlay/Vitals/HealthBar",
          "HealthText": "Canvas/GamePlay/Vitals/HealthNumber",
          "HealthText2": "Canvas/GamePlay/Vitals/HealthNumberShadow",
-         "HungerText": "Canvas/GamePlay/Vitals/Hunger", "HungerText2": "Canvas/GamePlay/Vitals/HungerShadow",
-         "ThirstText": "Canvas/GamePlay/Vitals/Thirst", "ThirstText2": "Canvas/GamePlay/Vitals/ThirstShadow",
+         "HungerText": "Canvas/GamePlay/Vitals/Hunger/Value", "HungerText2": "Canvas/GamePlay/Vitals/Hunger/Shadow",
+         "ThirstText": "Canvas/GamePlay/Vitals/Thirst/Value", "ThirstText2": "Canvas/GamePlay/Vitals/Thirst/Shadow",
          "healthUiObj": "Canvas/GamePlay/Vitals", "hungerUiObj": "Canvas/GamePlay/Vitals/Hunger",
          "thirstUiObj": "Canvas/GamePlay/Vitals/Thirst",
          "painFadeComponent": "Canvas/PainFade",
@@ -507,6 +507,12 @@ def with_vitals(player_obj):
          "weaponObj": "CameraRig/MainCamera/Weapons"},
     ]
     return player_obj
+
+
+def shows(kind, text_obj):
+    """A text that shows one of the player's numbers."""
+    text_obj["components"].append({"type": kind})
+    return text_obj
 
 
 def vitals_hud(canvas):
@@ -517,17 +523,18 @@ def vitals_hud(canvas):
         {"name": "HealthBar", "components": [layout((0, 1), (260, 22), (0, -4)),
                                              {"type": "Image", "fillAmount": 1.0, "picture": "ui_button.png",
                                               "color": [0.85, 0.2, 0.18, 1], "border": 8}]},
-        text("HealthNumberShadow", 30, layout((0, 1), (120, 44), (2, -32)), align=0, bold=True, color=shadow),
-        text("HealthNumber", 30, layout((0, 1), (120, 44), (0, -34)), align=0, bold=True),
-        text("HungerShadow", 20, layout((0, 1), (200, 30), (2, -80)), align=0, color=shadow),
-        text("Hunger", 20, layout((0, 1), (200, 30), (0, -82)), align=0),
-        text("ThirstShadow", 20, layout((0, 1), (200, 30), (2, -104)), align=0, color=shadow),
-        text("Thirst", 20, layout((0, 1), (200, 30), (0, -106)), align=0),
+        shows("HealthText", text("HealthNumberShadow", 30, layout((0, 1), (120, 44), (2, -32)), align=0, bold=True,
+                                 color=shadow)),
+        shows("HealthText", text("HealthNumber", 30, layout((0, 1), (120, 44), (0, -34)), align=0, bold=True)),
+        text("HealthLabel", 20, layout((0, 1), (120, 44), (72, -34)), align=0, words="Health"),
     ]}
-    for child in vitals["children"][1:]:
-        kind = "HealthText" if "Health" in child["name"] else (
-            "HungerText" if "Hunger" in child["name"] else "ThirstText")
-        child["components"].append({"type": kind})
+    # Each need's number and its shadow in one object, so hiding the need hides both.
+    for i, (need, kind) in enumerate([("Hunger", "HungerText"), ("Thirst", "ThirstText")]):
+        vitals["children"].append({"name": need, "components": [layout((0, 1), (200, 30), (0, -82 - 24 * i))],
+                                   "children": [
+            shows(kind, text("Shadow", 20, layout((0, 0), (200, 30), (2, 2)), align=0, color=shadow)),
+            shows(kind, text("Value", 20, layout((0, 0), (200, 30)), align=0)),
+        ]})
     gameplay = next(c for c in canvas["children"] if c["name"] == "GamePlay")
     gameplay["children"] += [
         vitals,
@@ -539,7 +546,21 @@ def vitals_hud(canvas):
     # No screen fade at the mission's start yet: it would hide the first two seconds that screenshots and
     # drawing checks look at.
     canvas["children"].insert(1, pain)
+    canvas["children"].insert(2, damage_indicator())
     return canvas
+
+
+def damage_indicator():
+    """Markers at the screen's edge toward whoever hit the player, over the view and under every panel."""
+    path = "Canvas/DamageIndicator"
+    markers = [{"name": f"Marker{i}", "active": False,
+                "components": [layout(size=(160, 160)), picture("damage_direction_0.png")]} for i in range(4)]
+    return {"name": "DamageIndicator", "components": [
+        stretch(),
+        {"type": "DamageIndicator", "view": "CameraRig/MainCamera",
+         "markers": [f"{path}/{m['name']}" for m in markers],
+         "pictures": [f"damage_direction_{i}.png" for i in range(8)]},
+    ], "children": markers}
 
 
 RESULT_TEXTS = ["TotalCash", "HeadShot", "Timeremain", "totalEnemykilled", "NoofCollectcoinpack", "Coincollected",
@@ -624,11 +645,15 @@ def in_card(card_size, top, size, x=0):
     return layout((0.5, 0.5), size, (x, -card_size[1] / 2 + top), pivot=(0.5, 0))
 
 
+FREE_CURSOR = {"type": "FreeCursor"}
+
+
 def dialog(name, size, children):
-    """A centred card over a dimmed screen that keeps presses off the game behind it. The card is a child
-    of its own so the panel's children keep their paths."""
+    """A centred card over a dimmed screen that keeps presses off the game behind it and lets go of the
+    mouse while it is up. The card is a child of its own so the panel's children keep their paths."""
     card_object = {"name": "Card", "components": [layout(size=size), card()]}
-    return panel(name, [card_object, *children], visuals=[picture("", (0, 0, 0, 0.45), catches=True)])
+    return panel(name, [card_object, *children],
+                 visuals=[picture("", (0, 0, 0, 0.45), catches=True), dict(FREE_CURSOR)])
 
 
 def shifted(dialog_obj, dx):
@@ -689,7 +714,8 @@ def rate_us_panel():
     ] + [button("LaterButton", "Later", target=f"{root}/Stars", component="RateUsPanelNew",
                 place=in_card(size, size[1] - 100, (240, 64)), words="LATER", color=GREY)]}
     return panel("RateUsPanel", [face, thanks, stars],
-                 visuals=[picture("", (0, 0, 0, 0.7), catches=True), {"type": "BackCloses", "onBack": [later]}])
+                 visuals=[picture("", (0, 0, 0, 0.7), catches=True), {"type": "BackCloses", "onBack": [later]},
+                          dict(FREE_CURSOR)])
 
 
 def stats_panel(size):
@@ -708,8 +734,8 @@ def stats_panel(size):
 
 def endless_panel(size):
     """The endless run's result: this run's kills and flags beside the bests."""
-    rows = [("Kills, best so far", "PreviousKills"), ("Kills this run", "CurrentKills"),
-            ("Flags, best so far", "PreviousFlags"), ("Flags this run", "CurrentFlags")]
+    rows = [("Kills this run", "CurrentKills"), ("Best kills before this run", "PreviousKills"),
+            ("Flags this run", "CurrentFlags"), ("Best flags before this run", "PreviousFlags")]
     children = [text("Title", 40, in_card(size, 24, (560, 64)), bold=True, words="RUN OVER")]
     for i, (words, name) in enumerate(rows):
         top = 100 + i * 44
@@ -732,19 +758,25 @@ def hud():
     top_right = (1, 0)
     gameplay = panel("GamePlay", [
         text("Clock", 30, layout((0.5, 0), (200, 52), (0, 16)), bold=True),
-        text("Remaining", 26, layout(top_right, (300, 40), (-112, 28)), align=2),
-        text("Objective", 22, layout((0, 0), (460, 36), (24, 236)), align=0, color=(1, 0.92, 0.7, 1)),
+        text("RemainingLabel", 20, layout(top_right, (160, 40), (-112, 4)), align=2, words="Enemies left"),
+        text("Remaining", 26, layout(top_right, (300, 40), (-112, 34)), align=2),
+        text("Objective", 22, layout((0, 0), (560, 36), (24, 232)), align=0, color=(1, 0.92, 0.7, 1)),
         {"name": "CompanionPortrait", "components": [layout((0, 1), (96, 96), (24, -24)), {"type": "Image"}]},
+        text("CompanionLabel", 20, layout((0, 1), (220, 30), (132, -52)), align=0, words="Squad mate"),
         {"name": "CompanionHealth", "components": [
             layout((0, 1), (220, 20), (132, -28)),
             {"type": "Image", "fillAmount": 1.0, "picture": "ui_button.png", "color": [0.3, 0.85, 0.35, 1], "border": 8}],
          "children": [{"name": "Frame", "components": [stretch(), picture("ui_frame.png", (1, 1, 1, 0.8), 8)]}]},
         panel("ScorePanel", [
-            text("MyKills", 30, layout((0, 0), (0, 0), anchor_max=(0.5, 1), pivot=(0.5, 0.5)), bold=True,
+            text("MyKillsLabel", 20, layout((0, 0.5), (150, 44)), align=0, words="Your side",
                  color=(0.45, 0.65, 1, 1)),
-            text("TheirKills", 30, layout((0.5, 0), (0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5)), bold=True,
+            text("MyKills", 30, layout((0, 0.5), (80, 44), (150, 0)), bold=True, words=" 0",
+                 color=(0.45, 0.65, 1, 1)),
+            text("TheirKills", 30, layout((1, 0.5), (80, 44), (-150, 0)), bold=True, words=" 0",
                  color=(1, 0.45, 0.4, 1)),
-        ], place=layout((0.5, 0), (300, 44), (0, 72))),
+            text("TheirKillsLabel", 20, layout((1, 0.5), (150, 44)), align=2, words="Enemy side",
+                 color=(1, 0.45, 0.4, 1)),
+        ], place=layout((0.5, 0), (460, 44), (0, 72))),
         panel("KillsPanel", [], place=layout(top_right, (300, 120), (-24, 80))),
         panel("TimerIcon", [], place=layout((0.5, 0), (40, 40), (-130, 22))),
         panel("TalentsBar", [text(t, 20, row(i, 5), align=2) for i, t in
@@ -757,12 +789,14 @@ def hud():
     gameplay["children"][-2]["children"] = [
         {"name": "Icon", "components": [stretch(14), picture("icon_pause.png")]}]
     complete = (640, 420)
-    fail = (560, 260)
+    fail = (640, 260)
     stats = (500, 420)
     pause = (480, 400)
     versus = (640, 420)
 
-    def title(card_size, words):
+    def title(card_size, words, beside_switches=False):
+        if beside_switches:
+            return text("Title", 34, in_card(card_size, 24, (400, 64), -100), bold=True, words=words)
         return text("Title", 40, in_card(card_size, 24, (560, 64)), bold=True, words=words)
 
     def pair(card_size, left, right):
@@ -786,15 +820,17 @@ def hud():
                   visuals=[picture("ui_panel.png", (0.8, 0.9, 0.8, 0.9), 16)]),
             panel("VictoryDance", [panel(f"Dancer{i}", []) for i in range(3)]),
             shifted(dialog("CompletePanel", complete, [
-                title(complete, "MISSION COMPLETE"),
-                text("Reward", 32, in_card(complete, 110, (560, 48)), bold=True, color=(1, 0.85, 0.3, 1)),
-                text("KillReward", 26, in_card(complete, 166, (560, 40))),
+                title(complete, "MISSION COMPLETE", True),
+                text("RewardLabel", 26, in_card(complete, 110, (440, 48)), align=0, words="Level reward, coins"),
+                text("Reward", 32, in_card(complete, 110, (440, 48)), align=2, bold=True, color=(1, 0.85, 0.3, 1)),
+                text("KillRewardLabel", 26, in_card(complete, 166, (440, 40)), align=0, words="Enemies defeated"),
+                text("KillReward", 26, in_card(complete, 166, (440, 40)), align=2, bold=True),
                 panel("MoreCoins", [text("MoreCoinsText", 24, stretch())], place=in_card(complete, 214, (560, 40))),
                 *pair(complete, button("NextButton", "Next", words="NEXT"),
                       button("HomeButton", "Home", words="HOME", color=GREY)),
             ]), RESULT_SHIFT),
             shifted(dialog("FailPanel", fail, [
-                title(fail, "MISSION FAILED"),
+                title(fail, "MISSION FAILED", True),
                 *pair(fail, button("RestartButton", "Restart", words="RETRY"),
                       button("HomeButton", "Home", words="HOME", color=GREY)),
             ]), RESULT_SHIFT),
@@ -807,8 +843,14 @@ def hud():
             ])]),
             dialog("VersusPanel", versus, [
                 text("Result", 40, in_card(versus, 30, (560, 64)), bold=True),
-                text("PlayerScore", 32, in_card(versus, 120, (560, 48)), color=(0.45, 0.65, 1, 1)),
-                text("OpponentScore", 32, in_card(versus, 176, (560, 48)), color=(1, 0.45, 0.4, 1)),
+                text("PlayerScoreLabel", 28, in_card(versus, 120, (480, 48)), align=0, words="Your side's kills",
+                     color=(0.45, 0.65, 1, 1)),
+                text("PlayerScore", 32, in_card(versus, 120, (480, 48)), align=2, bold=True,
+                     color=(0.45, 0.65, 1, 1)),
+                text("OpponentScoreLabel", 28, in_card(versus, 176, (480, 48)), align=0, words="Enemy side's kills",
+                     color=(1, 0.45, 0.4, 1)),
+                text("OpponentScore", 32, in_card(versus, 176, (480, 48)), align=2, bold=True,
+                     color=(1, 0.45, 0.4, 1)),
                 button("ContinueButton", "NextButtonClicked", words="CONTINUE",
                        place=in_card(versus, versus[1] - 100, (420, 64))),
             ]),
@@ -877,7 +919,7 @@ def pause_settings(canvas):
 def gameplay_panel_switches(canvas):
     """The sound and music switches of the complete and fail panels, top right of their cards. Their mission
     buttons stay with the outcome controller."""
-    sizes = {"CompletePanel": (640, 420), "FailPanel": (560, 260)}
+    sizes = {"CompletePanel": (640, 420), "FailPanel": (640, 260)}
     for name, size in sizes.items():
         panel = next(c for c in canvas["children"] if c["name"] == name)
         path = f"Canvas/{name}"
@@ -886,19 +928,21 @@ def gameplay_panel_switches(canvas):
             return {
                 "name": button_name,
                 "components": [
-                    in_card(size, 14, (64, 64), x),
-                    {"type": "Image", "picture": SWITCH_ON, "color": [1, 1, 1, 1]},
+                    in_card(size, 10, (72, 80), x + RESULT_SHIFT),  # the cards stand shifted right
+                    {"type": "Image", "picture": "", "color": [0, 0, 0, 0], "catchesPointer": True},
                     {"type": "Button", "onClick": [{"target": path, "component": "GamePlayPanel", "method": method}]},
                 ],
-                "children": [text("Caption", 14, layout((0.5, 1), (90, 20), (0, 2), pivot=(0.5, 0)), bold=True,
-                                  words=caption)],
+                "children": [
+                    {"name": "Icon", "components": [layout((0.5, 0), (56, 56), (0, 0), pivot=(0.5, 0)),
+                                                    picture(SWITCH_ON)]},
+                    text("Caption", 14, layout((0.5, 1), (72, 22), (0, 0), pivot=(0.5, 1)), bold=True, words=caption)],
             }
 
-        right = size[0] / 2 - 48
-        panel["children"] += [switch("SoundButton", "OnSoundBtnClick", "SOUND", right - 80),
+        right = size[0] / 2 - 52
+        panel["children"] += [switch("SoundButton", "OnSoundBtnClick", "SOUND", right - 84),
                               switch("MusicButton", "OnMusicBtnClick", "MUSIC", right)]
-        panel["components"].append({"type": "GamePlayPanel", "SoundBtn": f"{path}/SoundButton",
-                                    "MusicBtn": f"{path}/MusicButton", "On": SWITCH_ON, "Off": SWITCH_OFF})
+        panel["components"].append({"type": "GamePlayPanel", "SoundBtn": f"{path}/SoundButton/Icon",
+                                    "MusicBtn": f"{path}/MusicButton/Icon", "On": SWITCH_ON, "Off": SWITCH_OFF})
     return canvas
 
 
@@ -975,7 +1019,8 @@ def manager(env):
         "useTime": True,
     }
     wave.update(results)
-    counter = {"type": "EnemyCounter", "LevelEnemies": KILL_TARGETS, "RemainingText": "Canvas/GamePlay/Remaining"}
+    counter = {"type": "EnemyCounter", "LevelEnemies": KILL_TARGETS, "RemainingText": "Canvas/GamePlay/Remaining",
+               "RemainingLabel": "Canvas/GamePlay/RemainingLabel"}
     return {"name": "MissionManager", "components": [wave, counter]}
 
 
@@ -1061,14 +1106,18 @@ def weapon_hud(canvas):
     """The weapon in hand with its ammunition, buttons for the carried weapons, the grenades left and the flag
     capture gauge."""
     gameplay = next(c for c in canvas["children"] if c["name"] == "GamePlay")
-    buttons = [hud_button(f"Weapon{n}", "SwitchUnlockedWeapons", n, layout((0, 0.5), (96, 48), (24 + i * 104, -40)),
+    buttons = [hud_button(f"Weapon{n}", "SwitchUnlockedWeapons", n, layout((0, 0.5), (124, 48), (24 + i * 132, 20)),
                           label_text) for i, (n, label_text) in
                enumerate([(5, "RIFLE"), (4, "SHOTGUN"), (1, "PISTOL"), (2, "KNIFE")])]
+    for b in buttons:
+        b["children"][0]["components"][1]["fontSize"] = 20
     hud_obj = {"name": "WeaponHud", "components": [stretch()], "children": [
-        text("Ammo", 30, layout((0, 0.5), (420, 48), (24, -100)), align=0, bold=True),
+        text("Ammo", 30, layout((0, 0.5), (420, 48), (24, -36)), align=0, bold=True),
         *buttons,
-        text("Grenades", 24, layout((0, 0.5), (300, 36), (24, 20)), align=0, bold=True, words="0"),
-        text("Medkits", 20, layout((0, 1), (80, 30), (340, -30)), align=0),
+        text("GrenadesLabel", 22, layout((0, 0.5), (140, 36), (24, 76)), align=0, words="Grenades"),
+        text("Grenades", 24, layout((0, 0.5), (100, 36), (164, 76)), align=0, bold=True, words="0"),
+        text("MedkitsLabel", 22, layout((0, 0.5), (140, 36), (24, 112)), align=0, words="Medkits"),
+        text("Medkits", 24, layout((0, 0.5), (100, 36), (164, 112)), align=0, bold=True, words="0"),
     ]}
     hud_obj["children"][0]["components"].append({"type": "AmmoText"})
     hud_obj["components"].append(shop_mission_parts.weapon_buttons())
@@ -1330,7 +1379,7 @@ def versus_intro():
         {"name": "Background", "components": [stretch(), picture("", (0.05, 0.06, 0.08, 0.85))]},
         text("Title", 48, layout((0.5, 0.5), (700, 80)), bold=True, words="VERSUS"),
         text("Subtitle", 28, layout((0.5, 0.5), (700, 50), (0, -70)), words="First side to 30 kills wins"),
-    ], visuals=[{"type": "versusScreenScript"}])
+    ], visuals=[{"type": "versusScreenScript"}, dict(FREE_CURSOR)])
 
 
 def bare_button(name, words, place):

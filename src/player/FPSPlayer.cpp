@@ -42,6 +42,13 @@ constexpr int kTalentIndex = 0;
 // Layer pairs that never collide: the player's own rig, weapons and the soldiers' parts.
 constexpr int kIgnoredLayers[][2] = {{11, 12}, {12, 12}, {8, 2}, {8, 13}, {8, 12}, {8, 11}, {8, 10}};
 
+// Red at a quarter of the maximum or less, yellow at 40 % or less: where the bar shows it, whatever the
+// maximum (25 and 40 hit points of the usual 100).
+Color healthColour(float hitPoints, float maximum, Color own) {
+    const float share = maximum > 0.0f ? hitPoints / maximum : 0.0f;
+    return share <= 0.25f ? kRed : (share <= 0.4f ? kYellow : own);
+}
+
 float roundHalfEven(float value) {
     return std::nearbyint(value);
 }
@@ -278,7 +285,7 @@ void FPSPlayer::showVitals() {
     setNumber(healthText2, shown, &HealthText::healthGui);
     if (HealthText* number = healthText.get()) {
         if (Text* text = number->gameObject().getComponent<Text>()) {
-            text->color = hitPoints <= 25.0f ? kRed : (hitPoints <= 40.0f ? kYellow : number->textColor);
+            text->color = healthColour(hitPoints, maximumHitPoints, number->textColor);
         }
     }
 }

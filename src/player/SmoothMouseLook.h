@@ -48,15 +48,15 @@ class SmoothMouseLook : public Component, public PlayerLook {
     void onStarted() override;
     void update() override;
 
-    bool cursorFreed() const { return freed_; }
-
   private:
     bool holdCursor();
     void turn(float lookX, float lookY);
     void applyRotation();
     InputControl* controls();
 
-    bool freed_ = false;
+    // Whether the mouse was held for the look through the last frame: motion read on the frame it is
+    // taken back was made while it was free (over a panel, on its way to RESUME) and turns nothing.
+    bool heldBefore_ = false;
 };
 
 }  // namespace fl

@@ -13,7 +13,7 @@ class VitalText : public Component {
   public:
     Color textColor{1.0f, 1.0f, 1.0f, 1.0f};
 
-    void onStarted() override;
+    void onCreated() override;
 
     // What the text reads for `value`.
     virtual std::string textFor(float value) const = 0;

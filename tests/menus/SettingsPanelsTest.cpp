@@ -219,17 +219,18 @@ TEST_F(SettingsPanels, TheOutcomePanelsCarryTheSoundAndMusicSwitches) {
         store().deleteAll();
         GameObject* o = game_->world().findIncludingInactive(panel);
         o->setActive(true);
-        EXPECT_EQ(picture(panel + "/SoundButton"), "switch_on.png") << panel;
+        EXPECT_EQ(picture(panel + "/SoundButton/Icon"), "switch_on.png") << panel;
         ASSERT_TRUE(test::press(game_, panel + "/SoundButton")) << panel;
         EXPECT_EQ(store().getInt("isSoundON", -1), 0) << panel;
-        EXPECT_EQ(picture(panel + "/SoundButton"), "switch_off.png") << panel;
+        EXPECT_EQ(picture(panel + "/SoundButton/Icon"), "switch_off.png") << panel;
         ASSERT_TRUE(test::press(game_, panel + "/MusicButton")) << panel;
         EXPECT_EQ(store().getInt("isMusicON", -1), 0) << panel;
         o->setActive(false);
         store().setInt("isSoundON", 1);
         o->setActive(true);
-        EXPECT_EQ(picture(panel + "/SoundButton"), "switch_on.png") << panel << ": read again when shown";
-        EXPECT_EQ(picture(panel + "/MusicButton"), "switch_off.png") << panel;
+        EXPECT_EQ(picture(panel + "/SoundButton/Icon"), "switch_on.png")
+            << panel << ": read again when shown";
+        EXPECT_EQ(picture(panel + "/MusicButton/Icon"), "switch_off.png") << panel;
         o->setActive(false);
     }
 }

@@ -9,6 +9,8 @@
 #include "mission/GameStat.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 #include "player/FPSPlayer.h"
@@ -21,19 +23,25 @@ namespace {
 using nlohmann::json;
 
 std::string scene(bool withStat) {
-    json objects = {{{"name", "Player"},
-                     {"tag", "Player"},
-                     {"components",
-                      {{{"type", "AudioSource"}},
-                       {{"type", "AudioSource"}},
-                       {{"type", "FPSPlayer"},
-                        {"hitPoints", 100},
-                        {"maximumHitPoints", 100},
-                        {"painLittle", "pain_little"},
-                        {"painBig", "pain_big"}}}}},
-                    {{"name", "Zoom"}, {"active", false}},
-                    {{"name", "Reborn"}, {"active", false}},
-                    {{"name", "Theirs"}, {"components", {{{"type", "Text"}}}}}};
+    json objects = {
+        {{"name", "Player"},
+         {"tag", "Player"},
+         {"components",
+          {{{"type", "AudioSource"}},
+           {{"type", "AudioSource"}},
+           {{"type", "FPSPlayer"},
+            {"hitPoints", 100},
+            {"maximumHitPoints", 100},
+            {"painLittle", "pain_little"},
+            {"painBig", "pain_big"},
+            {"HealthText", "HealthNumber"},
+            {"newHealthBarFillImage", "HealthBar"}}}}},
+        {{"name", "HealthNumber"},
+         {"components", {{{"type", "Text"}, {"color", {0.2, 0.4, 0.6, 1}}}, {{"type", "HealthText"}}}}},
+        {{"name", "HealthBar"}, {"components", {{{"type", "Image"}}}}},
+        {{"name", "Zoom"}, {"active", false}},
+        {{"name", "Reborn"}, {"active", false}},
+        {{"name", "Theirs"}, {"components", {{{"type", "Text"}}}}}};
     if (withStat) {
         objects.push_back({{"name", "Outcome"},
                            {"components",
@@ -103,6 +111,35 @@ TEST(PlayerVitals, DamageAndHealing) {
             player.HealPlayer(-c.amount);
         }
         EXPECT_FLOAT_EQ(player.hitPoints, c.expected) << c.start << " " << c.amount;
+    }
+}
+
+// The number turns yellow and red at the share of health left that its bar shows, whatever the maximum:
+// a full bar of a versus match's 20 is not red.
+TEST(PlayerVitals, TheHealthNumbersColourAgreesWithItsBar) {
+    const Color own{0.2f, 0.4f, 0.6f, 1.0f};
+    const Color yellow{1.0f, 0.92f, 0.016f, 1.0f};
+    const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    struct Case {
+        float maximum;
+        float left;
+        Color colour;
+    };
+    const Case cases[] = {{100, 100, own}, {100, 41, own},    {100, 40, yellow}, {100, 25, red},
+                          {20, 20, own},   {30, 30, own},     {20, 8, yellow},   {20, 5, red},
+                          {200, 100, own}, {200, 80, yellow}, {200, 50, red}};
+    for (const Case& c : cases) {
+        PlayerScene scene;
+        FPSPlayer& player = scene.player();
+        player.maximumHitPoints = c.maximum;
+        player.hitPoints = c.maximum;
+        player.ApplyDamage(c.maximum - c.left, nullptr, false);
+        scene.engine().frame(PlayerScene::kFrame);
+        const World& world = scene.engine().world();
+        const Text& number = *world.find("HealthNumber")->getComponent<Text>();
+        EXPECT_EQ(number.text, std::to_string(static_cast<int>(c.left))) << c.left << " of " << c.maximum;
+        EXPECT_EQ(number.color, c.colour) << c.left << " of " << c.maximum;
+        EXPECT_FLOAT_EQ(world.find("HealthBar")->getComponent<Image>()->fillAmount, c.left / c.maximum);
     }
 }
 

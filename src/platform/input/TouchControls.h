@@ -27,6 +27,10 @@ class TouchControls {
     // finger they hold.
     void setEnabled(bool enabled);
     bool enabled() const { return enabled_; }
+    // Drawn, and pressable by the mouse, only while the player plays by touch: enabled controls are
+    // hidden while keys, the mouse or a pad are in use, and fingers still reach them.
+    void setShown(bool shown) { shown_ = shown; }
+    bool shown() const { return enabled_ && shown_; }
 
     // The control under a pixel, when the controls are enabled; areas only when `areas` is set.
     std::optional<std::size_t> hit(float x, float y, bool areas = true) const;
@@ -62,6 +66,7 @@ class TouchControls {
     float width_;
     float height_;
     bool enabled_ = false;
+    bool shown_ = true;
 };
 
 }  // namespace fl
