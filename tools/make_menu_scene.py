@@ -77,7 +77,7 @@ def settings_panel():
     ]
     return {
         "name": "SettingsPanel",
-        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 10}, panel],
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True, "order": 10}, panel],
         "children": [{"name": "Root", "active": False,
                       "components": [stretch(), picture("", (0, 0, 0, 0.55), catches=True)],
                       "children": children}],
@@ -140,7 +140,7 @@ def house_adverts():
                                 words="FIRELINE  -  NEW MISSIONS EVERY WEEK")]}
     return {
         "name": "HouseAdverts",
-        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 50}, screen],
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True, "order": 50}, screen],
         "children": [banner, {"name": "FullScreen", "active": False,
                               "components": [stretch(), picture("", (0.02, 0.03, 0.05, 0.96), catches=True)],
                               "children": children}],
@@ -159,7 +159,7 @@ def message_box():
     ]
     return {
         "name": "MessageBox",
-        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 60},
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True, "order": 60},
                        {"type": "OrvNativeAlert", "_UIRoot": root, "_message": f"{root}/Message"}],
         "children": [{"name": "Root", "active": False,
                       "components": [stretch(), picture("", (0, 0, 0, 0.55), catches=True)], "children": children}],

@@ -811,7 +811,7 @@ def hud():
 
     return {
         "name": "Canvas",
-        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5}],
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True}],
         "children": [
             gameplay,
             panel("MiniMap", [{"name": "PlayerMarker",
@@ -1415,7 +1415,7 @@ def ui_controller_scene():
         text("Objective", 30, in_card(size, 40, (560, 160))),
         bare_button("OkButton", "OK", in_card(size, size[1] - 100, (240, 64))),
     ])
-    canvas = {"name": "Canvas", "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5}],
+    canvas = {"name": "Canvas", "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True}],
               "children": [
         panel("PlayerControls", [], active=True), gameplay,
         dialog("LevelCompletePanel", size, [text("Title", 40, in_card(size, 40, (560, 64)), words="COMPLETE")]),

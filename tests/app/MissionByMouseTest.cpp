@@ -99,6 +99,10 @@ TEST_F(MissionByMouse, FromTheFirstStartToTheNextLevelAndHome) {
 
     ASSERT_TRUE(game.waitForWidget("Canvas/CompletePanel/NextButton", 120));
     EXPECT_TRUE(freeAndShown(game.state())) << "the win lets go of the mouse";
+    ASSERT_TRUE(game.click("Canvas/RateUsPanel/Stars/LaterButton")) << "a first win asks for a rating";
+    ASSERT_TRUE(game.waitUntil(
+        [](const ShownState& s) { return s.find("Canvas/RateUsPanel/Stars/LaterButton") == nullptr; },
+        "the rating closes"));
     ASSERT_TRUE(game.click("Canvas/CompletePanel/NextButton"));
     ASSERT_TRUE(game.waitUntil(
         [](const ShownState& s) {

@@ -36,7 +36,8 @@ struct DrawnText {
     Rect box;    // the glyphs as drawn
     Rect panel;  // what it must stay inside
     std::size_t order = 0;
-    bool onButton = false;  // a button's own label: a level's number names the level
+    bool onButton = false;    // a button's own label: a level's number names the level
+    bool besideIcon = false;  // a coin count beside its coin says what it counts
 };
 
 class Fonts {
@@ -147,7 +148,16 @@ bool onButton(const GameObject& object) {
 // A dialog's dimmed backdrop: what lies under it is seen as the game behind, not as part of the dialog.
 bool dimsTheScreen(const UiElement& e, const Vector2& screen) {
     return e.image != nullptr && e.image->picture.empty() && e.image->color.a >= 0.4f &&
-           e.image->color.a <= 0.6f && covers(e.rect, {0, 0, screen.x, screen.y});
+           e.image->color.a < 0.95f && covers(e.rect, {0, 0, screen.x, screen.y});
+}
+
+// Whether a shown picture sits beside the text under the same parent, as a coin beside a coin count.
+bool besideIcon(const GameObject& object, const std::vector<UiElement>& shown) {
+    const Transform* parent = object.transform().parent();
+    return parent != nullptr && std::any_of(shown.begin(), shown.end(), [&](const UiElement& e) {
+               return e.object != &object && e.image != nullptr && !e.image->picture.empty() &&
+                      e.object->transform().parent() == parent;
+           });
 }
 
 std::vector<DrawnText> drawnTexts(const World& world, const Vector2& screen, Fonts& fonts,
@@ -182,17 +192,21 @@ std::vector<DrawnText> drawnTexts(const World& world, const Vector2& screen, Fon
         }
         if (!hidden) {
             texts.push_back({UiReport::pathOf(*e.object), e.text->text, *box,
-                             panelOf(*e.object, shown, screen), i, onButton(*e.object)});
+                             panelOf(*e.object, shown, screen), i, onButton(*e.object),
+                             besideIcon(*e.object, shown)});
         }
     }
     return texts;
 }
 
-std::string faults(const std::vector<DrawnText>& texts) {
+std::string faults(const std::vector<DrawnText>& texts, const Vector2& screen) {
     std::ostringstream out;
     constexpr float kSlack = 1.0f;  // a pixel of antialiasing
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const DrawnText& a = texts[i];
+        if (!covers({-kSlack, -kSlack, screen.x + 2 * kSlack, screen.y + 2 * kSlack}, a.box)) {
+            out << "  \"" << a.words << "\" (" << a.path << ") leaves the screen\n";
+        }
         const Rect inside = a.panel;
         if (a.box.x < inside.x - kSlack || a.box.y < inside.y - kSlack ||
             a.box.x + a.box.width > inside.x + inside.width + kSlack ||
@@ -245,7 +259,7 @@ bool names(const DrawnText& label, const DrawnText& figure, const Vector2& scree
 std::string unlabelledFigures(const std::vector<DrawnText>& texts, const Vector2& screen) {
     std::ostringstream out;
     for (const DrawnText& figure : texts) {
-        if (figure.onButton || !isFigure(figure.words)) {
+        if (figure.onButton || figure.besideIcon || !isFigure(figure.words)) {
             continue;
         }
         const bool named = std::any_of(texts.begin(), texts.end(),
@@ -263,7 +277,7 @@ class ScreenLayout : public ::testing::Test {
         for (const Vector2& size : kSizes) {
             std::vector<std::string> covered;
             const std::vector<DrawnText> texts = drawnTexts(game->world(), size, fonts_, covered);
-            std::string found = faults(texts) + unlabelledFigures(texts, size);
+            std::string found = faults(texts, size) + unlabelledFigures(texts, size);
             for (const std::string& c : covered) {
                 found += c;
             }
@@ -327,6 +341,10 @@ TEST_F(ScreenLayout, AMissionsHudAndPanels) {
     stat.ResumeFun();
     stat.CompleteFun();
     game.runSeconds(1.5);
+    ASSERT_TRUE(game->world().find("Canvas/RateUsPanel") != nullptr)
+        << "a first level's win asks for a rating";
+    check("the rating over the complete panel");
+    press("Canvas/RateUsPanel/Stars/LaterButton");
     check("the complete panel with its figures");
     show("Canvas/CompletePanel", false);
     show("Canvas/FailPanel");

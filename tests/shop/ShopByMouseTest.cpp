@@ -78,8 +78,12 @@ TEST_F(ShopByMouse, AFreshPlayerSpendsAWinOnATalentAndAWeaponAndPlaysWithIt) {
     ASSERT_TRUE(game.click(kShop + "Weapon/SelectButton"));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return holds(s, "Pistol"); },
                                "the first mission with the pistol in hand", 120));
-    ASSERT_TRUE(game.waitForWidget("Canvas/CompletePanel/HomeButton", 120));
-    ASSERT_TRUE(game.tap("Escape"));
+    ASSERT_TRUE(game.waitForWidget("Canvas/RateUsPanel/Stars/LaterButton", 120));
+    ASSERT_TRUE(game.click("Canvas/RateUsPanel/Stars/LaterButton"));  // a first win asks for a rating
+    ASSERT_TRUE(game.waitUntil(
+        [](const ShownState& s) { return s.find("Canvas/RateUsPanel/Stars/LaterButton") == nullptr; },
+        "the rating closes"));
+    ASSERT_TRUE(game.click("Canvas/CompletePanel/HomeButton"));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 1; }, "the main menu", 60));
 
     ASSERT_TRUE(game.click("Canvas/MainMenuPanel/TalentsButton"));
