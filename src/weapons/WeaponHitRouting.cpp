@@ -80,6 +80,10 @@ void WeaponBehavior::spendRound() {
 }
 
 Vector3 WeaponBehavior::SprayDirection() {
+    return SprayDirection(bulletsJustFired);
+}
+
+Vector3 WeaponBehavior::SprayDirection(int earlierShots) {
     const float c = surroundings.crouched ? 0.75f : 1.0f;
     const bool semiSelectable = fireModeSelectable && semiAuto;
     float s = shotSpread;
@@ -91,9 +95,9 @@ Vector3 WeaponBehavior::SprayDirection() {
     shotSpreadAmt = c * s;
     float m = 1.0f;
     if (useRecoilIncrease) {
-        m = bulletsJustFired <= shotsBeforeRecoil
+        m = earlierShots <= shotsBeforeRecoil
                 ? 1.2f
-                : std::pow(static_cast<float>(bulletsJustFired + 1 - shotsBeforeRecoil),
+                : std::pow(static_cast<float>(earlierShots + 1 - shotsBeforeRecoil),
                            1.2f / aimDirRecoilIncrease);
     }
     Random& random = engine().random();

@@ -23,6 +23,7 @@
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
 #include "support/GameEngine.h"
+#include "support/SceneFields.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
 
@@ -96,14 +97,13 @@ TEST_F(Pickups, AnAmmunitionRefillTopsUpTheWeaponInHandToItsMaximum) {
         GameObject* pack = drop("AmmoReward");
         pack->getComponent<BulletsAllpickup>()->ammoToAdd = c.ammoToAdd;
         game_->frame(kFrame);
-        weapon()->ammo = c.ammo;
-        weapon()->maxAmmo = c.maxAmmo;
+        test::loadFields(*weapon(), {{"ammo", c.ammo}, {"maxAmmo", c.maxAmmo}});
         const Handle<GameObject> held(pack);
         const std::size_t sounds = pickupSounds("reload");
 
         ASSERT_TRUE(pack->sendMessage("PickUpItem"));
         game_->frame(kFrame);
-        EXPECT_EQ(weapon()->ammo, c.after);
+        EXPECT_EQ(weapon()->spareRounds(), c.after);
         EXPECT_EQ(collectedText(), c.text);
         EXPECT_EQ(held.get(), nullptr);
         EXPECT_EQ(pickupSounds("reload"), sounds + 1);
@@ -135,16 +135,16 @@ TEST_F(Pickups, AWeaponsAmmunitionPackFillsItsWeaponAndStaysWhileTheWeaponIsFull
     for (const AmmoPackCase& c :
          {AmmoPackCase{10, 40, false, "reload", "click"}, AmmoPackCase{60, 60, true, "click", "reload"}}) {
         SCOPED_TRACE("ammo " + std::to_string(c.ammo));
-        weapon()->maxAmmo = 60;
-        AmmoPickup& pack = ammoPack(world(), feet() + Vector3{30, 0.5f, 0}, weapon()->weaponNumber);
+        test::loadFields(*weapon(), {{"maxAmmo", 60}});
+        AmmoPickup& pack = ammoPack(world(), feet() + Vector3{30, 0.5f, 0}, weapon()->number());
         game_->frame(kFrame);
-        weapon()->ammo = c.ammo;
+        weapon()->setSpareRounds(c.ammo);
         const Handle<GameObject> held(&pack.gameObject());
         const std::size_t heard = pickupSounds(c.heard), notHeard = pickupSounds(c.notHeard);
 
         pack.PickUpItem();
         game_->frame(kFrame);
-        EXPECT_EQ(weapon()->ammo, c.after);
+        EXPECT_EQ(weapon()->spareRounds(), c.after);
         EXPECT_EQ(held.get() != nullptr, c.stays);
         EXPECT_EQ(pickupSounds(c.heard), heard + 1);
         EXPECT_EQ(pickupSounds(c.notHeard), notHeard);
@@ -155,7 +155,7 @@ TEST_F(Pickups, AWeaponsAmmunitionPackFillsItsWeaponAndStaysWhileTheWeaponIsFull
 }
 
 TEST_F(Pickups, AnAmmunitionPackDoesNotExpire) {
-    const AmmoPickup& pack = ammoPack(world(), feet() + Vector3{30, 0.5f, 0}, weapon()->weaponNumber);
+    const AmmoPickup& pack = ammoPack(world(), feet() + Vector3{30, 0.5f, 0}, weapon()->number());
     const Handle<GameObject> held(&pack.gameObject());
     run(8.0);
     EXPECT_NE(held.get(), nullptr);
@@ -209,8 +209,7 @@ TEST_F(Pickups, APackTouchedTwiceInOneStepIsCollectedOnce) {
     BulletsAllpickup* ammo = drop("AmmoReward", {34, 1.2f, 0})->getComponent<BulletsAllpickup>();
     game_->frame(kFrame);
     player()->hitPoints = 100;
-    weapon()->ammo = 10;
-    weapon()->maxAmmo = 999;
+    test::loadFields(*weapon(), {{"ammo", 10}, {"maxAmmo", 999}});
     for (int touch = 0; touch < 2; ++touch) {
         coins->PickUpItem();
         health->PickUpItem();
@@ -220,7 +219,7 @@ TEST_F(Pickups, APackTouchedTwiceInOneStepIsCollectedOnce) {
     EXPECT_EQ(cash(), 150);
     EXPECT_EQ(MyNPCWaveManager::instance()->CoinsCollected, 1);
     EXPECT_EQ(player()->hitPoints, 125);
-    EXPECT_EQ(weapon()->ammo, 40);
+    EXPECT_EQ(weapon()->spareRounds(), 40);
 }
 
 TEST_F(Pickups, ADroppedRewardLeftAloneIsGoneSixSecondsAfterItFell) {
