@@ -39,14 +39,16 @@ class Pickups : public ::testing::Test {
         ASSERT_FALSE(game_->loadSceneNow(2));
         game_->frame(kFrame);
         ASSERT_NE(player(), nullptr);
-        player()->invulnerable = true;  // the soldiers shoot at it; only pickups change its health here
+        test::loadFields(
+            *player(),
+            {{"invulnerable", true}});  // the soldiers shoot at it; only pickups change its health here
         ASSERT_NE(weapon(), nullptr);
     }
 
     World& world() { return game_->world(); }
     FPSPlayer* player() {
         const CameraControl* control = CameraControl::main();
-        const GameObject* body = control != nullptr ? control->playerObj.get() : nullptr;
+        const GameObject* body = control != nullptr ? control->playerObject() : nullptr;
         return body != nullptr ? body->getComponent<FPSPlayer>() : nullptr;
     }
     WeaponBehavior* weapon() {
@@ -186,17 +188,17 @@ struct HealCase {
 };
 
 TEST_F(Pickups, AHealthPackHealsThePlayerUpToItsMaximumAndIsGoneAfterUse) {
-    ASSERT_EQ(player()->maximumHitPoints, 200.0f);
+    ASSERT_EQ(player()->maxHitPoints(), 200.0f);
     for (const HealCase& c : {HealCase{100, 125}, HealCase{190, 200}, HealCase{200, 200}}) {
         SCOPED_TRACE("health " + std::to_string(c.before));
         GameObject* pack = drop("HealthReward");
         game_->frame(kFrame);
-        player()->hitPoints = c.before;
+        test::loadFields(*player(), {{"hitPoints", c.before}});
         const Handle<GameObject> held(pack);
 
         ASSERT_TRUE(pack->sendMessage("PickUpItem"));
         game_->frame(kFrame);
-        EXPECT_EQ(player()->hitPoints, c.after);
+        EXPECT_EQ(player()->currentHitPoints(), c.after);
         EXPECT_EQ(collectedText(), "Health +25");
         EXPECT_EQ(held.get(), nullptr);
     }
@@ -208,7 +210,7 @@ TEST_F(Pickups, APackTouchedTwiceInOneStepIsCollectedOnce) {
     HealthPickup* health = drop("HealthReward", {32, 1.2f, 0})->getComponent<HealthPickup>();
     BulletsAllpickup* ammo = drop("AmmoReward", {34, 1.2f, 0})->getComponent<BulletsAllpickup>();
     game_->frame(kFrame);
-    player()->hitPoints = 100;
+    test::loadFields(*player(), {{"hitPoints", 100}});
     test::loadFields(*weapon(), {{"ammo", 10}, {"maxAmmo", 999}});
     for (int touch = 0; touch < 2; ++touch) {
         coins->PickUpItem();
@@ -218,7 +220,7 @@ TEST_F(Pickups, APackTouchedTwiceInOneStepIsCollectedOnce) {
     game_->frame(kFrame);
     EXPECT_EQ(cash(), 150);
     EXPECT_EQ(MyNPCWaveManager::instance()->CoinsCollected, 1);
-    EXPECT_EQ(player()->hitPoints, 125);
+    EXPECT_EQ(player()->currentHitPoints(), 125);
     EXPECT_EQ(weapon()->spareRounds(), 40);
 }
 
@@ -249,7 +251,7 @@ TEST_F(Pickups, ThePlayerWalkingOntoADroppedHealthPackIsHealed) {
     EXPECT_NEAR(pack->transform().position().y, ground + 0.1f, 0.05f) << "the pack rests on the ground";
     EXPECT_LT(pack->getComponent<Rigidbody>()->velocity().length(), 0.05f);
     EXPECT_GT((pack->transform().position() - feet()).length(), 2.5f) << "it fell out of the player's reach";
-    player()->hitPoints = 100;
+    test::loadFields(*player(), {{"hitPoints", 100}});
 
     game_->input().setAxis("Joystick Move Y", 1.0f);
     for (int frame = 0; frame < 60 * 3 && pack.get() != nullptr; ++frame) {
@@ -257,7 +259,7 @@ TEST_F(Pickups, ThePlayerWalkingOntoADroppedHealthPackIsHealed) {
     }
     game_->input().clearAxis("Joystick Move Y");
     EXPECT_EQ(pack.get(), nullptr);
-    EXPECT_EQ(player()->hitPoints, 125);
+    EXPECT_EQ(player()->currentHitPoints(), 125);
     EXPECT_EQ(collectedText(), "Health +25");
     EXPECT_EQ(pickupSounds("pickup_health"), 1u);
 }

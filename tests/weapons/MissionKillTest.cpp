@@ -59,7 +59,7 @@ KillRun playWithFire(bool holdFire) {
         return run;
     }
     // Auto-fire stays off: only the held trigger shoots.
-    game->world().find("Player")->getComponent<FPSPlayer>()->TurnAutoFire = false;
+    game->world().find("Player")->getComponent<FPSPlayer>()->autoFireOff();
     // Its chest on the line of sight.
     const Vector3 eye = camera->transform().position();
     Vector3 ahead = camera->transform().forward();
@@ -80,7 +80,7 @@ KillRun playWithFire(bool holdFire) {
     if (look == nullptr) {
         return run;
     }
-    look->rotationY = -std::atan2(eye.y - spot.y - 1.2f, 8.0f) * 57.29578f;
+    look->pitchTo(-std::atan2(eye.y - spot.y - 1.2f, 8.0f) * 57.29578f);
 
     MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     run.killsLeftBefore = manager->totalEnemies_To_Be_Killed;
