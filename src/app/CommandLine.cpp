@@ -80,7 +80,7 @@ std::string usage() {
            "                [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--autokill S]\n"
            "                [--press PATH@SECONDS]... [--hold NAME@FROM-TO]... [--axis "
            "NAME=VALUE@FROM-TO]...\n"
-           "                [--size WxH] [--screenshot FILE.png]\n"
+           "                [--size WxH] [--screenshot FILE.png] [--ui-report FILE]\n"
            "                [--spectator X,Y,Z,PITCH,YAW] [--bot [--skill S]] [--record FILE | --replay "
            "FILE]\n"
            "       fireline balance --help: bot runs over levels and skills, folded into a report\n";
@@ -112,7 +112,8 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
         } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
                    a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill" ||
                    a == "--press" || a == "--hold" || a == "--axis" || a == "--screenshot" || a == "--size" ||
-                   a == "--spectator" || a == "--skill" || a == "--record" || a == "--replay") {
+                   a == "--spectator" || a == "--skill" || a == "--record" || a == "--replay" ||
+                   a == "--ui-report") {
             if (auto missing = needValue()) {
                 return *missing;
             }
@@ -165,6 +166,9 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
             } else if (a == "--replay") {
                 ok = !value.empty();
                 o.replayFile = value;
+            } else if (a == "--ui-report") {
+                ok = !value.empty();
+                o.uiReport = value;
             } else if (a == "--data-dir") {
                 ok = !value.empty();
                 o.dataDir = value;
@@ -198,6 +202,9 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
     }
     if (o.screenshot) {
         o.headless = false;
+    }
+    if (o.uiReport && o.headless) {
+        return "--ui-report tells what a window shows and where; it needs --window";
     }
     if (o.screenshot && !o.replayFile && ((!o.seconds && !o.frames) || o.frames == 0 || o.seconds == 0.0)) {
         return "--screenshot needs --frames or --seconds of at least one frame to know which frame to keep";
@@ -237,6 +244,7 @@ std::variant<RunOptions, std::string> replayOptions(const RunOptions& given,
     o.windowWidth = given.windowWidth;
     o.windowHeight = given.windowHeight;
     o.spectator = given.spectator;
+    o.uiReport = given.uiReport;
     o.frames = static_cast<long long>(replay->frames.size());
     o.replayFile = given.replayFile;
     o.replay = std::move(replay);

@@ -38,6 +38,8 @@ struct RunOptions {
     int windowHeight = 720;
     // Windowed: the first scene seen from a free camera instead of its own: x, y, z, pitch, yaw.
     std::optional<std::array<float, 5>> spectator;
+    // Windowed: a file kept holding what the interface shows and where, for programs that drive the game.
+    std::optional<std::filesystem::path> uiReport;
     // The player bot plays the missions through the input snapshot, at a skill from 0 to 1.
     bool bot = false;
     float skill = 0.7f;

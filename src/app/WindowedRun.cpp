@@ -4,8 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "app/RunLoop.h"
+#include "app/UiReportFile.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -102,6 +104,10 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     DrawnRateLog rate(engine.log());
+    std::optional<UiReportFile> report;
+    if (options.uiReport) {
+        report.emplace(*options.uiReport);
+    }
     RunLoop::Step step = RunLoop::Step::Continue;
     while (step == RunLoop::Step::Continue && !window.closeRequested()) {
         window.pollEvents(events);
@@ -126,6 +132,9 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
             step = loop.frame();
             if (drawn && !offline) {
                 rate.frameDrawn();
+            }
+            if (drawn && report) {
+                report->frameDrawn(engine, render, router);
             }
         }
     }

@@ -57,6 +57,9 @@ TEST(CommandLine, AScreenshotIsAWindowedRunOfAKnownLength) {
     const auto view = parse({"--window", "--spectator", "-3,5.5,-16,12,8"});
     ASSERT_TRUE(std::holds_alternative<RunOptions>(view)) << std::get<std::string>(view);
     EXPECT_EQ(std::get<RunOptions>(view).spectator, (std::array<float, 5>{-3, 5.5f, -16, 12, 8}));
+    const auto report = parse({"--window", "--ui-report", "/tmp/ui.txt"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(report)) << std::get<std::string>(report);
+    EXPECT_EQ(std::get<RunOptions>(report).uiReport.value_or(""), "/tmp/ui.txt");
 }
 
 TEST(CommandLine, TheLongestRunFitsItsFrameCount) {
@@ -101,6 +104,8 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--screenshot", "a.png"}, "--frames or --seconds"},
         {{"--screenshot", "a.png", "--frames", "0"}, "at least one frame"},
         {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "--headless"},
+        {{"--ui-report", "ui.txt"}, "needs --window"},
+        {{"--window", "--ui-report", ""}, "--ui-report"},
         {{"--size", "1280"}, "--size"},
         {{"--size", "0x720"}, "--size"},
         {{"--size", "1280x-1"}, "--size"},

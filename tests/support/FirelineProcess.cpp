@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -13,16 +14,29 @@ namespace fl::test {
 
 namespace {
 
+std::string variableOf(const std::string& entry) {
+    return entry.substr(0, entry.find('='));
+}
+
+// This process's environment less any display or SDL driver setting and less what `extra` sets, then
+// `extra`; sound goes to SDL's dummy driver unless `extra` names one.
 std::vector<std::string> childEnvironment(const std::vector<std::string>& extra) {
+    const auto setByExtra = [&extra](const std::string& name) {
+        return std::any_of(extra.begin(), extra.end(),
+                           [&name](const std::string& e) { return variableOf(e) == name; });
+    };
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
+        const std::string name = variableOf(entry);
+        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER" &&
+            name != "SDL_AUDIODRIVER" && !setByExtra(name)) {
             environment.push_back(entry);
         }
     }
-    environment.push_back("SDL_AUDIODRIVER=dummy");
+    if (!setByExtra("SDL_AUDIODRIVER")) {
+        environment.push_back("SDL_AUDIODRIVER=dummy");
+    }
     environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;
 }
@@ -45,8 +59,8 @@ std::string readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-ProcessRun runFireline(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                       const std::optional<std::vector<std::string>>& env) {
+pid_t startFireline(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                    const std::optional<std::vector<std::string>>& env) {
     std::vector<std::string> all{FIRELINE_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv = pointers(all);
@@ -59,17 +73,27 @@ ProcessRun runFireline(const std::vector<std::string>& args, const std::filesyst
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ProcessRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, FIRELINE_BINARY, &actions, nullptr, argv.data(), env ? envp.data() : environ) ==
-        0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    const int spawned =
+        posix_spawn(&pid, FIRELINE_BINARY, &actions, nullptr, argv.data(), env ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
-    run.out = readFile(outFile);
-    run.err = readFile(errFile);
+    return spawned == 0 ? pid : -1;
+}
+
+int waitForFireline(pid_t pid) {
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+ProcessRun runFireline(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                       const std::optional<std::vector<std::string>>& env) {
+    ProcessRun run;
+    run.exitCode = waitForFireline(startFireline(args, dir, env));
+    run.out = readFile(dir / "stdout.txt");
+    run.err = readFile(dir / "stderr.txt");
     return run;
 }
 

@@ -24,6 +24,9 @@ class EventRouter {
     void operator()(const SDL_Event& event);
     // Once a frame: applies the cursor lock and visibility the game asked for.
     void applyCursorState();
+    // The cursor as last applied: held for mouse look, and drawn.
+    bool cursorLocked() const { return locked_; }
+    bool cursorShown() const { return cursorShown_; }
 
   private:
     void routePress(const SDL_MouseButtonEvent& button);
