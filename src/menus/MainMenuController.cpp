@@ -119,7 +119,7 @@ void MainMenuController::OnStartBtnClick() {
     HideIcon();
     setActive(modeSelectionPanel, true);
     AdvertService::get().ShowInterstitial(PlaceholderName::MainMenuPlay);
-    AnalyticsService::get().LogEvent("PlayBtn");
+    AnalyticsService::get().LogEvent(OrvAnalyticsEvent::PlayBtn);
 }
 
 void MainMenuController::OnSettingsBtnClick() {
@@ -129,7 +129,7 @@ void MainMenuController::OnSettingsBtnClick() {
     }
     HideIcon();
     AdvertService::get().ShowInterstitial(PlaceholderName::SettingsBtn);
-    AnalyticsService::get().LogEvent("SettingsBtn");
+    AnalyticsService::get().LogEvent(OrvAnalyticsEvent::SettingsBtn);
 }
 
 void MainMenuController::ModeSelection(int index) {
@@ -152,7 +152,7 @@ void MainMenuController::ShowLevelSelection(bool val) {
 
 void MainMenuController::ShowItemSelectionPanel(bool val) {
     setActive(ItemSelectionPanel, val);
-    AnalyticsService::get().LogEvent("WeaponSelect");
+    AnalyticsService::get().LogEvent(OrvAnalyticsEvent::WeaponSelect);
 }
 
 void MainMenuController::ShowLoadingScreen() {

@@ -8,6 +8,70 @@
 
 namespace fl {
 
+namespace {
+
+bool startsWith(std::span<const std::byte> bytes, std::initializer_list<unsigned> prefix) {
+    if (bytes.size() < prefix.size()) {
+        return false;
+    }
+    return std::equal(prefix.begin(), prefix.end(), bytes.begin(),
+                      [](unsigned want, std::byte have) { return std::to_integer<unsigned>(have) == want; });
+}
+
+bool endsWith(std::span<const std::byte> bytes, std::initializer_list<unsigned> suffix) {
+    return bytes.size() >= suffix.size() && startsWith(bytes.last(suffix.size()), suffix);
+}
+
+// Only the two formats pictures come in, each whole: a picture cut short is refused rather than decoded
+// with its missing part made up.
+const char* formatProblem(std::span<const std::byte> bytes) {
+    if (startsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) {
+        return endsWith(bytes, {'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}) ? nullptr : "a PNG cut short";
+    }
+    if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
+        return endsWith(bytes, {0xFF, 0xD9}) ? nullptr : "a JPEG cut short";
+    }
+    return "neither a PNG nor a JPEG";
+}
+
+}  // namespace
+
+std::string Picture::decode(std::span<const std::byte> bytes, const Limits& limits, Picture& out) {
+    out = {};
+    if (bytes.empty()) {
+        return "no bytes";
+    }
+    if (bytes.size() > limits.maxBytes) {
+        return std::to_string(bytes.size()) + " bytes, more than " + std::to_string(limits.maxBytes);
+    }
+    if (const char* problem = formatProblem(bytes)) {
+        return problem;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(data, length, &w, &h, &channels) == 0) {
+        return "an unreadable header";
+    }
+    const int side = std::min(limits.maxSide, kMaxSide);
+    if (w <= 0 || h <= 0 || w > side || h > side) {
+        return std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " + std::to_string(side) +
+               " on a side";
+    }
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(data, length, &w, &h, &channels, 4), stbi_image_free);
+    if (!pixels) {
+        return "image decode failed";
+    }
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(pixels.get(),
+                      pixels.get() + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    return {};
+}
+
 std::string Picture::load(const std::filesystem::path& file, Picture& out) {
     out = {};
     int w = 0;
