@@ -200,7 +200,7 @@ Routine CrossPromotionServerController::listSequence() {
     co_await waitForHttp(listReply);
     const HttpResponse& reply = listReply->response();
     if (!reply.succeeded()) {
-        engine().log().warning("Cross promotion: " + escapeForLog(reply.error));
+        engine().log().warning("Cross promotion: " + OrvLogsManager::outsideText(reply.error));
         co_return;
     }
     const std::optional<JsonNode> document = JsonReader::parse(reply.body);
@@ -297,7 +297,7 @@ void CrossPromotionServerController::refuse(const Loader& loader, const std::str
                                             const std::string& reason) {
     logError(loader.errorLine + reason);
     engine().log().warning(std::string("Cross promotion: refused the ") + loader.what + " of \"" +
-                           escapeForLog(package) + "\": " + reason);
+                           OrvLogsManager::outsideText(package) + "\": " + reason);
 }
 
 }  // namespace fl

@@ -34,6 +34,29 @@ const char* formatProblem(std::span<const std::byte> bytes) {
     return "neither a PNG nor a JPEG";
 }
 
+// A PNG's size straight from its header chunk: the decoder's own reading refuses a large one without
+// saying how large.
+bool pngSize(std::span<const std::byte> bytes, int& width, int& height) {
+    if (bytes.size() < 24 || !startsWith(bytes.subspan(12), {'I', 'H', 'D', 'R'})) {
+        return false;
+    }
+    const auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + i]);
+        }
+        return value;
+    };
+    const std::uint32_t w = word(16);
+    const std::uint32_t h = word(20);
+    if (w > 0x7fffffffu || h > 0x7fffffffu) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 std::string Picture::decode(std::span<const std::byte> bytes, const Limits& limits, Picture& out) {
@@ -52,7 +75,7 @@ std::string Picture::decode(std::span<const std::byte> bytes, const Limits& limi
     int w = 0;
     int h = 0;
     int channels = 0;
-    if (stbi_info_from_memory(data, length, &w, &h, &channels) == 0) {
+    if (!pngSize(bytes, w, h) && stbi_info_from_memory(data, length, &w, &h, &channels) == 0) {
         return "an unreadable header";
     }
     const int side = std::min(limits.maxSide, kMaxSide);
