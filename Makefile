@@ -34,22 +34,20 @@ test: build
 sanitize:
 	@$(MAKE) --no-print-directory test PRESET=sanitize
 
+# Every benchmark, then the budget's figures beside their baselines from the same run.
 bench: build
-	$(BUILD_DIR)/fireline_bench
+	$(BUILD_DIR)/fireline_bench --benchmark_out=$(BUILD_DIR)/bench.json --benchmark_out_format=json
+	@python3 tools/bench_table.py $(BUILD_DIR)/bench.json
 
-# libFuzzer targets for the scene loader and the preference store's open path, built with clang.
+# libFuzzer targets, built with clang: the scene loader, the preference store's open path, the replay reader,
+# input.json, the font and picture loaders, and the WAV and Ogg readers.
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 
-# Runs each fuzz target for FUZZ_SECONDS from the shipped scenes and a store the store wrote itself.
-FUZZ_SECONDS ?= 180
+# Runs every fuzz target for FUZZ_SECONDS (default 120) from the shipped assets; see scripts/fuzz-run.
 fuzz-run: fuzz
-	@mkdir -p build/fuzz/corpus/scene build/fuzz/corpus/store
-	build/fuzz/SceneLoaderFuzz -max_total_time=$(FUZZ_SECONDS) -max_len=131072 -timeout=10 \
-		build/fuzz/corpus/scene assets/scenes
-	FIRELINE_FUZZ_SEEDS=build/fuzz/corpus/store build/fuzz/PreferenceStoreFuzz \
-		-max_total_time=$(FUZZ_SECONDS) -max_len=131072 -timeout=10 build/fuzz/corpus/store
+	@scripts/fuzz-run
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

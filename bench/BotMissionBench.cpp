@@ -1,14 +1,17 @@
 // Whole bot missions: a mission played by the player bot to its outcome on one core, as simulated seconds
-// per wall second, beside the same mission with nobody at the controls as the baseline; the desert (2)
-// and the harbour (4), whose frames cost more; and a small balance report's wall time through the game's
-// own binary.
+// per second of the process's CPU time (and of wall time, which other work on the machine inflates),
+// beside the same mission with nobody at the controls as the baseline, on each of the four maps; and a
+// small balance report's wall time through the game's own binary.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "FreshEngineOptions.h"
 #include "app/BalanceCommand.h"
 #include "app/CommandLine.h"
 #include "app/GameTypes.h"
@@ -19,15 +22,7 @@ namespace {
 
 // One mission from a fresh store (the navigation cache kept): frames until the run loop says done.
 double playMission(int scene, bool bot, std::uint64_t seed, long long& frames) {
-    const auto data = std::filesystem::temp_directory_path() / "fireline-bench-bot-mission";
-    for (const char* file : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"}) {
-        std::filesystem::remove(data / file);
-    }
-    fl::EngineOptions engineOptions;
-    engineOptions.assetsDir = FIRELINE_ASSETS_DIR;
-    engineOptions.dataDir = data;
-    engineOptions.seed = seed;
-    fl::Engine engine(engineOptions, fl::registerGameTypes);
+    fl::Engine engine(fl::bench::freshSaveOptions("fireline-bench-bot-mission", seed), fl::registerGameTypes);
     fl::RunOptions options;
     options.scene = scene;
     options.seed = seed;
@@ -45,6 +40,12 @@ double playMission(int scene, bool bot, std::uint64_t seed, long long& frames) {
     return static_cast<double>(frames) * loop.frameSeconds();
 }
 
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_WholeMission(benchmark::State& state) {
     const bool bot = state.range(0) != 0;
     const int scene = static_cast<int>(state.range(1));
@@ -52,6 +53,7 @@ void BM_WholeMission(benchmark::State& state) {
     long long frames = 0;
     std::uint64_t seed = 1;
     const auto began = std::chrono::steady_clock::now();
+    const double cpuBegan = processSeconds();
     for (auto _ : state) {
         long long n = 0;
         const double s = playMission(scene, bot, seed++, n);
@@ -64,14 +66,13 @@ void BM_WholeMission(benchmark::State& state) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     state.counters["sim_s_per_wall_s"] = simulated / wall;
+    state.counters["sim_s_per_cpu_s"] = simulated / (processSeconds() - cpuBegan);
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["sim_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeMission)
-    ->Args({1, 2})
-    ->Args({0, 2})
-    ->Args({1, 4})
+    ->ArgsProduct({{1, 0}, {2, 3, 4, 5}})
     ->ArgNames({"bot", "scene"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "platform/Engine.h"
 
@@ -13,6 +15,20 @@ inline EngineOptions freshEngineOptions(const char* name) {
     EngineOptions o;
     o.assetsDir = FIRELINE_ASSETS_DIR;
     o.dataDir = data;
+    return o;
+}
+
+// The same over a data folder that keeps its navigation cache and loses only its saved game, as on a later
+// play of a fresh install, with the engine's random sequence seeded.
+inline EngineOptions freshSaveOptions(const std::string& name, std::uint64_t seed) {
+    const auto data = std::filesystem::temp_directory_path() / name;
+    for (const char* file : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"}) {
+        std::filesystem::remove(data / file);
+    }
+    EngineOptions o;
+    o.assetsDir = FIRELINE_ASSETS_DIR;
+    o.dataDir = data;
+    o.seed = seed;
     return o;
 }
 

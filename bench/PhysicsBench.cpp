@@ -1,6 +1,6 @@
 // Ray casts in a field of 1,000 boxes through the engine's physics layer, against the same rays cast
 // straight into a bare Bullet world holding the same boxes. The ratio benchmark times both in turn over
-// the same rays and reports ours / Bullet's; the budget is 1.2. A second pair steps both worlds with
+// the same rays and reports ours / Bullet's; the budget is 1.1. A second pair steps both worlds with
 // falling balls added, to show what keeping objects and contacts in step costs.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "ThreadClock.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -133,6 +134,20 @@ class BareWorld {
         benchmark::DoNotOptimize(touching);
     }
 
+    // The distance to each ray's hit, or -1 for a miss.
+    std::vector<float> distances(const std::vector<Ray>& rays) const {
+        std::vector<float> out;
+        for (const Ray& r : rays) {
+            const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+            const fl::Vector3 end = r.origin + r.direction * kRayLength;
+            btCollisionWorld::ClosestRayResultCallback callback(from, {end.x, end.y, end.z});
+            callback.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            world_.rayTest(from, {end.x, end.y, end.z}, callback);
+            out.push_back(callback.hasHit() ? callback.m_closestHitFraction * kRayLength : -1.0f);
+        }
+        return out;
+    }
+
     int cast(const std::vector<Ray>& rays) const {
         int hits = 0;
         for (const Ray& r : rays) {
@@ -190,6 +205,15 @@ class EngineWorld {
     // The physics system's part of a fixed step: objects in, the step, poses out and the contact calls.
     void step() { engine_->physics().fixedStep(0.02f); }
 
+    std::vector<float> distances(const std::vector<Ray>& rays) const {
+        std::vector<float> out;
+        for (const Ray& r : rays) {
+            const auto hit = engine_->physics().raycast(r.origin, r.direction, kRayLength);
+            out.push_back(hit ? hit->distance : -1.0f);
+        }
+        return out;
+    }
+
     int cast(const std::vector<Ray>& rays) const {
         int hits = 0;
         const fl::PhysicsSystem& physics = engine_->physics();
@@ -226,16 +250,31 @@ void BM_RaycastPhysicsSystem(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastPhysicsSystem);
 
-// Both worlds in turn over the same rays, so machine load falls on both alike.
+// Rays the two worlds answer differently: a hit against a miss, or hits more than 5 cm apart. Bullet's
+// iterative test stops a centimetre or so short of the exact one's distance, and the two part on rays
+// that graze a box's edge or corner.
+int disagreements(const BareWorld& bare, const EngineWorld& ours, const std::vector<Ray>& rays) {
+    const std::vector<float> a = bare.distances(rays);
+    const std::vector<float> b = ours.distances(rays);
+    int differ = 0;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        differ += (a[i] < 0.0f) != (b[i] < 0.0f) || std::abs(a[i] - b[i]) > 0.05f ? 1 : 0;
+    }
+    return differ;
+}
+
+// Both worlds in turn over the same rays, so machine load falls on both alike. Up to 1 % of the rays may
+// be answered differently (see above); more means one of the two is wrong.
 void BM_RaycastRatio(benchmark::State& state) {
     const BareWorld bare;
     const EngineWorld ours;
     const std::vector<Ray> rays = makeRays();
-    if (bare.cast(rays) != ours.cast(rays)) {
-        state.SkipWithError("the two worlds disagree about which rays hit");
+    const int differ = disagreements(bare, ours, rays);
+    if (differ > kRays / 100) {
+        state.SkipWithError("the two worlds disagree about more than 1 % of the rays");
         return;
     }
-    using Clock = std::chrono::steady_clock;
+    using Clock = fl::bench::ThreadClock;  // alternated runs, compared by processor time
     Clock::duration bareTime{};
     Clock::duration oursTime{};
     for (auto _ : state) {
@@ -249,6 +288,7 @@ void BM_RaycastRatio(benchmark::State& state) {
     }
     state.counters["ours_over_bullet"] =
         std::chrono::duration<double>(oursTime).count() / std::chrono::duration<double>(bareTime).count();
+    state.counters["rays_answered_differently"] = differ;
     state.SetItemsProcessed(state.iterations() * kRays * 2);
 }
 BENCHMARK(BM_RaycastRatio)->MinTime(2.0);
@@ -257,7 +297,7 @@ BENCHMARK(BM_RaycastRatio)->MinTime(2.0);
 void BM_StepRatio(benchmark::State& state) {
     BareWorld bare(true);
     EngineWorld ours(true);
-    using Clock = std::chrono::steady_clock;
+    using Clock = fl::bench::ThreadClock;  // alternated runs, compared by processor time
     Clock::duration bareTime{};
     Clock::duration oursTime{};
     for (auto _ : state) {

@@ -67,14 +67,17 @@ class DrawnMission {
     }
 
     const std::string& error() const { return error_; }
+    // A drawn frame is drawn even when it shows what the last one did, so its cost is measured.
     void frame(bool drawn) {
         render_->setDrawing(drawn);
+        render_->redrawNext();
         engine_->frame(kFrame);
         if (drawn) {
             glFinish();
         }
     }
     const fl::FrameStats& stats() const { return render_->lastFrame(); }
+    void setViewScale(float scale) { render_->setSceneScale(scale); }
 
   private:
     void run(double seconds) {
@@ -102,6 +105,7 @@ void BM_MissionFrame(benchmark::State& state) {
     const bool drawn = state.range(0) == 1;
     const bool overview = state.range(1) == 1;
     DrawnMission mission(overview, state.range(2) == 1);
+    mission.setViewScale(static_cast<float>(state.range(3)) / 100.0f);
     if (!mission.error().empty()) {
         state.SkipWithError(mission.error().c_str());
         return;
@@ -119,13 +123,15 @@ void BM_MissionFrame(benchmark::State& state) {
         state.counters["meshes_culled"] = mission.stats().meshesCulled;
     }
 }
-// Arguments: drawn (0 is the baseline), view (0 the player's, 1 the whole arena), on-screen controls.
+// Arguments: drawn (0 is the baseline), view (0 the player's, 1 the whole arena), on-screen controls, and
+// the size the 3-D view is drawn at, in percent of the screen's.
 BENCHMARK(BM_MissionFrame)
-    ->ArgNames({"drawn", "overview", "controls"})
-    ->Args({0, 0, 1})
-    ->Args({1, 0, 0})
-    ->Args({1, 0, 1})
-    ->Args({1, 1, 1})
+    ->ArgNames({"drawn", "overview", "controls", "view_percent"})
+    ->Args({0, 0, 1, 100})
+    ->Args({1, 0, 0, 100})
+    ->Args({1, 0, 1, 100})
+    ->Args({1, 0, 1, 50})
+    ->Args({1, 1, 1, 100})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

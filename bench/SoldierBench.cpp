@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "ThreadClock.h"
 #include "app/GameTypes.h"
 #include "npc/AI.h"
 #include "platform/Engine.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = fl::bench::ThreadClock;  // alternated runs, compared by processor time
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 0.02f;
 constexpr int kSoldierLayer = 13;

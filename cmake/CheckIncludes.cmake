@@ -1,7 +1,8 @@
 # Fails when a file under src/ includes against the layers:
 #   platform  <-  core  <-  feature folders  <-  app
 # platform includes only platform; core only platform and core; a feature folder only platform, core,
-# itself and the shared single instances listed below; src/bot only platform and core; app anything.
+# itself and the one shared header below; src/bot only platform and core; app anything. Features meet
+# through the interfaces in core.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P CheckIncludes.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -10,21 +11,25 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckIncludes: pass -DSOURCE_DIR=<repository>/src")
 endif()
 
-set(FEATURES menus mission player weapons npc shop ads analytics crosspromo)
-set(LAYERS platform core app bot ${FEATURES})
+# Every folder of src/ other than these four is a feature folder, so a subsystem's new folder is held to
+# the same rules the moment it exists.
+set(FIXED_LAYERS platform core app bot)
+file(GLOB TOP_ENTRIES RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+set(FEATURES "")
+foreach(entry IN LISTS TOP_ENTRIES)
+  if(IS_DIRECTORY "${SOURCE_DIR}/${entry}" AND NOT entry IN_LIST FIXED_LAYERS)
+    list(APPEND FEATURES "${entry}")
+  endif()
+endforeach()
+set(LAYERS ${FIXED_LAYERS} ${FEATURES})
 
-# The single instances every feature may reach, and the player reached through the main camera.
+# The headers of another feature a feature may include: single instances the game reaches by name — the main
+# menu (the shop's panels, themselves panels of the main menu, open its other panels), the top bar and the
+# shared popup.
 set(SHARED_HEADERS
-  mission/GameStat.h
-  mission/MyNPCWaveManager.h
-  mission/EnemyCounter.h
   menus/MainMenuController.h
-  player/CameraControl.h
-  player/FPSPlayer.h
-  player/FPSRigidBodyWalker.h
-  player/InputControl.h
-  weapons/PlayerWeapons.h
-  weapons/WeaponBehavior.h)
+  menus/TopBarGameplay.h
+  menus/GenericPopup.h)
 
 file(GLOB_RECURSE FILES RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(VIOLATIONS 0)

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the sound manager and the framework (ads, analytics and promotion managers, house adverts, the
-promotion icon and full-screen advert, message box) into the splash scene and the settings panel into the
-main menu scene.
+promotion icon and full-screen advert, message box) into the splash scene, and into the main menu scene the
+settings panel, the top bar, the popup, the main panel's buttons, the squad panel and the dialogs.
 
 The rest of those scenes is kept as it is: this script owns only the objects it writes (found by name) and
 rewrites both files in their usual layout."""
 import json
 import pathlib
 
+import menu_panels
 from make_mission_scene import GREY, ORANGE, button, in_card, layout, picture, stretch, text
 
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
@@ -28,13 +29,6 @@ def sound_manager():
         {"type": "AudioSource", "playOnAwake": False},
         {"type": "AudioSource", "playOnAwake": False, "loop": True},
     ]}
-
-
-def settings_button():
-    """The main panel's way to the settings, top right."""
-    return button("SettingsButton", "OnSettingsBtnClick", target="MainMenuController",
-                  component="MainMenuController", place=layout((1, 0), (220, 64), (-24, 24)), words="SETTINGS",
-                  color=GREY)
 
 
 def switch_row(name, method, words, top, card_size):
@@ -284,8 +278,33 @@ def splash(scene):
 
 def main_menu(scene):
     put(scene["objects"], settings_panel(), after="MainMenuController")
-    main_panel = child(next(o for o in scene["objects"] if o["name"] == "Canvas"), "MainMenuPanel")
-    put(main_panel["children"], settings_button(), after="StartButton")
+
+
+def with_back(panel_obj, bindings):
+    """Back leaves the panel as its own back button does."""
+    comps = [c for c in panel_obj["components"] if c["type"] != "BackCloses"]
+    panel_obj["components"] = comps + [{"type": "BackCloses", "onBack": bindings}]
+
+
+def menu_whole(scene):
+    """The top bar, the popup, the main panel's buttons, the squad panel and the dialogs."""
+    objects = scene["objects"]
+    put(objects, menu_panels.top_bar(), after="SettingsPanel")
+    put(objects, menu_panels.popup(), after="TopBar")
+    controller = next(c for c in child_of(objects, "MainMenuController")["components"] if c["type"] == "MainMenuController")
+    controller.update(menu_panels.controller_fields())
+    canvas = child_of(objects, "Canvas")
+    menu_panels.main_panel(child(canvas, "MainMenuPanel"), canvas)
+    put(canvas["children"], menu_panels.squad_panel(), after="ItemSelectionPanel")
+    for dialog in menu_panels.menu_dialogs():
+        put(canvas["children"], dialog)
+    with_back(child(canvas, "ModePanel"), [menu_panels.on("MainMenuController", "MainMenuController", "GoToMenu")])
+    with_back(child(canvas, "LevelSelectionPanel"),
+              [menu_panels.on("Canvas/LevelSelectionPanel", "NewLevelSelection", "GoToModeSelection")])
+
+
+def child_of(objects, name):
+    return next(o for o in objects if o["name"] == name)
 
 
 # The versus entries' names, by the scene each entry loads in the versus mode.
@@ -304,3 +323,4 @@ if __name__ == "__main__":
     rewrite("splash.json", splash)
     rewrite("mainmenu.json", main_menu)
     rewrite("mainmenu.json", versus_map_names)
+    rewrite("mainmenu.json", menu_whole)

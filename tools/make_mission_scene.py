@@ -7,6 +7,9 @@ import json
 import math
 import pathlib
 
+import shop_mission_parts
+from squad import SQUAD
+
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes"
 
 PLAYER_LAYER = 11
@@ -360,6 +363,16 @@ BODY_PARTS = [
     ("LegR", {"type": "CapsuleCollider", "radius": 0.09, "height": 0.8}, [0.12, 0.42, 0], 10, 0.75,
      [0.18, 0.8, 0.18], "capsule"),
 ]
+# A fallen part rests where it lies: it resists rolling on the ground, so the loose limbs come to a stop and
+# Bullet puts them to sleep after two seconds below these speeds (metres and radians per second).
+PART_ROLLING_FRICTION = 0.1
+PART_SLEEP = {"sleepVelocity": 0.8, "sleepAngularVelocity": 1.0}
+
+
+def part_collider(collider):
+    return dict(collider, rollingFriction=PART_ROLLING_FRICTION)
+
+
 REWARD_ITEMS = [("CoinsReward", "pickupcoins", (1.0, 0.82, 0.2)), ("AmmoReward", "pickupbullets", (0.35, 0.45, 0.25)),
                 ("HealthReward", "pickuphealthkit", (0.9, 0.9, 0.9))]
 
@@ -377,7 +390,8 @@ def body_part(owner, friend, part):
     if name == "Head":
         damage["headShot"] = "headshot"
     obj = {"name": name, "layer": CHARACTER_LAYER, "tag": "Flesh", "position": centre,
-           "components": [{"type": "Rigidbody", "isKinematic": True, "mass": mass}, dict(collider), damage,
+           "components": [{"type": "Rigidbody", "isKinematic": True, "mass": mass, **PART_SLEEP},
+                          part_collider(collider), damage,
                           part_look(name, size, mesh, friend)]}
     if name == "Head":
         obj["children"] = [{"name": "Helmet", "position": [0, 0.06, 0],
@@ -390,8 +404,8 @@ def dead_body(name, friend):
     parts = []
     for part_name, collider, centre, mass, _, size, mesh in BODY_PARTS:
         parts.append({"name": part_name, "position": centre,
-                      "components": [{"type": "Rigidbody", "mass": mass, "drag": 0.1, "angularDrag": 0.5},
-                                     dict(collider), part_look(part_name, size, mesh, friend)]})
+                      "components": [{"type": "Rigidbody", "mass": mass, "drag": 0.1, "angularDrag": 0.5, **PART_SLEEP},
+                                     part_collider(collider), part_look(part_name, size, mesh, friend)]})
     return {"name": name, "components": [{"type": "RemoveBody", "bodyStayTime": 15}], "children": parts}
 
 
@@ -424,6 +438,22 @@ def with_damage(soldier_obj, faction, friend, dead_template=None):
     soldier_obj["components"] = comps
     soldier_obj["children"] = [body_part(name, friend, part) for part in BODY_PARTS] + kept
     return soldier_obj
+
+
+def squad_member(index):
+    """A squad member as the squad panel offers it: its hit points, rounds and aim, and its colour on chest
+    and arms, so the player knows who fights beside them."""
+    member = SQUAD[index]
+    obj = with_damage(soldier(f"SquadMember{index}", 1, True, 2.0), 1, True, "FriendlySoldierDead")
+    for c in obj["components"]:
+        if c["type"] == "CharacterDamage":
+            c["hitPoints"] = member["hitPoints"]
+        elif c["type"] == "NPCAttack":
+            c.update(damage=member["damage"], fireRate=member["fireRate"], inaccuracy=member["inaccuracy"])
+    for part in obj["children"]:
+        if part["name"] in ("Chest", "ArmL", "ArmR"):
+            part["components"][-1]["material"]["color"] = list(member["colour"])
+    return obj
 
 
 def damage_templates():
@@ -547,6 +577,7 @@ def card(color=(1, 1, 1, 1)):
     return picture("ui_panel.png", color, 16, catches=True)
 
 
+
 def text(name, size=28, place=None, align=1, bold=False, color=None, words=None, **extra):
     t = {"type": "Text", "fontSize": size}
     if words:
@@ -605,6 +636,60 @@ def shifted(dialog_obj, dx):
     for child in dialog_obj["children"]:
         child["components"][0]["offset"][0] += dx
     return dialog_obj
+
+
+STAR_SIZE = 72
+STAR_GAP = 84
+
+
+def star_place(card_size, i, top):
+    return in_card(card_size, top, (STAR_SIZE, STAR_SIZE), x=(i - 2) * STAR_GAP)
+
+
+def rate_us_panel():
+    """The star rating over a won level. Its first child is the card, its second the thanks the rating
+    shows before the dialog closes; the stars to tap are a child of their own (the rating hides them once
+    one is tapped), drawn over the card's gold ones."""
+    size = (620, 420)
+    root = "Canvas/RateUsPanel"
+    rating = {"type": "RateUsPanelNew", "email": "feedback@example.com", "subject": "Fireline feedback",
+              "body": "What would make the game better?",
+              "thankYouPanel": f"{root}/ThankYou", "yesBTN": f"{root}/Card/RateButton",
+              "noBTN": f"{root}/Card/NotNowButton",
+              "hollowStars": [f"{root}/Stars/Star{i}" for i in range(5)],
+              "fillStars": [f"{root}/Card/Gold{i}" for i in range(5)]}
+    later = {"target": f"{root}/Stars", "component": "RateUsPanelNew", "method": "Later"}
+    face = {"name": "Card", "components": [layout(size=size), card()], "children": [
+        text("Title", 40, in_card(size, 24, (560, 56)), bold=True, words="RATE US"),
+        text("Message", 24, in_card(size, 88, (540, 64)), words="Enjoying the fight? Tap the stars to rate it."),
+        *[{"name": f"Slot{i}", "components": [star_place(size, i, 168), picture("star_hollow.png")]}
+          for i in range(5)],
+        *[{"name": f"Gold{i}", "components": [star_place(size, i, 168), picture("star_fill.png")]}
+          for i in range(5)],
+        dict(button("RateButton", "SendEmail_Or_Open_PlayStore", target=f"{root}/Stars", component="RateUsPanelNew",
+                    place=in_card(size, size[1] - 100, (240, 64), x=-130), words="RATE"), active=False),
+        dict(button("NotNowButton", "Later", target=f"{root}/Stars", component="RateUsPanelNew",
+                    place=in_card(size, size[1] - 100, (240, 64), x=130), words="NOT NOW", color=GREY),
+             active=False),
+    ]}
+    thanks = {"name": "ThankYou", "active": False, "components": [layout(size=size), card()], "children": [
+        text("Title", 36, in_card(size, 40, (560, 56)), bold=True, words="THANK YOU!"),
+        text("Message", 24, in_card(size, 120, (540, 96)), words="Tell us what would make the game better for you."),
+        button("FeedbackButton", "SendEmail", target=f"{root}/Stars", component="RateUsPanelNew",
+               place=in_card(size, size[1] - 100, (240, 64), x=-130), words="FEEDBACK"),
+        button("CloseButton", "Later", target=f"{root}/Stars", component="RateUsPanelNew",
+               place=in_card(size, size[1] - 100, (240, 64), x=130), words="CLOSE", color=GREY),
+    ]}
+    stars = {"name": "Stars", "components": [layout(size=size), rating], "children": [
+        {"name": f"Star{i}", "components": [
+            star_place(size, i, 168), picture("", (0, 0, 0, 0), catches=True),
+            {"type": "Button", "onClick": [{"target": f"{root}/Stars", "component": "RateUsPanelNew",
+                                            "method": "Check_Star_Count", "arg": i}]}]}
+        for i in range(5)
+    ] + [button("LaterButton", "Later", target=f"{root}/Stars", component="RateUsPanelNew",
+                place=in_card(size, size[1] - 100, (240, 64)), words="LATER", color=GREY)]}
+    return panel("RateUsPanel", [face, thanks, stars],
+                 visuals=[picture("", (0, 0, 0, 0.7), catches=True), {"type": "BackCloses", "onBack": [later]}])
 
 
 def stats_panel(size):
@@ -727,7 +812,7 @@ def hud():
                 button("ContinueButton", "NextButtonClicked", words="CONTINUE",
                        place=in_card(versus, versus[1] - 100, (420, 64))),
             ]),
-            panel("RateUsPanel", []),
+            rate_us_panel(),
             panel("LoadingScreen", [
                 {"name": "Background", "components": [stretch(), {"type": "Image", "color": [0.05, 0.06, 0.08, 1]}]},
                 text("Label", 36, layout((0.5, 0.5), (600, 60)), bold=True, words="LOADING..."),
@@ -875,8 +960,8 @@ def manager(env):
             "enemyPatrolPointsParent": "Level/Patrols",
         }],
         "typesOfNPC": ["@FriendlySoldier", "@EnemySoldier"],
-        "teamMembers": ["@SquadMember0", "@SquadMember1", "@SquadMember2"],
-        "teamMemberSprites": ["squad_0.png", "squad_1.png", "squad_2.png"],
+        "teamMembers": [f"@SquadMember{i}" for i in range(len(SQUAD))],
+        "teamMemberSprites": [f"squad_{i}.png" for i in range(len(SQUAD))],
         "companionImage": "Canvas/GamePlay/CompanionPortrait",
         "companionImageObject": "Canvas/GamePlay/CompanionPortrait",
         "companionHealthBar": "Canvas/GamePlay/CompanionHealth",
@@ -902,9 +987,9 @@ def hands():
 
 
 def carbine():
-    """The level's pickup weapon: not carried until its pickup is walked over."""
-    return weapon("Carbine", 3, False, haveWeapon=False, cycleSelect=False, fireRate=0.12, damage=14,
-                  bulletsPerClip=20, bulletsLeft=0, bulletsToReload=20, ammo=0, maxAmmo=200, shotSpread=0.008)
+    """The level's pickup weapon, also sold in the shop: not carried until bought or walked over."""
+    return weapon("Carbine", 3, False, haveWeapon=False, fireRate=0.12, damage=14, bulletsPerClip=20, bulletsLeft=20,
+                  bulletsToReload=20, ammo=60, maxAmmo=200, shotSpread=0.008)
 
 
 def grenade():
@@ -930,6 +1015,9 @@ def with_inventory(rig, player_obj):
         "type": "PlayerWeapons", "weaponOrder": [f"CameraRig/MainCamera/Weapons/{n}" for n in WEAPON_ORDER],
         "grenadeOrder": ["CameraRig/MainCamera/Weapons/Grenade"], "backupWeapon": 1, "maxWeapons": 10,
         "changesnd": "click"})
+    # The shop's weapons are carried only once bought; its table lists them in weapon-number order from 1.
+    holder["components"].append({"type": "OwnedWeapons", "weaponsData": "WeaponsData.json",
+                                 "playerWeapons": "CameraRig/MainCamera/Weapons"})
     player_obj["components"].append({
         "type": "CustomCharacterController", "fpSPlayer": "Player", "playerWeapons": "CameraRig/MainCamera/Weapons",
         "medicKitText": "Canvas/GamePlay/WeaponHud/Medkits",
@@ -958,7 +1046,8 @@ def weapon_pickup(name, number, at):
 
 
 def objectives(level_obj):
-    level_obj["children"] += [flag_point("FlagPoint", [12, 0, 6]), weapon_pickup("CarbinePickup", 3, [-4, 0.3, 16])]
+    level_obj["children"] += [flag_point("FlagPoint", [12, 0, 6]), weapon_pickup("CarbinePickup", 3, [-4, 0.3, 16]),
+                              shop_mission_parts.gift_zone([-9, 0, 16], renderer)]
     return level_obj
 
 
@@ -982,11 +1071,13 @@ def weapon_hud(canvas):
         text("Medkits", 20, layout((0, 1), (80, 30), (340, -30)), align=0),
     ]}
     hud_obj["children"][0]["components"].append({"type": "AmmoText"})
+    hud_obj["components"].append(shop_mission_parts.weapon_buttons())
     gauge = {"name": "FlagGauge", "active": False, "components": [
         layout((0.5, 0.5), (300, 24), (0, 80)),
         {"type": "Image", "fillAmount": 0.0, "picture": "ui_button.png", "color": [1, 0, 0, 1], "border": 8,
          "catchesPointer": False}]}
     gameplay["children"] += [hud_obj, gauge]
+    canvas["children"].append(shop_mission_parts.gift_panel(layout, picture, text, button, stretch, ORANGE))
     return canvas
 
 
@@ -995,6 +1086,7 @@ def with_objective_links(outcome_obj, manager_obj, flags=()):
     stat["flagImage"] = "Canvas/GamePlay/FlagGauge"
     stat["flagFillImageSpeed"] = 0.25
     stat["playerWeapons"] = "CameraRig/MainCamera/Weapons"
+    shop_mission_parts.gift_links(stat)
     counter = next(c for c in manager_obj["components"] if c["type"] == "EnemyCounter")
     counter.update({"pdrPickup_Weapon": "CameraRig/MainCamera/Weapons/Carbine",
                     "gernadeWeaaponBehaviour": "CameraRig/MainCamera/Weapons/Grenade",
@@ -1017,9 +1109,7 @@ def scene(env):
         "templates": [
             with_damage(soldier("FriendlySoldier", 1, True, 1.5), 1, True, "FriendlySoldierDead"),
             with_damage(soldier("EnemySoldier", 2, False, 1.5), 2, False),
-            with_damage(soldier("SquadMember0", 1, True, 2.0), 1, True, "FriendlySoldierDead"),
-            with_damage(soldier("SquadMember1", 1, True, 2.0), 1, True, "FriendlySoldierDead"),
-            with_damage(soldier("SquadMember2", 1, True, 2.0), 1, True, "FriendlySoldierDead"),
+            *[squad_member(i) for i in range(len(SQUAD))],
             *damage_templates(),
         ],
     }

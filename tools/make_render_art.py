@@ -7,6 +7,8 @@ import random
 import struct
 import zlib
 
+from squad import SQUAD
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "pictures")
 
@@ -222,14 +224,16 @@ def switch_icon(on):
     return pixel
 
 
-def portrait(body, background):
+def portrait(body, background, size=128):
     """A squad member's badge: head and shoulders on a round plate."""
+    k = size / 64
+
     def pixel(x, y):
-        cx, cy = x - 31.5, y - 31.5
+        cx, cy = (x - (size - 1) / 2) / k, (y - (size - 1) / 2) / k
         r = math.hypot(cx, cy)
         if r > 31.5:
             return (0, 0, 0, 0)
-        edge = max(0.0, min(1.0, 31.5 - r))
+        edge = max(0.0, min(1.0, (31.5 - r) * k))
         if math.hypot(cx, cy + 8) < 11:
             return (222, 176, 132, 255 * edge)
         if math.hypot(cx, cy + 13) < 12.5 and cy < -9:
@@ -237,6 +241,62 @@ def portrait(body, background):
         if cy > 6 and abs(cx) < 22 - max(0.0, 14 - cy) * 0.8:
             return (*body, 255 * edge)
         return (*shade(background, 0.8 + 0.2 * (1 - r / 32)), 255 * edge)
+    return pixel
+
+
+def inside_star(x, y, outer, inner):
+    """Whether a point (relative to the centre, y down) lies inside a five-pointed star, one point up."""
+    corners = []
+    for k in range(10):
+        a = math.pi * k / 5
+        r = outer if k % 2 == 0 else inner
+        corners.append((r * math.sin(a), -r * math.cos(a)))
+    inside = False
+    for (x0, y0), (x1, y1) in zip(corners, corners[1:] + corners[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            inside = not inside
+    return inside
+
+
+def star(filled):
+    """A rating star: gold and full, or an outline to tap."""
+    def pixel(x, y):
+        cx, cy = x - 31.5, y - 33.0
+        if filled:
+            return (255, 196, 40, 255) if inside_star(cx, cy, 31, 12.5) else (0, 0, 0, 0)
+        if inside_star(cx, cy, 31, 12.5) and not inside_star(cx, cy, 24, 9.5):
+            return (255, 230, 170, 255)
+        return (255, 255, 255, 40) if inside_star(cx, cy, 24, 9.5) else (0, 0, 0, 0)
+    return pixel
+
+
+def coin():
+    """A gold coin with a darker rim."""
+    def pixel(x, y):
+        r = math.hypot(x - 31.5, y - 31.5)
+        if r > 31.5:
+            return (0, 0, 0, 0)
+        edge = max(0.0, min(1.0, 31.5 - r))
+        if r > 25:
+            return (196, 132, 20, 255 * edge)
+        return (250, 200, 60 + 40 * (1 - r / 25), 255)
+    return pixel
+
+
+def icon(shape):
+    """A white symbol for a small round button: "gear" (settings), "grid" (more games), "power" (exit)."""
+    def pixel(x, y):
+        cx, cy = x - 31.5, y - 31.5
+        r = math.hypot(cx, cy)
+        if shape == "gear":
+            teeth = 22 + 5 * (math.cos(8 * math.atan2(cy, cx)) > 0.2)
+            mark = r < teeth and r > 9
+        elif shape == "grid":
+            mark = all(abs(v) > 3 and abs(v) < 22 for v in (cx, cy))
+        else:
+            ring = 14 < r < 21 and not (cy < 0 and abs(cx) < 9)
+            mark = ring or (abs(cx) < 3.5 and -24 < cy < 0)
+        return (255, 255, 255, 255) if mark else (0, 0, 0, 0)
     return pixel
 
 
@@ -279,8 +339,13 @@ def main():
     png("switch_off.png", 64, 64, switch_icon(False))
     png("soft_dot.png", 64, 64, soft_dot())
     png("scorch.png", 64, 64, scorch())
-    for i, body in enumerate([(60, 110, 220), (70, 140, 200), (50, 90, 170)]):
-        png(f"squad_{i}.png", 64, 64, portrait(body, (40, 48, 60)))
+    png("star_fill.png", 64, 64, star(True))
+    png("star_hollow.png", 64, 64, star(False))
+    png("coin.png", 64, 64, coin())
+    for shape in ("gear", "grid", "power"):
+        png(f"icon_{shape}.png", 64, 64, icon(shape))
+    for i, member in enumerate(SQUAD):
+        png(f"squad_{i}.png", 128, 128, portrait(tuple(round(c * 255) for c in member["colour"]), (40, 48, 60)))
 
 
 if __name__ == "__main__":

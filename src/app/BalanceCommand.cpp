@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "app/BalanceReport.h"
+#include "app/DecimalText.h"
 #include "app/GameRunner.h"
+#include "app/WritableTarget.h"
 #include "core/GameConfiguration.h"
 #include "core/GameMode.h"
 #include "platform/services/Log.h"
@@ -36,16 +38,14 @@ bool parseNumber(std::string_view text, N& out) {
 
 bool parseSkills(const std::string& text, std::vector<float>& out) {
     out.clear();
-    std::stringstream parts(text);
-    for (std::string part; std::getline(parts, part, ',');) {
-        char* end = nullptr;
-        const double v = std::strtod(part.c_str(), &end);
-        if (part.empty() || *end != '\0' || !std::isfinite(v) || v < 0.0 || v > 1.0) {
+    for (const std::string_view part : commaParts(text)) {
+        const std::optional<float> v = floatNumber(part);
+        if (!v || *v < 0.0f || *v > 1.0f) {
             return false;
         }
-        out.push_back(static_cast<float>(v));
+        out.push_back(*v);
     }
-    return !out.empty();
+    return true;
 }
 
 struct Job {
@@ -212,10 +212,9 @@ std::variant<BalanceOptions, std::string> parseBalanceCommandLine(const std::vec
             ok = !value.empty();
             o.out = value;
         } else {
-            char* end = nullptr;
-            o.limit = std::strtod(value.c_str(), &end);
-            ok = !value.empty() && *end == '\0' && std::isfinite(o.limit) && o.limit > 0.0 &&
-                 o.limit <= 86400.0;
+            const std::optional<double> limit = decimalNumber(value);
+            o.limit = limit.value_or(0.0);
+            ok = limit && o.limit > 0.0 && o.limit <= 86400.0;
         }
         if (!ok) {
             return "bad value for " + a + ": " + (value.empty() ? std::string("(empty)") : value);
@@ -237,6 +236,10 @@ int runBalance(const BalanceOptions& o, const std::filesystem::path& game, std::
         return 2;
     }
     const std::vector<LevelId>& levels = std::get<std::vector<LevelId>>(resolved);
+    if (const auto fault = cannotWriteInto(o.out)) {
+        std::fprintf(err, "fireline balance: the report cannot be written: %s\n", fault->c_str());
+        return 2;
+    }
     std::error_code tempError;
     const std::filesystem::path tmp = std::filesystem::temp_directory_path(tempError);
     std::string name =

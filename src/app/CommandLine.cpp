@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "app/DecimalText.h"
+#include "platform/services/Log.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +12,10 @@ namespace fl {
 
 namespace {
 
+// Every option recordedOptionWords writes, each followed by its value.
+constexpr std::array<std::string_view, 5> kRecordedOptions{"--scene", "--seed", "--fps", "--autokill",
+                                                           "--press"};
+
 template <class N>
 bool parseNumber(const std::string& text, N& out) {
     const char* end = text.data() + text.size();
@@ -15,28 +23,18 @@ bool parseNumber(const std::string& text, N& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// "x,y,z,pitch,yaw": five finite numbers.
+// "x,y,z,pitch,yaw": five decimal numbers within the range of a float.
 bool parseView(const std::string& text, std::array<float, 5>& out) {
-    std::size_t start = 0;
+    const std::vector<std::string_view> parts = commaParts(text);
+    if (parts.size() != out.size()) {
+        return false;
+    }
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::size_t comma = text.find(',', start);
-        if ((comma == std::string::npos) != (i + 1 == out.size())) {
+        const std::optional<float> v = floatNumber(parts[i]);
+        if (!v) {
             return false;
         }
-        double v = 0.0;
-        const std::string part =
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        try {
-            std::size_t used = 0;
-            v = std::stod(part, &used);
-            if (used != part.size() || !std::isfinite(v)) {
-                return false;
-            }
-        } catch (const std::exception&) {
-            return false;
-        }
-        out[i] = static_cast<float>(v);
-        start = comma + 1;
+        out[i] = *v;
     }
     return true;
 }
@@ -50,13 +48,9 @@ bool parseSize(const std::string& text, int& width, int& height) {
 }
 
 bool parseSeconds(const std::string& text, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0.0;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const std::optional<double> value = decimalNumber(text);
+    out = value.value_or(0.0);
+    return value && *value >= 0.0;
 }
 
 std::optional<std::string> checkRunLength(const RunOptions& o) {
@@ -83,6 +77,7 @@ std::string usage() {
            "                [--size WxH] [--screenshot FILE.png] [--ui-report FILE]\n"
            "                [--spectator X,Y,Z,PITCH,YAW] [--bot [--skill S]] [--record FILE | --replay "
            "FILE]\n"
+           "                [--log-filter LEVEL[:CATEGORY,...]] [--timing] [--debug-draw]\n"
            "       fireline balance --help: bot runs over levels and skills, folded into a report\n"
            "       fireline events [--data-dir DIR]: the analytics events of the last session\n";
 }
@@ -108,13 +103,17 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
             o.headless = false;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--timing") {
+            o.timing = true;
+        } else if (a == "--debug-draw") {
+            o.debugDraw = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene" || a == "--frames" || a == "--fps" || a == "--seed" || a == "--seconds" ||
                    a == "--data-dir" || a == "--log" || a == "--assets" || a == "--autokill" ||
                    a == "--press" || a == "--hold" || a == "--axis" || a == "--screenshot" || a == "--size" ||
                    a == "--spectator" || a == "--skill" || a == "--record" || a == "--replay" ||
-                   a == "--ui-report") {
+                   a == "--ui-report" || a == "--log-filter") {
             if (auto missing = needValue()) {
                 return *missing;
             }
@@ -176,6 +175,9 @@ std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::st
             } else if (a == "--log") {
                 ok = !value.empty();
                 o.logFile = value;
+            } else if (a == "--log-filter") {
+                o.logFilter = LogFilter::parse(value);
+                ok = o.logFilter.has_value();
             } else {
                 ok = !value.empty();
                 o.assetsDir = value;
@@ -232,7 +234,17 @@ std::vector<std::string> recordedOptionWords(const RunOptions& options) {
 
 std::variant<RunOptions, std::string> replayOptions(const RunOptions& given,
                                                     std::shared_ptr<const Replay> replay) {
-    auto parsed = parseCommandLine(replay->options);
+    // A replay file comes from anywhere: it may carry only what a recording holds, never an option that
+    // writes a file, reads one or changes how the run is shown.
+    const std::vector<std::string>& words = replay->options;
+    for (std::size_t i = 0; i < words.size(); i += 2) {
+        if (std::find(kRecordedOptions.begin(), kRecordedOptions.end(), words[i]) == kRecordedOptions.end() ||
+            i + 1 == words.size()) {
+            return "the replay's options are refused: " + escapeForLog(words[i], 60) +
+                   " is not an option a recording holds";
+        }
+    }
+    auto parsed = parseCommandLine(words);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         return "the replay's options are not this build's: " + *error;
     }
@@ -240,13 +252,16 @@ std::variant<RunOptions, std::string> replayOptions(const RunOptions& given,
     o.headless = given.headless;
     o.dataDir = given.dataDir;
     o.logFile = given.logFile;
+    o.logFilter = given.logFilter;
+    o.timing = given.timing;
+    o.debugDraw = given.debugDraw;
     o.assetsDir = given.assetsDir;
     o.screenshot = given.screenshot;
     o.windowWidth = given.windowWidth;
     o.windowHeight = given.windowHeight;
     o.spectator = given.spectator;
     o.uiReport = given.uiReport;
-    o.frames = static_cast<long long>(replay->frames.size());
+    o.frames = static_cast<long long>(replay->frameCount());
     o.replayFile = given.replayFile;
     o.replay = std::move(replay);
     return o;

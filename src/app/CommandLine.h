@@ -13,6 +13,7 @@
 #include "app/Replay.h"
 #include "app/ScriptedInput.h"
 #include "app/ScriptedPresses.h"
+#include "platform/services/Log.h"
 
 namespace fl {
 
@@ -25,6 +26,12 @@ struct RunOptions {
     std::uint64_t seed = 1;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> logFile;
+    // The lines shown: LEVEL[:CATEGORY,...], each then stamped with its frame, level and category.
+    std::optional<LogFilter> logFilter;
+    // The per-system frame timing printed at the end of the run.
+    bool timing = false;
+    // Starts with the debug drawing (F4) and the timing overlay (F3) on.
+    bool debugDraw = false;
     std::optional<std::filesystem::path> assetsDir;
     // Headless mission play without a weapon: the nearest enemy dies every this many seconds.
     std::optional<double> autokill;

@@ -6,6 +6,7 @@
 #include "app/GameTypes.h"
 #include "app/RunLoop.h"
 #include "app/WindowedRun.h"
+#include "app/WritableTarget.h"
 #include "platform/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
@@ -33,6 +34,13 @@ int play(Engine& engine, const RunOptions& options, std::FILE* err) {
         }
     }
     return loop.finish() ? 0 : 1;
+}
+
+// A first line, flushed at once: a log that cannot be written (a full disk, /dev/full) is found before the
+// run.
+bool startLog(std::FILE* log) {
+    std::fprintf(log, "fireline %s\n", FIRELINE_VERSION);
+    return std::fflush(log) == 0 && std::ferror(log) == 0;
 }
 
 std::unique_ptr<Window> openWindow(const RunOptions& options, std::FILE* err) {
@@ -84,10 +92,16 @@ int runGame(const RunOptions& given, std::FILE* out, std::FILE* err) {
         }
         options = std::get<RunOptions>(std::move(merged));
     }
+    if (options.record) {
+        if (const auto fault = cannotWriteFile(*options.record)) {
+            std::fprintf(err, "fireline: the recording cannot be written: %s\n", fault->c_str());
+            return 2;
+        }
+    }
     LogFile logFile;
     if (options.logFile) {
         logFile = openLogFile(*options.logFile);
-        if (!logFile) {
+        if (!logFile || !startLog(logFile.get())) {
             std::fprintf(err, "fireline: cannot write the log file %s\n", options.logFile->c_str());
             return 2;
         }
@@ -106,6 +120,13 @@ int runGame(const RunOptions& given, std::FILE* out, std::FILE* err) {
     try {
         Engine engine(engineOptions, registerGameTypes);
         engine.log().alsoEchoTo(logFile.get());
+        if (options.logFilter) {
+            engine.log().setFilter(*options.logFilter);
+        }
+        if (options.debugDraw) {
+            engine.debugLines().setEnabled(true);
+            engine.setTimingShown(true);
+        }
         if (window) {
             RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>(engine, *window));
             return playWindowed(engine, *window, render, options, err);

@@ -13,7 +13,9 @@
 #include "core/OrvNativeAlert.h"
 #include "core/OrvSoundManager.h"
 #include "core/PlayAudioAtPos.h"
+#include "menus/BackCloses.h"
 #include "menus/GamePlayPanel.h"
+#include "menus/GenericPopup.h"
 #include "menus/LevelManager.h"
 #include "menus/Loading.h"
 #include "menus/MainMenuController.h"
@@ -22,8 +24,10 @@
 #include "menus/NewLevelSelection.h"
 #include "menus/NewPrivacyPolicy.h"
 #include "menus/PausePanell.h"
+#include "menus/RateUsPanelNew.h"
 #include "menus/SettingsPanel.h"
 #include "menus/SplashScreen.h"
+#include "menus/TopBarGameplay.h"
 #include "menus/fps3.h"
 #include "mission/AmmoPickup.h"
 #include "mission/BulletsAllpickup.h"
@@ -62,6 +66,13 @@
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
 #include "player/ThirstText.h"
+#include "shop/GamePlayWeaponSelection.h"
+#include "shop/ItemSelectionManager.h"
+#include "shop/ModelTurntable.h"
+#include "shop/OwnedWeapons.h"
+#include "shop/TalentsManager.h"
+#include "shop/TeamSelection.h"
+#include "shop/WeaponBoxGift.h"
 #include "weapons/AmmoText.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
@@ -78,6 +89,16 @@ void registerSoundAndSettingsTypes(ComponentRegistry& registry) {
     registry.add<SettingsPanel>(-60);
     registry.add<PausePanell>();
     registry.add<GamePlayPanel>();
+}
+
+// The menus' strip, the shared popup and the dialogs. The strip and the popup are made before the main
+// menu, which shows the strip at its creation; a dialog takes back before the menu's own exit rule sees it.
+void registerMenuOverlayTypes(ComponentRegistry& registry) {
+    registry.add<TopBarGameplay>(-58);
+    registry.add<GenericPopup>(-58);
+    registry.add<BackCloses>(-55);
+    registry.add<RateUsPanelNew>();
+    registry.add<TeamSelection>();
 }
 
 // The framework: its holder first, then the ads manager, whose start downloads the configuration the
@@ -143,6 +164,16 @@ void registerPickupTypes(ComponentRegistry& registry) {
     registry.add<AmmoPickup>();
     registry.add<PlayAudioAtPos>();
 }
+
+// The talents, the weapon shop and what of it reaches the mission.
+void registerShopTypes(ComponentRegistry& registry) {
+    registry.add<TalentsManager>();
+    registry.add<ItemSelectionManager>();
+    registry.add<ModelTurntable>();
+    registry.add<GamePlayWeaponSelection>();
+    registry.add<WeaponBoxGift>();
+    registry.add<OwnedWeapons>();
+}
 }  // namespace
 
 // Execution order: lower runs first within a phase; equal priorities run in scene-file order.
@@ -151,6 +182,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     registerMissionPanelTypes(registry);
     registerLevelInterfaceTypes(registry);
     registerPickupTypes(registry);
+    registerShopTypes(registry);
     registry.add<GameConfiguration>(-100);
     registry.add<MainMenuController>(-50);
     registry.add<SplashScreen>();
@@ -170,6 +202,7 @@ void registerGameTypes(ComponentRegistry& registry) {
     registry.add<CharacterDamage>();
     registry.add<SmoothMouseLook>(-30);
     registerSoundAndSettingsTypes(registry);
+    registerMenuOverlayTypes(registry);
     registerFrameworkTypes(registry);
 
     // The player's controls, look, camera and body. The snapshot is read first, the look turns, the

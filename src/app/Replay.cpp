@@ -1,9 +1,11 @@
 #include "app/Replay.h"
 
+#include "app/CommandLine.h"
+#include "platform/services/RegularFile.h"
+
 #include <bit>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace fl {
 
@@ -16,6 +18,13 @@ constexpr std::uint8_t kAxesChanged = 2;
 constexpr char kTrailer[4] = {'E', 'N', 'D', '.'};
 // Guards against a damaged count asking for absurd allocations.
 constexpr std::uint64_t kMaxCount = 1u << 26;
+
+constexpr std::size_t kMaxOptionWords = 1 << 16;
+
+// What one run holds in memory, with the allocator's share of its two arrays.
+std::uint64_t runBytes(const ReplayFrame& frame) {
+    return sizeof(ReplayRun) + 64 + (frame.buttons.size() + 7) / 8 + frame.axes.size() * sizeof(float);
+}
 
 std::uint64_t fnv1a(const std::uint8_t* data, std::size_t size) {
     std::uint64_t h = 1469598103934665603ull;
@@ -131,10 +140,15 @@ class Reader {
         take(s.data(), s.size());
         return s;
     }
-    std::vector<std::string> texts() {
-        std::vector<std::string> list(count());
-        for (std::string& s : list) {
-            s = text();
+    // At most `max` texts, grown one by one: a damaged count cannot ask for a vast list at once.
+    std::vector<std::string> texts(std::size_t max) {
+        const std::uint64_t n = count();
+        if (n > max) {
+            ok_ = false;
+        }
+        std::vector<std::string> list;
+        for (std::uint64_t i = 0; ok_ && i < n; ++i) {
+            list.push_back(text());
         }
         return list;
     }
@@ -205,6 +219,26 @@ bool decodeChange(Reader& r, std::uint8_t flags, ReplayFrame& frame) {
 
 }  // namespace
 
+bool Replay::append(const ReplayFrame& frame, std::uint64_t count) {
+    if (!runs.empty() && runs.back().frame == frame) {
+        runs.back().count += count;
+        return true;
+    }
+    if ((runs.size() + 1) * runBytes(frame) > kMaxHeldBytes) {
+        return false;
+    }
+    runs.push_back({frame, count});
+    return true;
+}
+
+std::uint64_t Replay::frameCount() const {
+    std::uint64_t n = 0;
+    for (const ReplayRun& run : runs) {
+        n += run.count;
+    }
+    return n;
+}
+
 const char* replayGameVersion() {
     return FIRELINE_VERSION;
 }
@@ -217,24 +251,23 @@ std::vector<std::uint8_t> encodeReplay(const Replay& replay) {
     w.texts(replay.options);
     w.texts(replay.buttonNames);
     w.texts(replay.axisNames);
-    w.varint(replay.frames.size());
+    w.varint(replay.frameCount());
     ReplayFrame last{std::vector<bool>(replay.buttonNames.size(), false),
                      std::vector<float>(replay.axisNames.size(), 0.0f)};
-    std::size_t i = 0;
-    while (i < replay.frames.size()) {
-        std::size_t same = 0;
-        while (i + same < replay.frames.size() && replay.frames[i + same] == last) {
-            ++same;
+    for (const ReplayRun& run : replay.runs) {
+        if (run.count == 0) {
+            continue;
+        }
+        std::uint64_t same = run.count;
+        if (run.frame != last) {
+            encodeChange(w, last, run.frame);
+            last = run.frame;
+            --same;
         }
         if (same > 0) {
             w.u8(0);
             w.varint(same);
-            i += same;
-            continue;
         }
-        encodeChange(w, last, replay.frames[i]);
-        last = replay.frames[i];
-        ++i;
     }
     w.bytes(kTrailer, sizeof kTrailer);
     w.u64(replay.digest);
@@ -264,26 +297,37 @@ std::variant<Replay, std::string> decodeReplay(const std::vector<std::uint8_t>& 
         return std::string("the file is truncated or damaged (its checksum does not match)");
     }
     Replay replay;
-    replay.options = r.texts();
-    replay.buttonNames = r.texts();
-    replay.axisNames = r.texts();
-    const std::uint64_t frames = r.count();
+    replay.options = r.texts(kMaxOptionWords);
+    replay.buttonNames = r.texts(Replay::kMaxControls);
+    replay.axisNames = r.texts(Replay::kMaxControls);
+    if (!r.ok()) {
+        return std::string("the file is truncated or damaged (its options or control names do not read)");
+    }
+    // The frame count is a number of frames, not of bytes: a quiet run folds thousands into a few bytes.
+    const std::uint64_t frames = r.varint();
+    if (r.ok() && frames > static_cast<std::uint64_t>(kMaxRunFrames)) {
+        return "it claims " + std::to_string(frames) + " frames, more than a run may have (" +
+               std::to_string(kMaxRunFrames) + ")";
+    }
     ReplayFrame frame{std::vector<bool>(replay.buttonNames.size(), false),
                       std::vector<float>(replay.axisNames.size(), 0.0f)};
-    while (r.ok() && replay.frames.size() < frames) {
+    std::uint64_t decoded = 0;
+    while (r.ok() && decoded < frames) {
         const std::uint8_t flags = r.u8();
+        std::uint64_t count = 1;
         if (flags == 0) {
-            const std::uint64_t run = r.count();
-            if (run == 0 || run > frames - replay.frames.size()) {
+            count = r.varint();
+            if (count == 0 || count > frames - decoded) {
                 return std::string("the frames are damaged (a run overshoots the frame count)");
             }
-            replay.frames.insert(replay.frames.end(), run, frame);
-            continue;
-        }
-        if (!decodeChange(r, flags, frame)) {
+        } else if (!decodeChange(r, flags, frame)) {
             return std::string("the frames are damaged (a change names no control)");
         }
-        replay.frames.push_back(frame);
+        if (!replay.append(frame, count)) {
+            return "its frames would take more than " + std::to_string(Replay::kMaxHeldBytes >> 20) +
+                   " MB to hold";
+        }
+        decoded += count;
     }
     char trailer[sizeof kTrailer] = {};
     r.take(trailer, sizeof trailer);
@@ -307,12 +351,10 @@ std::optional<std::string> writeReplay(const std::filesystem::path& file, const 
 }
 
 std::variant<Replay, std::string> readReplay(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return "cannot read the replay " + file.string();
+    std::vector<std::uint8_t> bytes;
+    if (const auto error = readRegularFile(file, Replay::kMaxFileBytes, bytes)) {
+        return "cannot read the replay: " + *error;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
     auto decoded = decodeReplay(bytes);
     if (auto* error = std::get_if<std::string>(&decoded)) {
         return "the replay " + file.string() + " is refused: " + *error;

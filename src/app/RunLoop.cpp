@@ -141,7 +141,7 @@ bool RunLoop::start() {
                          missing.front().c_str());
             return false;
         }
-        engine_.log().info("Replaying " + std::to_string(options_.replay->frames.size()) + " frames");
+        engine_.log().info("Replaying " + std::to_string(options_.replay->frameCount()) + " frames");
     }
     if (recording_) {
         tape_.options = recordedOptionWords(options_);
@@ -177,14 +177,15 @@ RunLoop::Step RunLoop::frame() {
     }
     controls_.frame(engine_, static_cast<double>(framesRun_) * step_);
     if (bot_) {
+        const TimedScope timed(engine_.timing(), FrameTiming::Part::Bot);
         bot_->frame(engine_, step_);
     }
     if (options_.replay) {
-        feedFrame(engine_.input(), *options_.replay, options_.replay->frames[framesRun_]);
+        feedFrame(engine_.input(), *options_.replay, nextReplayFrame());
     }
     engine_.frame(step_);
-    if (recording_) {
-        tape_.frames.push_back(captureFrame(engine_.input().snapshot(), tape_));
+    if (recording_ && !tapeFull_) {
+        tapeFull_ = !tape_.append(captureFrame(engine_.input().snapshot(), tape_));
     }
     ++framesRun_;
     presses_.frame(engine_, static_cast<double>(framesRun_) * step_);
@@ -198,6 +199,9 @@ RunLoop::Step RunLoop::frame() {
     // A bot run ends once its mission is decided, within a budget too: the budget is only its limit.
     if ((bot_ || (autoKill_ && budget_ < 0)) && presses_.done() &&
         missionPlayedOut(engine_, static_cast<double>(framesRun_) * step_, wonAt_)) {
+        return Step::Done;
+    }
+    if (engine_.quitRequested()) {
         return Step::Done;
     }
     if (bot_ && budget_ < 0 && static_cast<double>(framesRun_) * step_ >= kBotRunLimit) {
@@ -220,21 +224,52 @@ RunLoop::Step RunLoop::frame() {
     return Step::Continue;
 }
 
+// Where the run's frames spent their wall time, one line a system.
+void RunLoop::reportTiming() const {
+    const FrameTiming& timing = engine_.timing();
+    engine_.log().info("timing", "Frame timing over " + std::to_string(timing.frames()) + " frames:");
+    const std::string report = timing.report();
+    for (std::size_t at = 0; at < report.size();) {
+        const std::size_t end = report.find('\n', at);
+        engine_.log().info("timing", "  " + report.substr(at, end - at));
+        at = end == std::string::npos ? report.size() : end + 1;
+    }
+}
+
+// The frame budget is the replay's frame count, so the runs never run out before the run does.
+const ReplayFrame& RunLoop::nextReplayFrame() {
+    const std::vector<ReplayRun>& runs = options_.replay->runs;
+    while (replayTaken_ == runs[replayRun_].count) {
+        ++replayRun_;
+        replayTaken_ = 0;
+    }
+    ++replayTaken_;
+    return runs[replayRun_].frame;
+}
+
 bool RunLoop::finish() {
     engine_.log().info("Stopped after " + std::to_string(engine_.time().frameCount()) + " frames in scene " +
                        std::to_string(engine_.activeSceneIndex()));
     if (bot_) {
         engine_.log().info(tally_.summary());
     }
+    if (options_.timing) {
+        reportTiming();
+    }
     const StateDigest digest = digestState(engine_);
     engine_.log().info("State digest: " + digest.describe());
+    if (tapeFull_) {
+        std::fprintf(
+            err_, "fireline: the run is not recorded: its controls changed too often to hold in a replay\n");
+        return false;
+    }
     if (recording_) {
         tape_.digest = digest.value;
         if (const auto error = writeReplay(*options_.record, tape_)) {
             std::fprintf(err_, "fireline: %s\n", error->c_str());
             return false;
         }
-        engine_.log().info("Recorded " + std::to_string(tape_.frames.size()) + " frames to " +
+        engine_.log().info("Recorded " + std::to_string(tape_.frameCount()) + " frames to " +
                            options_.record->string());
     }
     if (options_.replay) {

@@ -39,7 +39,9 @@ class RunLoop {
     bool finish();
 
   private:
+    void reportTiming() const;
     void warnIfEndless();
+    const ReplayFrame& nextReplayFrame();
 
     Engine& engine_;
     const RunOptions& options_;
@@ -51,6 +53,9 @@ class RunLoop {
     ScriptedInput controls_;
     // The snapshot's named controls, recorded after each frame or fed back before it.
     Replay tape_;
+    bool tapeFull_ = false;
+    std::size_t replayRun_ = 0;      // the run of the replay being played
+    std::uint64_t replayTaken_ = 0;  // frames of it played
     bool recording_ = false;
     float step_;
     long long budget_;

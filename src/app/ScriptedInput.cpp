@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/DecimalText.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
@@ -18,13 +19,9 @@ namespace fl {
 namespace {
 
 bool parseNumber(const std::string& text, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out);
-    } catch (const std::exception&) {
-        return false;
-    }
+    const std::optional<double> value = decimalNumber(text);
+    out = value.value_or(0.0);
+    return value.has_value();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <time.h>
 
 #include <cstdio>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "app/UiReportFile.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Log.h"
 #include "platform/window/EventRouter.h"
@@ -58,21 +60,25 @@ bool writeScreenshot(Engine& engine, RenderSystem& render, const std::filesystem
 }
 
 // Logs how many frames were drawn per second of wall time, every few seconds, so that a run's smoothness
-// can be read from its log.
+// can be read from its log; a frame left undrawn because nothing on screen changed does not count.
 class DrawnRateLog {
   public:
-    explicit DrawnRateLog(Log& log) : log_(log), start_(SDL_GetPerformanceCounter()) {}
+    DrawnRateLog(Log& log, const RenderSystem& render)
+        : log_(log), render_(render), start_(SDL_GetPerformanceCounter()) {}
 
-    void frameDrawn() {
-        ++drawn_;
+    void frameShown() {
+        const long long undrawn = render_.framesLeftUndrawn();
+        drawn_ += undrawn == undrawn_ ? 1 : 0;
+        undrawn_ = undrawn;
         const Uint64 now = SDL_GetPerformanceCounter();
         const double seconds =
             static_cast<double>(now - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
         if (seconds < kSpan) {
             return;
         }
-        char line[80];
-        std::snprintf(line, sizeof line, "Window: %.1f frames drawn per second", drawn_ / seconds);
+        char line[96];
+        std::snprintf(line, sizeof line, "Window: %.1f frames drawn per second, the 3-D view at %.0f %%",
+                      drawn_ / seconds, render_.sceneScale() * 100.0f);
         log_.info(line);
         drawn_ = 0;
         start_ = now;
@@ -81,9 +87,17 @@ class DrawnRateLog {
   private:
     static constexpr double kSpan = 5.0;
     Log& log_;
+    const RenderSystem& render_;
+    long long undrawn_ = 0;
     Uint64 start_;
     int drawn_ = 0;
 };
+
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 }  // namespace
 
@@ -99,11 +113,20 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
     }
     const bool offline = options.screenshot.has_value();
     EventRouter router(window, render, engine.input(), engine.gui());
-    const auto events = [&router](const SDL_Event& e) { router(e); };
+    const auto events = [&router, &render](const SDL_Event& e) {
+        // What the window showed may be lost when it is uncovered or resized: it is drawn again even
+        // when the game's picture has not changed.
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            render.redrawNext();
+        }
+        router(e);
+    };
     FrameClock clock(loop.frameSeconds());
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    DrawnRateLog rate(engine.log());
+    DrawnRateLog rate(engine.log(), render);
+    DynamicResolution resolution;
     std::optional<UiReportFile> report;
     if (options.uiReport) {
         report.emplace(*options.uiReport);
@@ -131,7 +154,9 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
             }
             step = loop.frame();
             if (drawn && !offline) {
-                rate.frameDrawn();
+                rate.frameShown();
+                render.setSceneScale(resolution.frame(
+                    static_cast<double>(SDL_GetPerformanceCounter()) / ticks, processorSeconds(), due > 1));
             }
             if (drawn && report) {
                 report->frameDrawn(engine, render, router);

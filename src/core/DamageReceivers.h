@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/math/Vector3.h"
 
 namespace fl {
@@ -19,6 +21,9 @@ struct SoldierHit {
     Rigidbody* hitBody = nullptr;  // the body part to push if the soldier dies as a ragdoll
     float bodyForce = 0.0f;
     bool isMissile = false;
+    // Set by a head the player may take for its reward: the reward's sound. Paid if the hit kills.
+    bool headShot = false;
+    std::string_view headShotSound;
 };
 
 // The receiving side of the damage contract. Weapons, explosives, soldiers and hazards find these on the

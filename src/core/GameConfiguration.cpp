@@ -1,8 +1,10 @@
 #include "core/GameConfiguration.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/Engine.h"
 
@@ -137,7 +139,10 @@ int GameConfiguration::GetCombatValue() {
     return GetIntegerKeyValue(CombatValueKey, 0);
 }
 bool GameConfiguration::IsRated() {
-    return GetIntegerKeyValue(RatedKey, 0) != 0;
+    return GetSwitchValue(RatedKey, 0) != 0;
+}
+void GameConfiguration::SetRated() {
+    SetIntegerKeyValue(RatedKey, 1);
 }
 bool GameConfiguration::IsPrivacyAccepted() {
     return GetIntegerKeyValue(OnlyOnceKey, 0) == 1;
@@ -240,6 +245,67 @@ void GameConfiguration::SetFirstTimePlay() {
     SetCompleteLevel(0, 1);
     SetUnlockedEnvironment(0, 1);
     SetOnceEnvironment(0, 1);
+}
+
+namespace {
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// `name` is `prefix` + a number + `suffix`.
+bool numbered(std::string_view name, std::string_view prefix, std::string_view suffix) {
+    return name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) &&
+           name.ends_with(suffix) &&
+           allDigits(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+}
+
+}  // namespace
+
+bool GameConfiguration::IsGameKey(std::string_view name) {
+    using C = GameConfiguration;
+    const std::initializer_list<const std::string*> fixed = {&C::CashKey,
+                                                             &C::SelectedItemKey,
+                                                             &C::CompletedLevelsKey,
+                                                             &C::SelectedEnvironmentKey,
+                                                             &C::SelectedLevelKey,
+                                                             &C::CompleteLevelKey,
+                                                             &C::UnlockedEnvironmentKey,
+                                                             &C::OnceEnvironmentKey,
+                                                             &C::SoundKey,
+                                                             &C::MusicKey,
+                                                             &C::isPlayedFirstTimeKey,
+                                                             &C::IsMainMenu,
+                                                             &C::IsItemSelection,
+                                                             &C::VideoCount,
+                                                             &C::IsTragetAssistOn,
+                                                             &C::KEY_FREE_CLAIM_1000,
+                                                             &C::KEY_GRENADE,
+                                                             &C::KEY_MEDIKIT,
+                                                             &C::KEY_MODE,
+                                                             &C::KEY_ITEM_UNLOCKED,
+                                                             &C::KEY_ITEM_LVL_NUMBER,
+                                                             &C::KEY_TEAM_MEMBER,
+                                                             &C::autoFirePref,
+                                                             &C::KEY_isSoundON,
+                                                             &C::KEY_isMusicON,
+                                                             &C::InfiniteModeKey,
+                                                             &C::CombatValueKey,
+                                                             &C::PriceIndexKey,
+                                                             &C::SelectedGunKey,
+                                                             &C::RatedKey,
+                                                             &C::OnlyOnceKey,
+                                                             &C::EndlessOnceKey,
+                                                             &C::PreviousEnemyKillsKey,
+                                                             &C::PreviousFlagCapturedKey,
+                                                             &C::touchSmoothsKey};
+    if (std::any_of(fixed.begin(), fixed.end(), [&](const std::string* key) { return *key == name; })) {
+        return true;
+    }
+    return numbered(name, "", SelectedLevelKey) || numbered(name, "", CompleteLevelKey) ||
+           numbered(name, UnlockedEnvironmentKey, "") || numbered(name, OnceEnvironmentKey, "") ||
+           numbered(name, KEY_ITEM_UNLOCKED, "") || numbered(name, KEY_ITEM_UNLOCKED, KEY_ITEM_LVL_NUMBER);
 }
 
 bool GameConfiguration::HasKey(std::string_view key) {

@@ -40,11 +40,15 @@ class GameConfiguration : public Component {
     static inline const std::string KEY_ITEM_LVL_NUMBER = "_LvlNumber_";
     static inline const std::string KEY_TEAM_MEMBER = "TeamMember";
     static inline const std::string autoFirePref = "AutoFire";
+    // The weapon the shop last selected, brought out first in a mission.
+    static constexpr const char* kSelectedGunKey = "Selected_Gun";
     // Keys the game's screens keep beside the registry's own.
     static inline const std::string KEY_isSoundON = "isSoundON";
     static inline const std::string KEY_isMusicON = "isMusicON";
     static inline const std::string InfiniteModeKey = "InfiniteMode";
     static inline const std::string CombatValueKey = "CombatValue";
+    static inline const std::string PriceIndexKey = "PriceIndex";
+    static inline const std::string SelectedGunKey = "Selected_Gun";
     static inline const std::string RatedKey = "rated";
     static inline const std::string OnlyOnceKey = "OnlyOnce";
     // The endless mode's bests: "Once" is 1 after the first endless result.
@@ -87,7 +91,10 @@ class GameConfiguration : public Component {
     static void SetInfiniteMode(std::string_view value);
     static std::string GetInfiniteMode();
     static int GetCombatValue();
+    // "rated": 1 once the player was sent to the store; a value of another type is logged and reads as
+    // not rated, so the rating is asked again rather than never.
     static bool IsRated();
+    static void SetRated();
     static bool IsPrivacyAccepted();
     static void SetPrivacyAccepted();
     static int GetTeamMember();
@@ -128,6 +135,9 @@ class GameConfiguration : public Component {
     static constexpr float kTouchSmoothsMax = 3.0f;
 
     static bool HasKey(std::string_view key);
+    // Whether `name` is, or is shaped like, a key the game keeps its own state under: a table whose entries
+    // are saved under their names (weapons, squad members) must not reuse one.
+    static bool IsGameKey(std::string_view name);
     // An integer switch: absent reads as `val`; a value of another type is logged and reads as 0, so a
     // damaged switch leaves its feature off rather than guessing.
     static int GetSwitchValue(std::string_view key, int val);

@@ -67,4 +67,8 @@ void ServiceRequestLog::HideIcons() {
     record("Cross promotion", "hide icons");
 }
 
+void ServiceRequestLog::SetMessageText(std::string_view type, std::string_view message) {
+    record("Popup", std::string(type) + ": " + std::string(message));
+}
+
 }  // namespace fl

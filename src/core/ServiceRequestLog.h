@@ -5,6 +5,7 @@
 #include "core/AdvertService.h"
 #include "core/AnalyticsService.h"
 #include "core/CrossPromotionService.h"
+#include "core/PopupService.h"
 #include "core/SoundService.h"
 
 namespace fl {
@@ -15,7 +16,8 @@ namespace fl {
 class ServiceRequestLog final : public SoundService,
                                 public AdvertService,
                                 public AnalyticsService,
-                                public CrossPromotionService {
+                                public CrossPromotionService,
+                                public PopupService {
   public:
     static ServiceRequestLog& instance();
 
@@ -39,6 +41,8 @@ class ServiceRequestLog final : public SoundService,
     // Nothing is downloaded here, so no interstitial is ever loaded.
     bool isInterstitialLoaded() const override { return false; }
     void showInterstitial() override;
+
+    void SetMessageText(std::string_view type, std::string_view message) override;
 
   private:
     ServiceRequestLog() = default;

@@ -277,7 +277,7 @@ std::optional<AppDetails> CrossPromotionServerController::take(const Loader& loa
         return std::nullopt;
     }
     Picture picture;
-    if (const std::string error = Picture::decode(reply.bytes(), loader.limits, picture); !error.empty()) {
+    if (const std::string error = Picture::decodeDownloaded(reply.bytes(), loader.limits, picture); !error.empty()) {
         refuse(loader, package, "its picture is " + error);
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include "core/GameConfiguration.h"
 #include "core/OrvSoundManager.h"
 #include "menus/PanelControls.h"
+#include "menus/TopBarGameplay.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/world/GameObject.h"
@@ -68,6 +69,12 @@ void GamePlayPanel::onEnabled() {
 void GamePlayPanel::update() {
     if (resumeBtn.get() != nullptr && engine().input().snapshot().backPressed()) {
         OnResumeBtnClick();
+    }
+}
+
+void GamePlayPanel::onDisabled() {
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) {
+        bar->HideTopBar();
     }
 }
 

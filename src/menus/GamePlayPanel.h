@@ -36,6 +36,7 @@ class GamePlayPanel : public Component {
     void onEnabled() override;
     void onStarted() override;
     void update() override;
+    void onDisabled() override;
 
     void OnHomeBtnClick();
     void OnReplayBtnCLick();

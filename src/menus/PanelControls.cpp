@@ -7,6 +7,17 @@
 
 namespace fl::panel {
 
+void setActive(const Handle<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) {
+        o->setActive(active);
+    }
+}
+
+bool isShown(const Handle<GameObject>& object) {
+    const GameObject* o = object.get();
+    return o != nullptr && o->activeInHierarchy();
+}
+
 using Config = GameConfiguration;
 
 void setPicture(const Handle<Image>& image, const std::string& picture) {

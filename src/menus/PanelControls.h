@@ -19,6 +19,11 @@ class GameObject;
 // buttons that leave a mission. Every element is optional; a missing one is skipped.
 namespace panel {
 
+// Shows or hides an optional object; nothing when it is unset or gone.
+void setActive(const Handle<GameObject>& object, bool active);
+// Whether an optional object is set and drawn (it and every parent active).
+bool isShown(const Handle<GameObject>& object);
+
 void setPicture(const Handle<Image>& image, const std::string& picture);
 void setText(const Handle<Text>& text, std::string_view words);
 // The switch's picture (`on` or `off`) and, when given, its text.

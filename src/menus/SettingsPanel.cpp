@@ -65,7 +65,7 @@ void SettingsPanel::onDestroyed() {
 }
 
 void SettingsPanel::update() {
-    if (shown() && engine().input().snapshot().backPressed()) {
+    if (shown() && engine().input().takeBack()) {
         Hide();
     }
 }

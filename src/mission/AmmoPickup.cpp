@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/PlayerSlot.h"
+#include "core/WeaponStock.h"
 #include "mission/PickupSupport.h"
 #include "platform/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -10,9 +12,6 @@
 #include "platform/services/Log.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "player/CameraControl.h"
-#include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -29,14 +28,13 @@ void AmmoPickup::describe(TypeBuilder<AmmoPickup>& t) {
 }
 
 void AmmoPickup::onStarted() {
-    PlayerWeapons* inventory = pickupInventory();
-    PlayerWeaponsComponent = Handle<PlayerWeapons>(inventory);
-    weaponObj = Handle<GameObject>(inventory != nullptr ? &inventory->gameObject() : nullptr);
+    WeaponInventory* inventory = pickupInventory();
+    weaponObj = Handle<GameObject>(inventory != nullptr ? &inventory->holderObject() : nullptr);
     ignorePlayerBody();
     if (inventory != nullptr) {
         findWeapon(*inventory);
     }
-    if (WeaponBehaviorComponent.get() == nullptr) {
+    if (weaponObject.get() == nullptr) {
         engine().log().warning("AmmoPickup " + gameObject().name() + ": the player carries no weapon " +
                                std::to_string(weaponNumber) + "; the pack gives nothing");
     }
@@ -44,8 +42,8 @@ void AmmoPickup::onStarted() {
 
 // The player walks through the pack instead of pushing it away.
 void AmmoPickup::ignorePlayerBody() const {
-    const CameraControl* control = CameraControl::main();
-    const GameObject* player = control != nullptr ? control->playerObj.get() : nullptr;
+    const PlayerSlot* slot = PlayerSlot::get();
+    const GameObject* player = slot != nullptr ? slot->playerObject() : nullptr;
     if (player == nullptr) {
         return;
     }
@@ -57,28 +55,25 @@ void AmmoPickup::ignorePlayerBody() const {
     }
 }
 
-void AmmoPickup::findWeapon(const PlayerWeapons& inventory) {
-    for (const Handle<GameObject>& entry : inventory.weaponOrder) {
-        const GameObject* object = entry.get();
-        WeaponBehavior* weapon = object != nullptr ? object->getComponent<WeaponBehavior>() : nullptr;
-        if (weapon != nullptr && weapon->weaponNumber == weaponNumber) {
-            WeaponBehaviorComponent = Handle<WeaponBehavior>(weapon);
-            return;
-        }
+void AmmoPickup::findWeapon(const WeaponInventory& inventory) {
+    if (const WeaponStock* weapon = inventory.stockOf(weaponNumber)) {
+        weaponObject = Handle<GameObject>(&weapon->object());
     }
 }
 
 void AmmoPickup::PickUpItem() {
-    PlayerWeapons* inventory = PlayerWeaponsComponent.get();
-    WeaponBehavior* weapon = WeaponBehaviorComponent.get();
+    const GameObject* holder = weaponObj.get();
+    WeaponInventory* inventory = holder != nullptr ? holder->getComponent<WeaponInventory>() : nullptr;
+    const GameObject* object = weaponObject.get();
+    WeaponStock* weapon = object != nullptr ? object->getComponent<WeaponStock>() : nullptr;
     if (collected_ || inventory == nullptr || weapon == nullptr) {
         return;
     }
-    if (weapon->ammo >= weapon->maxAmmo) {
+    if (weapon->spareRounds() >= weapon->maxSpareRounds()) {
         playPickupSound(*this, fullSound);
         return;
     }
-    weapon->ammo = std::min(weapon->ammo + ammoToAdd, weapon->maxAmmo);
+    weapon->refill(ammoToAdd);
     playPickupSound(*this, pickupSound);
     ownAndSelect(*inventory, *weapon);
     if (removeOnUse) {

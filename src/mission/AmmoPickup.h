@@ -8,8 +8,7 @@
 
 namespace fl {
 
-class PlayerWeapons;
-class WeaponBehavior;
+class WeaponInventory;
 
 // An ammunition pack for one weapon of the player's inventory (`weaponNumber`): taken, it tops that
 // weapon up to its maximum; while the weapon is full it stays where it is. It does not expire.
@@ -26,8 +25,7 @@ class AmmoPickup : public Component {
     // There is no object pool: every index means the pickup is removed.
     int objectPoolIndex = 0;
     Handle<GameObject> weaponObj;
-    Handle<PlayerWeapons> PlayerWeaponsComponent;
-    Handle<WeaponBehavior> WeaponBehaviorComponent;
+    Handle<GameObject> weaponObject;  // the weapon it refills, once found
 
     void onStarted() override;
 
@@ -36,7 +34,7 @@ class AmmoPickup : public Component {
 
   private:
     void ignorePlayerBody() const;
-    void findWeapon(const PlayerWeapons& inventory);
+    void findWeapon(const WeaponInventory& inventory);
 
     bool collected_ = false;
 };

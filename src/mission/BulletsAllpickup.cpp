@@ -1,10 +1,9 @@
 #include "mission/BulletsAllpickup.h"
 
+#include "core/WeaponStock.h"
 #include "mission/PickupSupport.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -22,28 +21,21 @@ void BulletsAllpickup::describe(TypeBuilder<BulletsAllpickup>& t) {
 }
 
 void BulletsAllpickup::onStarted() {
-    PlayerWeapons* inventory = pickupInventory();
-    PlayerWeaponsComponent = Handle<PlayerWeapons>(inventory);
-    weaponObj = Handle<GameObject>(inventory != nullptr ? &inventory->gameObject() : nullptr);
+    WeaponInventory* inventory = pickupInventory();
+    weaponObj = Handle<GameObject>(inventory != nullptr ? &inventory->holderObject() : nullptr);
     invoke("DestroyBullet", kPickupLifetime);
 }
 
 void BulletsAllpickup::PickUpItem() {
-    PlayerWeapons* inventory = PlayerWeaponsComponent.get();
-    WeaponBehavior* weapon = inventory != nullptr ? inventory->current() : nullptr;
+    const GameObject* holder = weaponObj.get();
+    WeaponInventory* inventory = holder != nullptr ? holder->getComponent<WeaponInventory>() : nullptr;
+    WeaponStock* weapon = inventory != nullptr ? inventory->inHand() : nullptr;
     if (collected_ || weapon == nullptr) {
         return;
     }
     collected_ = true;
-    WeaponBehaviorComponent = Handle<WeaponBehavior>(weapon);
-    const int added = weapon->ammo + ammoToAdd;
-    if (added > weapon->maxAmmo) {
-        weapon->ammo = weapon->maxAmmo;
-        showCollected("Max Ammo");
-    } else {
-        weapon->ammo = added;
-        showCollected("Ammo Added+" + std::to_string(ammoToAdd));
-    }
+    weaponObject = Handle<GameObject>(&weapon->object());
+    showCollected(weapon->refill(ammoToAdd) ? "Ammo Added+" + std::to_string(ammoToAdd) : "Max Ammo");
     playPickupSound(*this, pickupSound);
     ownAndSelect(*inventory, *weapon);
     world().destroy(gameObject());

@@ -8,8 +8,7 @@
 
 namespace fl {
 
-class PlayerWeapons;
-class WeaponBehavior;
+class WeaponInventory;
 
 // An ammunition refill for whichever weapon the player holds when touching it, up to that weapon's
 // maximum. Dropped and left alone, it is gone after a few seconds.
@@ -26,8 +25,7 @@ class BulletsAllpickup : public Component {
     // There is no object pool: every index means the pickup is removed.
     int objectPoolIndex = 0;
     Handle<GameObject> weaponObj;
-    Handle<PlayerWeapons> PlayerWeaponsComponent;
-    Handle<WeaponBehavior> WeaponBehaviorComponent;
+    Handle<GameObject> weaponObject;  // the weapon it refills, once found
 
     void onStarted() override;
 

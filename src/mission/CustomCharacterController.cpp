@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/GameConfiguration.h"
+#include "core/PlayerFrame.h"
 #include "core/SoundService.h"
+#include "core/WeaponStock.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
@@ -16,9 +18,6 @@
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
 #include "platform/world/World.h"
-#include "player/FPSPlayer.h"
-#include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -85,7 +84,7 @@ void CustomCharacterController::onStarted() {
     if (Text* text = medicKitText.get()) {
         text->text = std::to_string(totalMedicKitsAvailable);
     }
-    CrntGun = GameConfiguration::GetIntegerKeyValue(PlayerWeapons::kSelectedGunKey, 0);
+    CrntGun = GameConfiguration::GetIntegerKeyValue(GameConfiguration::kSelectedGunKey, 0);
     showObjective(0);
 }
 
@@ -257,14 +256,8 @@ void CustomCharacterController::RefillPlayerHealth() {
     if (totalMedicKitsAvailable < 1) {
         return;
     }
-    if (FPSPlayer* player = fpSPlayer.get()) {
-        // A medkit heals; it never lowers health or its maximum.
-        player->hitPoints = std::max(player->hitPoints, kMedkitHealth);
-        player->maximumHitPoints = std::max(player->maximumHitPoints, kMedkitHealth);
-        if (Image* bar = player->newHealthBarFillImage.get()) {
-            bar->setFillAmount(1.0f);
-        }
-    }
+    // A medkit heals; it never lowers health or its maximum.
+    askPlayer(fpSPlayer.get(), [](PlayerFramePart& part) { part.restoreHealth(kMedkitHealth); });
     --totalMedicKitsAvailable;
     GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_MEDIKIT,
                                           std::max(totalMedicKitsAvailable, 0));
@@ -273,11 +266,16 @@ void CustomCharacterController::RefillPlayerHealth() {
     }
 }
 
+WeaponInventory* CustomCharacterController::inventory() const {
+    const GameObject* holder = playerWeapons.get();
+    return holder != nullptr ? holder->getComponent<WeaponInventory>() : nullptr;
+}
+
 // Without the shop's catalogue in the scene, a weapon counts as owned when the inventory carries it.
 bool CustomCharacterController::weaponOwned(int gunIndex) const {
-    const PlayerWeapons* inv = playerWeapons.get();
-    const WeaponBehavior* w = inv != nullptr ? inv->weaponAt(gunIndex) : nullptr;
-    return w != nullptr && w->haveWeapon;
+    const WeaponInventory* inv = inventory();
+    const WeaponStock* w = inv != nullptr ? inv->stockAt(gunIndex) : nullptr;
+    return w != nullptr && w->owned();
 }
 
 void CustomCharacterController::SwitchUnlockedWeapons(int gunIndex) {
@@ -296,8 +294,8 @@ void CustomCharacterController::SwitchUnlockedWeapons(int gunIndex) {
     if (stat != nullptr) {
         stat->WeaponSelectionPanel();
     }
-    if (PlayerWeapons* inv = playerWeapons.get()) {
-        inv->SelectWeaponByVint(CrntGun);
+    if (WeaponInventory* inv = inventory()) {
+        inv->switchTo(CrntGun);
     }
     SoundService::get().PlayBtnClickSound();
 }

@@ -11,9 +11,9 @@
 
 namespace fl {
 
+class WeaponInventory;
+
 class AudioSource;
-class FPSPlayer;
-class PlayerWeapons;
 
 // The player's part in the mission: what its trigger volumes meet (pickups, the weapon gift zone, flags
 // with their capture gauge, terminals to hack, the final destination, doors), the medkit button and the
@@ -28,8 +28,8 @@ class CustomCharacterController : public Component {
     Handle<GameObject> medicKitUIAnimator;
     Handle<Image> medicKitImage;
     Handle<AudioSource> flagCapturedSound;
-    Handle<FPSPlayer> fpSPlayer;
-    Handle<PlayerWeapons> playerWeapons;
+    Handle<GameObject> fpSPlayer;
+    Handle<GameObject> playerWeapons;
     int totalMedicKitsAvailable = 0;
     Handle<Text> medicKitText;
     int flagCapturedNumbers = 0;
@@ -67,6 +67,7 @@ class CustomCharacterController : public Component {
     void resetGauge(bool hide);
     void showObjective(std::size_t index) const;
     bool weaponOwned(int gunIndex) const;
+    WeaponInventory* inventory() const;
 
     Handle<GameObject> zone_;
     std::string infiniteMode_;

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "core/DamageReceivers.h"
 #include "core/GameConfiguration.h"
+#include "core/MissionEvents.h"
+#include "core/PlayerFrame.h"
 #include "core/SoundService.h"
+#include "core/WeaponStock.h"
 #include "mission/CustomCharacterController.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
@@ -13,8 +17,6 @@
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
 #include "platform/world/World.h"
-#include "player/FPSPlayer.h"
-#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -78,8 +80,8 @@ void EnemyCounter::onStarted() {
                                " is below 0; no grenades");
         totalGernade = 0;
     }
-    if (WeaponBehavior* grenade = gernadeWeaaponBehaviour.get()) {
-        grenade->ammo = totalGernade;
+    if (WeaponStock* grenade = stockOn(gernadeWeaaponBehaviour)) {
+        grenade->setSpareRounds(totalGernade);
     }
     CompleteFlag = true;
     if (infiniteMode_ == "Yes") {
@@ -95,12 +97,15 @@ void EnemyCounter::update() {
 
 // The grenades left follow the grenade weapon's ammunition; the voice plays on the press of the button.
 void EnemyCounter::grenadePanel() {
-    if (const WeaponBehavior* grenade = gernadeWeaaponBehaviour.get()) {
+    if (const WeaponStock* grenade = stockOn(gernadeWeaaponBehaviour)) {
         if (Text* text = gernadeLeftText.get()) {
-            text->text = std::to_string(grenade->ammo);
+            text->text = std::to_string(grenade->spareRounds());
         }
-        GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_GRENADE, grenade->ammo);
-        totalGernade = grenade->ammo;
+        // Stored when it changes, not every frame.
+        if (grenade->spareRounds() != totalGernade) {
+            GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_GRENADE, grenade->spareRounds());
+            totalGernade = grenade->spareRounds();
+        }
     }
     const bool held = engine().input().snapshot().held("Throw Grenade");
     if (held && !throwHeld_ && totalGernade != 0) {
@@ -109,14 +114,30 @@ void EnemyCounter::grenadePanel() {
     throwHeld_ = held;
 }
 
-void EnemyCounter::spentPickupWeapon() {
-    WeaponBehavior* gun = pdrPickup_Weapon.get();
-    if (!isPickUpGun || gun == nullptr || !gun->gameObject().activeInHierarchy() || gun->bulletsLeft != 0 ||
-        gun->ammo != 0) {
+WeaponStock* EnemyCounter::stockOn(const Handle<GameObject>& weapon) {
+    const GameObject* object = weapon.get();
+    return object != nullptr ? object->getComponent<WeaponStock>() : nullptr;
+}
+
+void EnemyCounter::pickedUpWeapon(int weaponNumber) {
+    isPickUpGun = true;
+    if (weaponNumber != kLevelPickupWeapon) {
         return;
     }
-    gun->haveWeapon = false;
-    gun->cycleSelect = false;
+    if (WeaponStock* gun = stockOn(pdrPickup_Weapon)) {
+        gun->setOwned(true, true);
+        gun->setLoadedRounds(kLevelPickupRounds);
+    }
+    MissionEvents::get().scopeShown(false);
+}
+
+void EnemyCounter::spentPickupWeapon() {
+    WeaponStock* gun = stockOn(pdrPickup_Weapon);
+    if (!isPickUpGun || gun == nullptr || !gun->object().activeInHierarchy() || gun->loadedRounds() != 0 ||
+        gun->spareRounds() != 0) {
+        return;
+    }
+    gun->setOwned(false, false);
     if (CustomCharacterController* controller = CustomCharacterController::instance()) {
         controller->SwitchUnlockedWeapons(kFallbackWeapon);
     }
@@ -129,15 +150,16 @@ void EnemyCounter::FlagCaptured() {
 
 void EnemyCounter::CheckPlayerHealth() {
     const CustomCharacterController* controller = CustomCharacterController::instance();
-    const FPSPlayer* player = controller != nullptr ? controller->fpSPlayer.get() : nullptr;
+    const GameObject* player = controller != nullptr ? controller->fpSPlayer.get() : nullptr;
     Image* image = controller != nullptr ? controller->medicKitImage.get() : nullptr;
-    if (player == nullptr || image == nullptr) {
+    if (player == nullptr || player->getComponent<PlayerDamageReceiver>() == nullptr || image == nullptr) {
         return;
     }
-    if (player->hitPoints < 45.0f && !isMedicKit) {
+    const float hitPoints = readPlayerFrame(player, nullptr).hitPoints;
+    if (hitPoints < 45.0f && !isMedicKit) {
         isMedicKit = true;
         image->color = Color{1.0f, 0.0f, 0.0f, 1.0f};
-    } else if (player->hitPoints > 45.0f && isMedicKit) {
+    } else if (hitPoints > 45.0f && isMedicKit) {
         isMedicKit = false;
         image->color = Color{};
         image->transform().setLocalScale(Vector3::one());

@@ -10,7 +10,7 @@
 
 namespace fl {
 
-class WeaponBehavior;
+class WeaponStock;
 
 // The mission's counter: enemies still to kill against the level's target, headshot kills, the grenades
 // left, the capture-flag indicator and the level's pickup weapon.
@@ -29,8 +29,8 @@ class EnemyCounter : public Component {
     Handle<Text> RemainingText;
 
     // Grenades, flags and the level's pickup weapon.
-    Handle<WeaponBehavior> pdrPickup_Weapon;
-    Handle<WeaponBehavior> gernadeWeaaponBehaviour;
+    Handle<GameObject> pdrPickup_Weapon;
+    Handle<GameObject> gernadeWeaaponBehaviour;
     Handle<Text> gernadeLeftText;
     Handle<GameObject> captureFlagInicator;
     bool isDisableFlagIndicator = false;
@@ -43,6 +43,9 @@ class EnemyCounter : public Component {
     bool isPickUpGun = false;
     // The weapon switched to once the level's pickup weapon is spent.
     static constexpr int kFallbackWeapon = 8;
+    // The weapon lying in the level that hands out its pickup weapon, and the rounds that come with it.
+    static constexpr int kLevelPickupWeapon = 3;
+    static constexpr int kLevelPickupRounds = 10;
     // "Yes" in the endless mode, where RemainingEnemies counts kills upwards; read when created.
     const std::string& infiniteMode() const { return infiniteMode_; }
 
@@ -56,12 +59,15 @@ class EnemyCounter : public Component {
     // A flag captured in a mission: logged; a mission is won by its kills, not by its flags.
     void FlagCaptured();
     void CheckPlayerHealth();
+    // The player walked over weapon `weaponNumber`; the level's one gives its pickup weapon.
+    void pickedUpWeapon(int weaponNumber);
     void DisableAllFlags();
 
     // The level's entry of LevelEnemies, with the index kept inside the table; 0 for an empty table.
     int levelEnemies(int level) const;
 
   private:
+    static WeaponStock* stockOn(const Handle<GameObject>& weapon);
     void grenadePanel();
     void showCounter();
     void spentPickupWeapon();

@@ -10,6 +10,7 @@
 #include "core/GameConfiguration.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
+#include "mission/Mission.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -68,6 +69,13 @@ bool soundOn() {
 
 bool coinTalentOwned() {
     return GameConfiguration::IsItemUnlocked(kCoinTalentItem);
+}
+
+// The level after `level`, within the environment's levels: the last one's Next plays it again.
+int nextLevel(int level) {
+    const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
+    const int levels = manager != nullptr ? manager->levelCount() : 0;
+    return levels > 0 ? std::min(level + 1, levels - 1) : level + 1;
 }
 
 }  // namespace
@@ -155,6 +163,7 @@ void GameStat::onCreated() {
         world().destroy(gameObject());
         return;
     }
+    Mission::join(*this);
     mode_ = GameConfiguration::GetGameMode();
     // Read once for the whole run: the mission counter rewrites the key when it starts.
     infiniteMode_ = GameConfiguration::GetInfiniteMode();
@@ -180,7 +189,8 @@ void GameStat::onStarted() {
     failureReported_ = false;
     setTimeScale(1.0f);
     RotateFlag = true;
-    SelectedLevel = GameConfiguration::GetBareLevel();
+    // The level the mission manager plays: the environment's selected level.
+    SelectedLevel = GameConfiguration::GetSelectedLevel(GameConfiguration::GetSelectedEnvironment());
     clearLevelSelectionOnReturn();
     setText(RewardText, std::to_string(levelReward(SelectedLevel)));
     SoundService::get().StopBgMusic();
@@ -188,6 +198,7 @@ void GameStat::onStarted() {
 
 void GameStat::onDestroyed() {
     SingleInstance<GameStat>::release(*this);
+    Mission::leave(*this);
 }
 
 void GameStat::addMyPoint() {
@@ -198,15 +209,15 @@ void GameStat::addMyPoint() {
 }
 
 void GameStat::addOpponentPoint() {
-    ++oponentsPoints_;
+    ++opponentsPoints_;
     if (GameStat* stat = instance()) {
-        setText(stat->oponentKills, " " + std::to_string(oponentsPoints_));
+        setText(stat->oponentKills, " " + std::to_string(opponentsPoints_));
     }
 }
 
 void GameStat::resetPoints() {
     myPoints_ = 0;
-    oponentsPoints_ = 0;
+    opponentsPoints_ = 0;
 }
 
 int GameStat::levelReward(int level) const {
@@ -259,7 +270,7 @@ void GameStat::CompleteFun() {
     if (l + 1 == open) {
         GameConfiguration::SetCompleteLevel(e, open + 1);
     }
-    GameConfiguration::SetSelectedLevel(e, l + 1);
+    GameConfiguration::SetSelectedLevel(e, nextLevel(l));
     if (mode_ == GameMode::Versus) {
         AnalyticsService::get().LogEvent("Multiplayer_Episode-" + std::to_string(e + 1) + "-complete");
         GameConfiguration::SetSelectedEnvironment(e < 3 ? e + 1 : 0);
@@ -362,13 +373,13 @@ void GameStat::MultiplayerVictory(std::string statement) {
     setActive(VictoryPanel, true);
     setText(VictoryDefeatText, statement);
     setText(playerScore, std::to_string(myPoints_));
-    setText(oponentScore, std::to_string(oponentsPoints_));
+    setText(oponentScore, std::to_string(opponentsPoints_));
 }
 
 void GameStat::NextButtonClicked() {
     setActive(VictoryPanel, false);
     setTimeScale(1.0f);
-    if (myPoints_ <= oponentsPoints_) {
+    if (myPoints_ <= opponentsPoints_) {
         FailFunCall();
     } else {
         CompleteFun();
@@ -526,9 +537,13 @@ void GameStat::update() {
     handlePanelKeys();
 }
 
+// The rating asked over the won level answers its own keys (back closes it); the panel under it waits.
 void GameStat::handlePanelKeys() {
+    if (shown(RateUsPanel)) {
+        return;
+    }
     const InputSnapshot& input = engine().input().snapshot();
-    const bool back = input.backPressed();
+    const bool back = engine().input().takeBack();
     const bool pauseKey = input.pressed("Pause");
     const bool confirm = input.key("Return").pressed || input.gamepad().button(GamepadButton::A).pressed;
     if (!back && !pauseKey && !confirm) {

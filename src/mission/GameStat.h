@@ -5,6 +5,7 @@
 
 #include "core/CrossPromotionService.h"
 #include "core/GameMode.h"
+#include "core/MenuReturn.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Image.h"
@@ -30,14 +31,14 @@ class GameStat : public Component {
     static void addMyPoint();
     static void addOpponentPoint();
     static int myPoints() { return myPoints_; }
-    static int oponentsPoints() { return oponentsPoints_; }
+    static int oponentsPoints() { return opponentsPoints_; }
     static void resetPoints();
 
     // Whether the main menu opens on the level selection when the player comes back from a mission
     // (class-wide; set by the next button, cleared when a mission starts).
-    static void openLevelSelectionOnReturn() { DummyVar_ = 1; }
-    static void clearLevelSelectionOnReturn() { DummyVar_ = 0; }
-    static bool opensLevelSelectionOnReturn() { return DummyVar_ == 1; }
+    static void openLevelSelectionOnReturn() { MenuReturn::openLevelSelection(); }
+    static void clearLevelSelectionOnReturn() { MenuReturn::clear(); }
+    static bool opensLevelSelectionOnReturn() { return MenuReturn::opensLevelSelection(); }
 
     // The mission's outcome: won (the kill target or the versus score reached) or lost.
     void missionWon() { isGameComplete_ = true; }
@@ -157,8 +158,7 @@ class GameStat : public Component {
     void setTimeScale(float scale);
 
     static inline int myPoints_ = 0;
-    static inline int oponentsPoints_ = 0;
-    static inline int DummyVar_ = 0;
+    static inline int opponentsPoints_ = 0;
 
     GameMode mode_ = GameMode::Missions;
     bool isGameComplete_ = false;

@@ -1,9 +1,9 @@
 #include "mission/HealthPickup.h"
 
+#include "core/PlayerFrame.h"
 #include "mission/PickupSupport.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "player/FPSPlayer.h"
 
 namespace fl {
 
@@ -20,17 +20,17 @@ void HealthPickup::describe(TypeBuilder<HealthPickup>& t) {
 }
 
 void HealthPickup::onStarted() {
-    FPSPlayerComponent = Handle<FPSPlayer>(pickupPlayer());
+    player = Handle<GameObject>(pickupPlayer());
     invoke("DestroyHealth", kPickupLifetime);
 }
 
 void HealthPickup::PickUpItem() {
-    FPSPlayer* player = FPSPlayerComponent.get();
-    if (collected_ || player == nullptr) {
+    GameObject* body = player.get();
+    if (collected_ || body == nullptr) {
         return;
     }
     collected_ = true;
-    player->HealPlayer(healthToAdd);
+    askPlayer(body, [this](PlayerFramePart& part) { part.heal(healthToAdd); });
     showCollected("Health +" + numberText(healthToAdd));
     playPickupSound(*this, pickupSound);
     if (removeOnUse) {

@@ -8,8 +8,6 @@
 
 namespace fl {
 
-class FPSPlayer;
-
 // A health pack: touched, it heals the player by `healthToAdd`, up to the player's maximum. Dropped and
 // left alone, it is gone after a few seconds.
 class HealthPickup : public Component {
@@ -21,8 +19,8 @@ class HealthPickup : public Component {
     std::string pickupSound, fullSound;
     std::string healthPickupReticle;
     float healthToAdd = 25.0f;
-    float removeTime = 5.0f;  // kept for scene data; the lifetime is fixed
-    Handle<FPSPlayer> FPSPlayerComponent;
+    float removeTime = 5.0f;    // kept for scene data; the lifetime is fixed
+    Handle<GameObject> player;  // whoever the main camera follows when the pack appears
 
     void onStarted() override;
 

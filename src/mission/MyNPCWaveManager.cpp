@@ -9,11 +9,11 @@
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
 #include "core/PlayerLook.h"
-#include "core/ServiceSlot.h"
 #include "core/SoldierOrders.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameStat.h"
+#include "mission/Mission.h"
 #include "mission/NPCSpawnPoint.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
@@ -107,13 +107,13 @@ void MyNPCWaveManager::onCreated() {
         world().destroy(gameObject());
         return;
     }
-    ServiceSlot<NPCDeathReceiver>::provide(*this, *this);
+    Mission::join(*this);
     endless_ = GameConfiguration::GetInfiniteMode() == "Yes";
 }
 
 void MyNPCWaveManager::onDestroyed() {
-    ServiceSlot<NPCDeathReceiver>::withdraw(*this);
     SingleInstance<MyNPCWaveManager>::release(*this);
+    Mission::leave(*this);
 }
 
 const EnvironmentLogic* MyNPCWaveManager::activeEnvironment() const {
@@ -122,6 +122,11 @@ const EnvironmentLogic* MyNPCWaveManager::activeEnvironment() const {
 
 int MyNPCWaveManager::killTarget() const {
     return levelKillTarget_;
+}
+
+int MyNPCWaveManager::levelCount() const {
+    const EnvironmentLogic* logic = activeEnvironment();
+    return logic != nullptr ? static_cast<int>(logic->enemies_ToBe_Killed_PerLevel.size()) : 0;
 }
 
 void MyNPCWaveManager::onStarted() {
@@ -165,7 +170,7 @@ void MyNPCWaveManager::onStarted() {
     spawningRoutine_ = startRoutine(SpawnEnemies(logic->enemies_PerLevel_AtStart), "SpawnEnemies");
     PlayerInitialization();
     if (mode_ == GameMode::Missions) {
-        currentTeamMemmber = GameConfiguration::GetTeamMember();
+        currentTeamMemmber = chosenTeamMember();
         Image* portrait = companionImage.get();
         if (const std::string* sprite = clampedEntry(teamMemberSprites, currentTeamMemmber);
             portrait && sprite) {
@@ -175,6 +180,17 @@ void MyNPCWaveManager::onStarted() {
     } else {
         startRoutine(SpwanTeamMember(logic->enemies_PerLevel_AtStart), "SpwanTeamMember");
     }
+}
+
+// A saved member the scene has no template for (a member taken out of the squad) falls back to the first.
+int MyNPCWaveManager::chosenTeamMember() const {
+    const int saved = GameConfiguration::GetTeamMember();
+    if (teamMembers.empty() || (saved >= 0 && saved < static_cast<int>(teamMembers.size()))) {
+        return saved;
+    }
+    engine().log().warning("MyNPCWaveManager: no squad member " + std::to_string(saved) +
+                           " in this mission; member 0 joins instead");
+    return 0;
 }
 
 std::vector<NPCSpawnPoint*> MyNPCWaveManager::spawnPoints() const {
@@ -409,6 +425,7 @@ void MyNPCWaveManager::setText(const Handle<Text>& text, const std::string& valu
 }
 
 int MyNPCWaveManager::SetGameCompleteTexts() {
+    const GameStat* stat = GameStat::instance();
     const EnemyCounter* counter = EnemyCounter::instance();
     const int headShots = counter ? counter->HeadSHotCOunter : 0;
     setText(HeadShot, std::to_string(headShots));
@@ -424,7 +441,9 @@ int MyNPCWaveManager::SetGameCompleteTexts() {
 
     secd = static_cast<int>(sec);
     setText(Timeremain, std::to_string(static_cast<int>(min)) + ":" + std::to_string(secd));
-    const float timeCoins = min * 60.0f + static_cast<float>(secd);
+    // The seconds left pay only for a win: a loss pays its kills, so dying sooner never pays more.
+    const bool won = stat != nullptr ? stat->isGameComplete() : isFlagCaptured;
+    const float timeCoins = won ? min * 60.0f + static_cast<float>(secd) : 0.0f;
     setText(Cointime, plainNumber(timeCoins));
 
     const int r = kills * kCoinsPerKill + static_cast<int>(timeCoins);

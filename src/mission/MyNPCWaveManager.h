@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/GameMode.h"
-#include "core/NPCDeathReceiver.h"
 #include "mission/EnvironmentLogic.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Image.h"
@@ -20,7 +19,7 @@ class Transform;
 // Runs one environment mission: places the player, sends in enemies a few at a time and replaces the
 // fallen until the level's kill target is reached, spawns the squad (or in the versus mode a whole
 // friendly side), keeps the mission clock and settles the level coins.
-class MyNPCWaveManager : public Component, public NPCDeathReceiver {
+class MyNPCWaveManager : public Component {
   public:
     static constexpr const char* kTypeName = "MyNPCWaveManager";
     static void describe(TypeBuilder<MyNPCWaveManager>& t);
@@ -70,8 +69,9 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
     void update() override;
     void onDestroyed() override;
 
-    void OnAIDie(int factionNo) override;
-    void Check_If_All_Enemies_Dead() override;
+    // A soldier of `factionNo` fell: counted and replaced. The mission's kill event calls both.
+    void OnAIDie(int factionNo);
+    void Check_If_All_Enemies_Dead();
     void PlayerInitialization();
     int SetGameCompleteTexts();
     void GameFailrComplete();
@@ -87,6 +87,8 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
 
     // The level's kill target, read from the environment table with the level index kept in range.
     int killTarget() const;
+    // The levels of the environment the mission plays (its kill targets).
+    int levelCount() const;
     // Game mode read when the mission started.
     GameMode mode() const { return mode_; }
     bool levelCoinsPaid() const { return levelCoinsPaid_; }
@@ -103,6 +105,7 @@ class MyNPCWaveManager : public Component, public NPCDeathReceiver {
   private:
     const EnvironmentLogic* activeEnvironment() const;
     std::vector<NPCSpawnPoint*> spawnPoints() const;
+    int chosenTeamMember() const;
     GameObject* patrolRoute(int index) const;
     GameObject* randomPatrolRoute() const;
     void runClock();

@@ -2,6 +2,7 @@
 
 #include "core/AdvertService.h"
 #include "core/SoundService.h"
+#include "menus/TopBarGameplay.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
@@ -11,6 +12,9 @@
 namespace fl {
 
 void OnObjectives::MyFun() {
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) {
+        bar->ShowTopBar();
+    }
     if (GameObject* panel = ObjectivePanel.get()) {
         panel->setActive(true);
     }
@@ -27,6 +31,9 @@ void OnObjectives::OkButtonWork() {
         manager->TimeCounterStart();
     }
     AdvertService::get().showBanner();
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) {
+        bar->HideTopBar();
+    }
     if (GameStat* stat = GameStat::instance()) {
         stat->CheckAutoShoot();
     }

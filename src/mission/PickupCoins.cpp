@@ -5,7 +5,6 @@
 #include "mission/PickupSupport.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "player/FPSPlayer.h"
 
 namespace fl {
 
@@ -21,7 +20,7 @@ void PickupCoins::describe(TypeBuilder<PickupCoins>& t) {
 }
 
 void PickupCoins::onStarted() {
-    FPSPlayerComponent = Handle<FPSPlayer>(pickupPlayer());
+    player = Handle<GameObject>(pickupPlayer());
     invoke("DestroyCoin", kPickupLifetime);
 }
 

@@ -8,8 +8,6 @@
 
 namespace fl {
 
-class FPSPlayer;
-
 // A coin pack: touched, it adds its coins to the saved cash and one to the mission's coin pickups. Dropped
 // and left alone, it is gone after a few seconds.
 class PickupCoins : public Component {
@@ -21,7 +19,7 @@ class PickupCoins : public Component {
     std::string pickupSound, fullSound;
     std::string CoinsPickupReticle;
     int CoinstoAdd = 50;
-    Handle<FPSPlayer> FPSPlayerComponent;
+    Handle<GameObject> player;  // whoever the main camera follows when the pack appears
 
     void onStarted() override;
 

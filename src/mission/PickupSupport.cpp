@@ -3,14 +3,12 @@
 #include <charconv>
 
 #include "core/PlayAudioAtPos.h"
+#include "core/PlayerSlot.h"
+#include "core/WeaponStock.h"
 #include "mission/GameStat.h"
 #include "platform/ui/Text.h"
 #include "platform/world/Component.h"
 #include "platform/world/GameObject.h"
-#include "player/CameraControl.h"
-#include "player/FPSPlayer.h"
-#include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponBehavior.h"
 
 namespace fl {
 
@@ -24,22 +22,21 @@ constexpr float kMaxDistance = 500.0f;
 
 }  // namespace
 
-FPSPlayer* pickupPlayer() {
-    const CameraControl* control = CameraControl::main();
-    const GameObject* player = control != nullptr ? control->playerObj.get() : nullptr;
-    return player != nullptr ? player->getComponent<FPSPlayer>() : nullptr;
+GameObject* pickupPlayer() {
+    const PlayerSlot* slot = PlayerSlot::get();
+    return slot != nullptr ? slot->playerObject() : nullptr;
 }
 
-PlayerWeapons* pickupInventory() {
-    const CameraControl* control = CameraControl::main();
-    if (control == nullptr) {
+WeaponInventory* pickupInventory() {
+    const PlayerSlot* slot = PlayerSlot::get();
+    if (slot == nullptr) {
         return nullptr;
     }
-    const GameObject* holder = control->weaponObj.get();
+    const GameObject* holder = slot->weaponHolder();
     if (holder == nullptr) {
-        holder = &control->gameObject();
+        holder = slot->cameraObject();
     }
-    return holder->getComponentInChildren<PlayerWeapons>(true);
+    return holder->getComponentInChildren<WeaponInventory>(true);
 }
 
 void showCollected(const std::string& line) {
@@ -57,12 +54,12 @@ void playPickupSound(const Component& pickup, const std::string& clip) {
                                kPitch, kMinDistance, kMaxDistance);
 }
 
-void ownAndSelect(PlayerWeapons& inventory, WeaponBehavior& weapon) {
-    if (weapon.doReload || weapon.haveWeapon || weapon.nonReloadWeapon) {
+void ownAndSelect(WeaponInventory& inventory, WeaponStock& weapon) {
+    if (!weapon.ownedByRefill() || weapon.owned()) {
         return;
     }
-    weapon.haveWeapon = true;
-    inventory.startSelect(weapon.weaponNumber);
+    weapon.setOwned(true, weapon.inCycle());
+    inventory.switchTo(weapon.number());
 }
 
 std::string numberText(float value) {

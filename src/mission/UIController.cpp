@@ -4,11 +4,11 @@
 
 #include "core/AdvertService.h"
 #include "core/GameConfiguration.h"
+#include "core/PlayerSlot.h"
 #include "core/SoundService.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
-#include "player/CameraControl.h"
 
 namespace fl {
 namespace {
@@ -82,7 +82,6 @@ void UIController::onCreated() {
     setActive(LoadingPanel, false);
     bind(OkBtn, "OnOkBtnCick");
     bind(changeViewBtn, "OnChangeViewClick");
-    cameraControl_ = Handle<CameraControl>(CameraControl::main());
     // The controls stay hidden until the objective is confirmed.
     setActive(playerControlsObj, false);
     setActive(gamePlayUIObj, false);
@@ -164,16 +163,16 @@ void UIController::hideHeadshotTxt() {
 }
 
 void UIController::SelectWeapon() {
-    if (CameraControl* camera = CameraControl::main()) {
-        if (GameObject* weapons = camera->weaponObj.get()) {
+    if (const PlayerSlot* slot = PlayerSlot::get()) {
+        if (GameObject* weapons = slot->weaponHolder()) {
             weapons->sendMessage("SelectWeapon", kObjectiveWeapon);
         }
     }
 }
 
 void UIController::OnChangeViewClick() {
-    if (CameraControl* camera = cameraControl_.get()) {
-        camera->thirdPersonActive = !camera->thirdPersonActive;
+    if (PlayerSlot* slot = PlayerSlot::get()) {
+        slot->toggleView();
     }
 }
 

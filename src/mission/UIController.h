@@ -12,8 +12,6 @@
 
 namespace fl {
 
-class CameraControl;
-
 // The interface of the single-list levels: the player's controls, timer, enemy count, headshot banner,
 // the complete, failed, pause and objective panels, and the full-screen fade of a cut-scene.
 class UIController : public Component {
@@ -57,16 +55,12 @@ class UIController : public Component {
     void FadeIn();
     void FadeOut();
 
-    CameraControl* camera() const { return cameraControl_.get(); }
-
   private:
     void bind(const Handle<Button>& button, const char* method);
     void setFaderAlpha(float alpha);
     float fadeElapsed(double start) const;
     Routine fadeIn();
     Routine fadeOut();
-
-    Handle<CameraControl> cameraControl_;
 };
 
 }  // namespace fl

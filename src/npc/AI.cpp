@@ -6,7 +6,8 @@
 
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
-#include "mission/GameStat.h"
+#include "core/HitRouting.h"
+#include "core/MissionEvents.h"
 #include "npc/CharacterDamage.h"
 #include "npc/NPCAttack.h"
 #include "npc/NPCRegistry.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/DebugLines.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 
@@ -39,7 +41,10 @@ constexpr float kSoundRange = 10.0f;
 
 // The layers a soldier's sight and shots pass through: world props, blocking geometry, the player's body,
 // soldiers' body parts and the player's lean collider.
-constexpr std::uint32_t kSearchMask = layerBit(0) | layerBit(10) | layerBit(11) | layerBit(13) | layerBit(20);
+constexpr Color kSightRayColor{0.9f, 0.9f, 0.9f, 1.0f};
+constexpr double kSightRaySeconds = 0.3;  // one perception step
+constexpr std::uint32_t kSearchMask = layerBit(kPropLayer) | layerBit(10) | layerBit(kPlayerLayer) |
+                                      layerBit(kCharacterLayer) | layerBit(kLeanLayer);
 
 const char* const kSpawnRoutine = "SpawnNPC";
 const char* const kStandWatchRoutine = "StandWatch";
@@ -703,6 +708,9 @@ bool AI::lookAlongSight() {
     }
     const std::vector<RaycastHit> hits = engine().physics().raycastAll(
         eye, targetDirection, targetDistance, static_cast<std::uint32_t>(searchMask), QueryTriggers::Ignore);
+    if (DebugLines& lines = engine().debugLines(); lines.enabled()) {
+        lines.add(eye, eye + targetDirection * targetDistance, kSightRayColor, kSightRaySeconds);
+    }
     const bool squadHoldsFire = factionNum == static_cast<int>(Faction::PlayerSide) && !playerAttacked;
     for (const RaycastHit& hit : hits) {
         const GameObject& struck = hit.gameObject();
@@ -949,9 +957,7 @@ Vector3 AI::eyePosition() const {
 }
 
 bool AI::missionOver() const {
-    const GameStat* stat = GameStat::instance();
-    // A mission failed by the player's death counts as lost too, though only the versus mode marks it so.
-    return stat != nullptr && (stat->missionOver() || !stat->FailDueTo.empty());
+    return MissionEvents::get().missionFailed();
 }
 
 double AI::now() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/AimTarget.h"
+#include "core/MissionEvents.h"
 #include "core/SoldierOrders.h"
 #include "npc/PlayerTracking.h"
 #include "platform/math/Vector3.h"
@@ -25,7 +26,7 @@ class WaypointGroup;
 // faction, finds them by sight and hearing, turns to face them, closes in and has its weapon fire. Its
 // behaviour is a set of routines that think every 0.3 s: one idle routine (stand watch or patrol) at a
 // time, and the attack routine while a target is engaged.
-class AI : public Component, public SoldierOrders, public AimTarget {
+class AI : public Component, public SoldierOrders, public AimTarget, public KillCredit {
   public:
     static constexpr const char* kTypeName = "AI";
     static void describe(TypeBuilder<AI>& t);
@@ -191,6 +192,9 @@ class AI : public Component, public SoldierOrders, public AimTarget {
     Vector3 eyePosition() const;
     // Whether the mission is won or lost: then no soldier starts a shot.
     bool missionOver() const;
+    // Soldiers this one shot dead, as the mission credited them.
+    int kills() const { return kills_; }
+    void creditKill(const SoldierKill&) override { ++kills_; }
 
   private:
     detail::WaitAwaitable idleWait();
@@ -229,6 +233,7 @@ class AI : public Component, public SoldierOrders, public AimTarget {
     bool warnedAgent_ = false;
     bool warnedFaction_ = false;
     bool warnedRegistry_ = false;
+    int kills_ = 0;
 };
 
 }  // namespace fl

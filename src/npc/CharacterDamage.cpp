@@ -8,10 +8,9 @@
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
 #include "core/GameMode.h"
-#include "core/NPCDeathReceiver.h"
-#include "core/ServiceSlot.h"
+#include "core/MissionEvents.h"
+#include "core/PlayerSlot.h"
 #include "core/SoundService.h"
-#include "mission/MyNPCWaveManager.h"
 #include "npc/AI.h"
 #include "npc/NPCRegistry.h"
 #include "npc/RemoveBody.h"
@@ -28,7 +27,6 @@
 #include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "player/CameraControl.h"
 
 namespace fl {
 
@@ -50,8 +48,8 @@ std::string numberText(float value) {
 
 // The player is whoever the main camera follows.
 GameObject* playerObject() {
-    const CameraControl* camera = CameraControl::main();
-    return camera ? camera->playerObj.get() : nullptr;
+    const PlayerSlot* slot = PlayerSlot::get();
+    return slot ? slot->playerObject() : nullptr;
 }
 
 PlayerDamageReceiver* playerReceiver() {
@@ -120,9 +118,20 @@ void CharacterDamage::onEnabled() {
     update();
 }
 
-void CharacterDamage::ApplyDamage(const SoldierHit& hit) {
-    ApplyDamage(hit.damage, hit.attackDir, hit.attackerPos, hit.attacker, hit.isPlayer, hit.isExplosion,
-                hit.hitBody, hit.bodyForce, hit.isMissile);
+void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos,
+                                  const GameObject* attacker, bool isPlayer, bool isExplosion,
+                                  Rigidbody* hitBody, float bodyForce, bool isMissile) {
+    SoldierHit hit;
+    hit.damage = damage;
+    hit.attackDir = attackDir;
+    hit.attackerPos = attackerPos;
+    hit.attacker = attacker;
+    hit.isPlayer = isPlayer;
+    hit.isExplosion = isExplosion;
+    hit.hitBody = hitBody;
+    hit.bodyForce = bodyForce;
+    hit.isMissile = isMissile;
+    ApplyDamage(hit);
 }
 
 bool CharacterDamage::receivesHits() const {
@@ -139,9 +148,8 @@ bool CharacterDamage::validDamage(float damage) const {
     return false;
 }
 
-void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos,
-                                  const GameObject* attacker, bool isPlayer, bool isExplosion,
-                                  Rigidbody* hitBody, float bodyForce, bool isMissile) {
+void CharacterDamage::ApplyDamage(const SoldierHit& hit) {
+    float damage = hit.damage;
     if (!validDamage(damage)) {
         return;
     }
@@ -150,48 +158,40 @@ void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attac
         return;
     }
     showDamageText(hitPoints - damage);
-    if (isHeliEnemy && !isMissile) {
+    if (isHeliEnemy && !hit.isMissile) {
         damage = kHeliHitDamage;
     }
-    if (attacker != nullptr && !isExplosion) {
-        retaliate(attacker, isPlayer);
+    if (hit.attacker != nullptr && !hit.isExplosion) {
+        retaliate(hit.attacker, hit.isPlayer);
     }
     takeHitPoints(damage);
-    attackDir2 = attackDir;
-    attackerPos2 = attackerPos;
-    explosionCheck = isExplosion;
+    attackDir2 = hit.attackDir;
+    attackerPos2 = hit.attackerPos;
+    explosionCheck = hit.isExplosion;
     if (AI* brain = AIComponent.get()) {
         brain->attackedTime = engine().time().timeSinceSceneLoad();
     }
     if (hitPoints > 0.0f) {
         return;
     }
-    reportDeath(isPlayer);
+    reportDeath(hit);
     if (!hasRagdoll() || deadReplacement) {
         Die();
     } else if (ragdollActive) {
         engine().log().info("DeadReplacement Else ");
-        startRoutine(ApplyForce(Handle<Rigidbody>(hitBody), bodyForce), "ApplyForce");
-        return;
+        startRoutine(ApplyForce(Handle<Rigidbody>(hit.hitBody), hit.bodyForce), "ApplyForce");
     } else {
-        RagDollDie(hitBody, bodyForce);
-    }
-    if (NPCDeathReceiver* manager = ServiceSlot<NPCDeathReceiver>::get()) {
-        manager->Check_If_All_Enemies_Dead();
+        RagDollDie(hit.hitBody, hit.bodyForce);
     }
 }
 
 void CharacterDamage::updateSquadBar(float damage) const {
     const AI* brain = AIComponent.get();
-    MyNPCWaveManager* manager = MyNPCWaveManager::instance();
-    if (brain == nullptr || manager == nullptr ||
-        brain->factionNum != static_cast<int>(Faction::PlayerSide) ||
-        GameConfiguration::GetGameMode() != GameMode::Missions) {
+    if (brain == nullptr || brain->factionNum != static_cast<int>(Faction::PlayerSide) ||
+        GameConfiguration::GetGameMode() != GameMode::Missions || initialHitPoints <= 0.0f) {
         return;
     }
-    if (Image* bar = manager->companionHealthBar.get(); bar != nullptr && initialHitPoints > 0.0f) {
-        bar->setFillAmount((hitPoints - damage) / initialHitPoints);
-    }
+    MissionEvents::get().squadHealth((hitPoints - damage) / initialHitPoints);
 }
 
 void CharacterDamage::showDamageText(float remaining) const {
@@ -250,8 +250,15 @@ void CharacterDamage::takeHitPoints(float damage) {
     hitPoints = remaining;
 }
 
-void CharacterDamage::reportDeath(bool isPlayer) {
+// The death event runs while the killing hit is known, so the mission hears of the kill with it.
+void CharacterDamage::reportDeath(const SoldierHit& hit) {
+    if (hit.headShot) {
+        payHeadShot(hit);
+    }
+    killingHit_ = &hit;
     onDie.invoke();
+    killingHit_ = nullptr;
+    const bool isPlayer = hit.isPlayer;
     if (const AI* brain = AIComponent.get()) {
         if (AudioSource* voice = brain->vocalFx.get()) {
             voice->stop();
@@ -265,11 +272,23 @@ void CharacterDamage::reportDeath(bool isPlayer) {
     }
 }
 
-void CharacterDamage::AiDie(int factionNo) {
-    if (NPCDeathReceiver* manager = ServiceSlot<NPCDeathReceiver>::get()) {
-        manager->OnAIDie(factionNo);
-        manager->Check_If_All_Enemies_Dead();
+// A head the player took pays at once, before the mission hears of the kill.
+void CharacterDamage::payHeadShot(const SoldierHit& hit) const {
+    if (!hit.headShotSound.empty()) {
+        SoundService::get().PlaySound(hit.headShotSound);
     }
+    GameConfiguration::setTotalCash(GameConfiguration::getTotalCash() + kHeadShotCoins);
+}
+
+void CharacterDamage::AiDie(int factionNo) {
+    SoldierKill kill;
+    kill.faction = factionNo;
+    if (const SoldierHit* hit = killingHit_) {
+        kill.hit = hit;
+        kill.headshot = hit->headShot;
+        kill.attacker = hit->attacker;
+    }
+    MissionEvents::get().soldierKilled(kill);
 }
 
 void CharacterDamage::PlayDieSound(std::string clip) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/DamageReceivers.h"
+#include "core/HitRouting.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/TypeInfo.h"
@@ -27,6 +28,7 @@ class CharacterDamage : public Component, public SoldierDamageReceiver {
     static constexpr float kHeliHitDamage = 7.0f;
     static constexpr float kRetaliateBelow = 0.65f;
     static constexpr float kBackstabFactor = 32.0f;
+    static constexpr int kHeadShotCoins = 50;
 
     float hitPoints = 100.0f;
     float initialHitPoints = 100.0f;
@@ -60,7 +62,7 @@ class CharacterDamage : public Component, public SoldierDamageReceiver {
     Vector3 attackerPos2;
     Vector3 attackDir2;
     bool explosionCheck = false;
-    int raymask = 1 << 13;
+    int raymask = 1 << kCharacterLayer;
 
     void onEnabled() override;
     void update() override;
@@ -87,7 +89,8 @@ class CharacterDamage : public Component, public SoldierDamageReceiver {
     void showDamageText(float remaining) const;
     void retaliate(const GameObject* attacker, bool isPlayer) const;
     void takeHitPoints(float damage);
-    void reportDeath(bool isPlayer);
+    void reportDeath(const SoldierHit& hit);
+    void payHeadShot(const SoldierHit& hit) const;
     void stopBrain(bool switchOff) const;
     void leaveRegistry();
     void pushDeadBody(GameObject& body);
@@ -97,6 +100,8 @@ class CharacterDamage : public Component, public SoldierDamageReceiver {
     GameObject* dropCopy(const GameObject& source, float ahead);
     void ignorePlayer(GameObject& body) const;
     void startBodyRemoval(RemoveBody* remover) const;
+
+    const SoldierHit* killingHit_ = nullptr;  // while the death event runs
 };
 
 }  // namespace fl

@@ -3,10 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/GameConfiguration.h"
-#include "core/SoundService.h"
-#include "mission/GameStat.h"
-#include "mission/MyNPCWaveManager.h"
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
 #include "platform/Engine.h"
@@ -39,12 +35,19 @@ void LocationDamage::onEnabled() {
     }
 }
 
-void LocationDamage::ApplyDamage(const SoldierHit& hit) {
-    ApplyDamage(hit.damage, hit.attackDir, hit.attackerPos, hit.attacker, hit.isPlayer, hit.isExplosion);
-}
-
 void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos,
                                  const GameObject* attacker, bool isPlayer, bool isExplosion) {
+    SoldierHit hit;
+    hit.damage = damage;
+    hit.attackDir = attackDir;
+    hit.attackerPos = attackerPos;
+    hit.attacker = attacker;
+    hit.isPlayer = isPlayer;
+    hit.isExplosion = isExplosion;
+    ApplyDamage(hit);
+}
+
+void LocationDamage::ApplyDamage(const SoldierHit& incoming) {
     AI* brain = AIComponent.get();
     CharacterDamage* character = brain ? brain->CharacterDamageComponent.get() : nullptr;
     if (character == nullptr && brain != nullptr) {
@@ -54,40 +57,25 @@ void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attack
         engine().log().warning(std::string(kNoBrainMessage) + " (" + gameObject().name() + ")");
         return;
     }
-    SoldierHit hit;
-    hit.damage = isPlayer ? damage * damageMultiplier : damage;
-    hit.attackDir = attackDir;
-    hit.attackerPos = attackerPos;
-    hit.attacker = attacker;
-    hit.isPlayer = isPlayer;
-    hit.isExplosion = isExplosion;
+    SoldierHit hit = incoming;
+    if (hit.isPlayer) {
+        hit.damage *= damageMultiplier;
+    }
     hit.hitBody = thisRigidBody.get();
     hit.bodyForce = damageForce;
+    hit.headShot = headShotEarned(hit);
+    hit.headShotSound = headShot;
     const bool wasAlive = character->hitPoints > 0.0f;
     character->ApplyDamage(hit);
     // Paid only for the hit that killed: a second pellet on a head already dead pays nothing.
-    if (isPlayer && !headShot.empty() && !headShotState && wasAlive && character->hitPoints <= 0.0f &&
-        (transform().position() - attackerPos).length() < kHeadShotRange && !isExplosion) {
-        payHeadShot(attackerPos);
+    if (hit.headShot && wasAlive && character->hitPoints <= 0.0f) {
+        headShotState = true;
     }
 }
 
-void LocationDamage::payHeadShot(const Vector3&) {
-    Log& log = engine().log();
-    SoundService::get().PlaySound(headShot);
-    GameConfiguration::setTotalCash(GameConfiguration::getTotalCash() + kHeadShotCoins);
-    MyNPCWaveManager* manager = MyNPCWaveManager::instance();
-    // The mission's kill counter sits beside the manager and logs the count with the balance.
-    if (manager == nullptr || !manager->gameObject().sendMessage("AddHeadShot")) {
-        log.info("HeadShot:0Total Coin:" + std::to_string(GameConfiguration::getTotalCash()));
-    }
-    if (GameStat* stat = GameStat::instance()) {
-        if (GameObject* picture = stat->headShotImage.get()) {
-            picture->setActive(true);
-        }
-        stat->DeactiveObject();
-    }
-    headShotState = true;
+bool LocationDamage::headShotEarned(const SoldierHit& hit) const {
+    return hit.isPlayer && !headShot.empty() && !headShotState && !hit.isExplosion &&
+           (transform().position() - hit.attackerPos).length() < kHeadShotRange;
 }
 
 bool LocationDamage::receivesHits() const {

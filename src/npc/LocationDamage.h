@@ -13,13 +13,12 @@ class AI;
 class Rigidbody;
 
 // One body part of a soldier (head, chest, a limb) on the character layer. It scales the player's hits by
-// the part's multiplier and pays the headshot reward once per part for a kill on the head.
+// the part's multiplier and marks the player's kill on the head for its reward, once per part.
 class LocationDamage : public Component, public BodyPartDamageReceiver {
   public:
     static constexpr const char* kTypeName = "LocationDamage";
     static void describe(TypeBuilder<LocationDamage>& t);
 
-    static constexpr int kHeadShotCoins = 50;
     static constexpr float kHeadShotRange = 15.0f;
 
     Handle<AI> AIComponent;
@@ -39,7 +38,7 @@ class LocationDamage : public Component, public BodyPartDamageReceiver {
     bool backstabPossible() const override;
 
   private:
-    void payHeadShot(const Vector3& attackerPos);
+    bool headShotEarned(const SoldierHit& hit) const;
 };
 
 }  // namespace fl

@@ -5,24 +5,25 @@
 #include "core/DamageReceivers.h"
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
+#include "core/HitRouting.h"
 #include "npc/AI.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/Log.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 
 namespace fl {
 
 namespace {
-constexpr int kPropLayer = 0;
-constexpr int kPlayerLayer = 11;
-constexpr int kSoldierLayer = 13;
-constexpr int kLeanLayer = 20;
 constexpr float kFlashShare = 0.33f;
+constexpr Color kShotRayColor{1.0f, 0.3f, 0.9f, 1.0f};
+constexpr double kShotRaySeconds = 0.4;
 constexpr float kShotLoudness = 0.8f;
 
 bool soundOn() {
@@ -157,7 +158,11 @@ void NPCAttack::FireOneShot() {
         const std::vector<RaycastHit> hits = engine().physics().raycastAll(
             rayOrigin, targetDir, length, static_cast<std::uint32_t>(brain->searchMask),
             QueryTriggers::Ignore);
-        if (const RaycastHit* hit = firstHit(hits)) {
+        const RaycastHit* hit = firstHit(hits);
+        if (DebugLines& lines = engine().debugLines(); lines.enabled()) {
+            lines.add(rayOrigin, hit != nullptr ? hit->point : targetPos, kShotRayColor, kShotRaySeconds);
+        }
+        if (hit != nullptr) {
             hitObject = true;
             deliver(*hit, *brain);
         }
@@ -176,20 +181,21 @@ void NPCAttack::deliver(const RaycastHit& hit, const AI& brain) {
     }
     damageAmt = engine().random().range(damage, 2.0f * damage);
     GameObject& struck = hit.gameObject();
-    switch (struck.layer()) {
-        case kPropLayer:
-            if (PropDamageReceiver* prop = struck.getComponent<PropDamageReceiver>()) {
-                prop->ApplyDamage(damageAmt);
-            }
+    if (Log& log = engine().log(); log.wants(LogLevel::Debug, "npc")) {
+        log.debug("npc",
+                  brain.gameObject().name() + " hits " + struck.name() + " for " + std::to_string(damageAmt));
+    }
+    switch (hitKindOf(struck.layer(), false)) {
+        case HitKind::Prop:
+            hitProp(struck, damageAmt);
             break;
-        case kPlayerLayer:
-        case kLeanLayer:
+        case HitKind::Player:
             hurtPlayer(struck, brain);
             break;
-        case kSoldierLayer:
+        case HitKind::Soldier:
             hurtSoldier(struck, brain);
             break;
-        default:
+        case HitKind::None:
             break;
     }
 }
@@ -213,12 +219,7 @@ void NPCAttack::hurtSoldier(GameObject& struck, const AI& brain) const {
     hit.damage = damageAmt;
     hit.attackerPos = transform().position();
     hit.attacker = &gameObject();
-    if (SoldierDamageReceiver* soldier = struck.getComponent<SoldierDamageReceiver>()) {
-        soldier->ApplyDamage(hit);
-    }
-    if (BodyPartDamageReceiver* part = struck.getComponent<BodyPartDamageReceiver>()) {
-        part->ApplyDamage(hit);
-    }
+    hitSoldier(struck, hit);
     // An enemy hit turns on the shooter, unless it is already down.
     AI* victim = struck.getComponentInParent<AI>();
     if (victim == nullptr || victim == &brain ||

@@ -1,10 +1,10 @@
 #include "npc/PlayerTracking.h"
 
+#include "core/PlayerSlot.h"
 #include "core/PlayerStance.h"
 #include "core/WeaponNoise.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/world/GameObject.h"
-#include "player/CameraControl.h"
 
 namespace fl {
 
@@ -16,8 +16,8 @@ constexpr double kNeverFired = 1.0e9;
 bool PlayerTracking::find() {
     if (!found()) {
         // The player is whoever the main camera follows; a scene without that camera has none.
-        const CameraControl* camera = CameraControl::main();
-        player_ = camera ? camera->playerObj : Handle<GameObject>();
+        const PlayerSlot* slot = PlayerSlot::get();
+        player_ = Handle<GameObject>(slot ? slot->playerObject() : nullptr);
     }
     return found();
 }

@@ -1,5 +1,8 @@
 #include "platform/Engine.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -41,6 +44,10 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
 Engine::~Engine() {
     quitApplication();
     world_.reset();
+    // What the game could not save is said at the end, not only when the fault began.
+    if (const auto unsaved = store_->finalFlush()) {
+        log_.error(*unsaved);
+    }
     systems_.clear();
     if (g_current == this) {
         g_current = nullptr;
@@ -100,38 +107,103 @@ void Engine::loadScene(std::string_view name) {
 }
 
 void Engine::runPhysicsSteps() {
+    using Part = FrameTiming::Part;
     while (time_.takeFixedStep()) {
-        world_->runFixedUpdate();
-        for (const auto& system : systems_) {
-            system->fixedStep(time_.fixedDeltaTime());
+        {
+            const TimedScope timed(timing_, Part::Updates);
+            world_->runFixedUpdate();
         }
+        {
+            const TimedScope timed(timing_, Part::Physics);
+            for (const auto& system : systems_) {
+                system->fixedStep(time_.fixedDeltaTime());
+            }
+        }
+        const TimedScope timed(timing_, Part::Updates);
         world_->routines().resumePhysicsStep();
         world_->runStarts();
     }
 }
 
+void Engine::quit() {
+    if (!quitRequested_) {
+        log_.info("Quit requested");
+    }
+    quitRequested_ = true;
+}
+
 void Engine::frame(float realSeconds) {
+    using Part = FrameTiming::Part;
     input_->beginFrame();
     time_.beginFrame(realSeconds);
-    world_->runStarts();
-    runPhysicsSteps();
-    world_->runStarts();
-    world_->runUpdate();
-    for (const auto& system : systems_) {
-        system->frameStep(time_.deltaTime());
+    log_.setFrame(time_.frameCount());
+    if (input_->snapshot().key(kTimingOverlayKey).pressed) {
+        timingShown_ = !timingShown_;
     }
-    world_->routines().resumeFrame();
-    world_->delayedCalls().runDue();
-    world_->runLateUpdate();
-    gui_.beginPass();
-    world_->runGui();
+    if (input_->snapshot().key(kDebugDrawKey).pressed) {
+        debugLines_.setEnabled(!debugLines_.enabled());
+    }
+    debugLines_.beginFrame(time_.gameTime());
+    {
+        const TimedScope timed(timing_, Part::Updates);
+        world_->runStarts();
+    }
+    runPhysicsSteps();
+    {
+        const TimedScope timed(timing_, Part::Updates);
+        world_->runStarts();
+        world_->runUpdate();
+    }
+    {
+        const TimedScope timed(timing_, Part::Navigation);
+        for (const auto& system : systems_) {
+            system->frameStep(time_.deltaTime());
+        }
+    }
+    {
+        const TimedScope timed(timing_, Part::Updates);
+        world_->routines().resumeFrame();
+        world_->delayedCalls().runDue();
+        world_->runLateUpdate();
+        gui_.beginPass();
+        world_->runGui();
+    }
+    store_->retryIfDue(std::chrono::steady_clock::now());
     showStoreState();
-    for (const auto& system : systems_) {
-        system->render();
+    showTiming();
+    {
+        const TimedScope timed(timing_, Part::Rendering);
+        for (const auto& system : systems_) {
+            system->render();
+        }
     }
     world_->routines().resumeEndOfFrame();
     world_->flushDestroys();
+    timing_.endFrame();
     applyPendingLoad();
+}
+
+// The last frame's timing over the scene, while the overlay key has it shown: beside the top left corner,
+// where a mission keeps its map.
+void Engine::showTiming() {
+    constexpr float kTimingLeft = 240.0f;
+    if (!timingShown_) {
+        return;
+    }
+    const int depth = gui_.depth();
+    gui_.setDepth(kStoreNoticeDepth);
+    float y = 8.0f;
+    for (std::size_t i = 0; i < FrameTiming::kParts; ++i) {
+        const auto part = static_cast<FrameTiming::Part>(i);
+        const FrameTiming::Figures& f = timing_.figures(part);
+        char line[96];
+        std::snprintf(line, sizeof line, "%.*s %.2f ms (worst %.2f)",
+                      static_cast<int>(FrameTiming::name(part).size()), FrameTiming::name(part).data(),
+                      f.last * 1e3, f.worst * 1e3);
+        gui_.label(Rect{kTimingLeft, y, 360.0f, 24.0f}, line);
+        y += 24.0f;
+    }
+    gui_.setDepth(depth);
 }
 
 // Over every scene, so a player never plays on believing progress is kept.

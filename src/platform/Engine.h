@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/DebugLines.h"
 #include "platform/render/RuntimePictures.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -16,6 +17,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/Random.h"
+#include "platform/time/FrameTiming.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Gui.h"
 #include "platform/world/EngineSystem.h"
@@ -53,6 +55,16 @@ class Engine {
     static Engine* current();
 
     Log& log() { return log_; }
+    // Where the frames' wall time goes; the overlay key (F3) shows it over the game.
+    FrameTiming& timing() { return timing_; }
+    const FrameTiming& timing() const { return timing_; }
+    bool timingShown() const { return timingShown_; }
+    void setTimingShown(bool shown) { timingShown_ = shown; }
+    // Lines drawn over the scene (F4 in a window): colliders, the navigation mesh, sight and shot rays.
+    DebugLines& debugLines() { return debugLines_; }
+    const DebugLines& debugLines() const { return debugLines_; }
+    static constexpr int kDebugDrawKey = 61;      // F4
+    static constexpr int kTimingOverlayKey = 60;  // F3, as a scancode
     Time& time() { return time_; }
     Random& random() { return random_; }
     PreferenceStore& store() { return *store_; }
@@ -91,6 +103,10 @@ class Engine {
         sceneListener_ = std::move(listener);
     }
 
+    // The game asks to end (an exit dialog's yes): the run stops after this frame.
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+
     // One frame of `realSeconds`.
     void frame(float realSeconds);
     void setApplicationPaused(bool paused);
@@ -103,9 +119,13 @@ class Engine {
     void applyPendingLoad();
     void showStoreState();
     void forEachActiveComponent(const std::function<void(Component&)>& call);
+    void showTiming();
 
     EngineOptions options_;
     Log log_;
+    FrameTiming timing_;
+    DebugLines debugLines_;
+    bool timingShown_ = false;
     Time time_;
     Random random_;
     ComponentRegistry registry_;
@@ -125,6 +145,7 @@ class Engine {
     std::function<void(const SceneEntry&)> sceneListener_;
     int qualityLevel_ = 0;
     bool quitting_ = false;
+    bool quitRequested_ = false;
 };
 
 template <class S>

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "core/AimTarget.h"
+#include "core/MissionEvents.h"
+#include "core/ServiceSlot.h"
 #include "core/WeaponControl.h"
-#include "mission/GameStat.h"
 #include "platform/Engine.h"
 #include "platform/math/SmoothDamp.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -77,6 +78,16 @@ SmoothMouseLook* CameraControl::look() const {
     return r ? r->gameObject().getComponent<SmoothMouseLook>() : nullptr;
 }
 
+void CameraControl::onCreated() {
+    if (gameObject().compareTag("MainCamera")) {
+        ServiceSlot<PlayerSlot>::provide(*this, *this);
+    }
+}
+
+void CameraControl::onDestroyed() {
+    ServiceSlot<PlayerSlot>::withdraw(*this);
+}
+
 void CameraControl::onStarted() {
     movingTime = static_cast<float>(engine().time().gameTime());
     returnSpeedAmt = rollReturnSpeed;
@@ -85,7 +96,7 @@ void CameraControl::onStarted() {
 void CameraControl::update() {
     aim();
     if (const InputControl* in = input()) {
-        switchView(*in);
+        switchView(in->controls());
     }
 }
 
@@ -104,9 +115,7 @@ void CameraControl::aim() {
     PlayerStatus* s = status();
     if (!hit->gameObject().compareTag("Flesh")) {
         lastAim = Aim::Scenery;
-        if (GameStat* stat = GameStat::instance()) {
-            stat->FireBtnDisable(true);
-        }
+        MissionEvents::get().fireButtonsShown(true);
         if (s != nullptr) {
             s->setCrosshairFlag(true);
             s->showEnemyReticle(false);
@@ -121,19 +130,15 @@ void CameraControl::onCharacter(const RaycastHit& hit, PlayerStatus* s) {
         s->setCrosshairFlag(false);
     }
     const AimTarget* target = hit.gameObject().getComponentInParent<AimTarget>();
-    GameStat* stat = GameStat::instance();
+    MissionEvents& mission = MissionEvents::get();
     if (target != nullptr && target->isFriendOfPlayer()) {
         lastAim = Aim::Friend;
-        if (stat != nullptr) {
-            stat->FireBtnDisable(false);
-        }
+        mission.fireButtonsShown(false);
         return;
     }
     lastAim = Aim::Enemy;
     // Sweeping straight from a friend onto an enemy must bring the fire buttons back.
-    if (stat != nullptr) {
-        stat->FireBtnDisable(true);
-    }
+    mission.fireButtonsShown(true);
     if (s == nullptr) {
         return;
     }
@@ -145,28 +150,28 @@ void CameraControl::onCharacter(const RaycastHit& hit, PlayerStatus* s) {
     }
 }
 
-void CameraControl::switchView(const InputControl& in) {
+void CameraControl::switchView(const PlayerControls& in) {
     const float t = static_cast<float>(engine().time().gameTime());
     SmoothMouseLook* l = look();
     if (!allowThirdPerson) {
         return;
     }
     if (!thirdPersonActive) {
-        if (in.toggleCameraDown) {
+        if (in.pressed(Control::ToggleCamera)) {
             thirdPersonActive = true;
             toggleDownTime_ = -1.0f;
         }
     } else {
-        if (in.toggleCameraDown) {
+        if (in.pressed(Control::ToggleCamera)) {
             toggleDownTime_ = t;
         }
-        const bool quickRelease = !in.toggleCameraHold && toggleDownTime_ >= 0.0f &&
+        const bool quickRelease = !in.held(Control::ToggleCamera) && toggleDownTime_ >= 0.0f &&
                                   t - toggleDownTime_ <= 30.0f * engine().time().deltaTime();
-        rotating = in.toggleCameraHold && toggleDownTime_ >= 0.0f && t - toggleDownTime_ > 0.2f;
+        rotating = in.held(Control::ToggleCamera) && toggleDownTime_ >= 0.0f && t - toggleDownTime_ > 0.2f;
         if (quickRelease && allowFirstPerson) {
             thirdPersonActive = false;
         }
-        if (!in.toggleCameraHold) {
+        if (!in.held(Control::ToggleCamera)) {
             toggleDownTime_ = -1.0f;
         }
     }
@@ -198,7 +203,7 @@ void CameraControl::lateUpdate() {
     }
     const InputControl* in = input();
     if (thirdPersonActive && in != nullptr) {
-        placeThirdPerson(*w, *in, dt);
+        placeThirdPerson(*w, in->controls(), dt);
     } else {
         placeFirstPerson(*w, dt);
     }
@@ -259,7 +264,7 @@ void CameraControl::bob(const FPSRigidBodyWalker& w, float dt, Vector3& out) {
     out = {0.5f * amount * std::sin(bobPhase_), -amount * std::fabs(std::sin(bobPhase_)), 0.0f};
 }
 
-void CameraControl::placeThirdPerson(FPSRigidBodyWalker& w, const InputControl& in, float dt) {
+void CameraControl::placeThirdPerson(FPSRigidBodyWalker& w, const PlayerControls& in, float dt) {
     Transform& r = *rig();
     SmoothMouseLook* l = look();
     float pitch = 0.0f;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "core/HitRouting.h"
+#include "core/PlayerFrame.h"
+#include "core/PlayerSlot.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
@@ -14,6 +17,7 @@ namespace fl {
 class FPSRigidBodyWalker;
 class Footsteps;
 class InputControl;
+struct PlayerControls;
 class PlayerStatus;
 class SmoothMouseLook;
 
@@ -22,7 +26,7 @@ class SmoothMouseLook;
 // at the player's eye with stance, lean, walking bob and the landing dip, or behind the player in the
 // third person, pulled in by whatever stands between. Other parts of the game reach the player through
 // `playerObj` of the main camera's CameraControl.
-class CameraControl : public Component {
+class CameraControl : public Component, public PlayerSlot, public PlayerFramePart {
   public:
     static constexpr const char* kTypeName = "CameraControl";
     static void describe(TypeBuilder<CameraControl>& t);
@@ -53,15 +57,29 @@ class CameraControl : public Component {
     float walkStrafeRoll = 1.0f, sprintStrafeRoll = 2.0f;
     float bobAmount = 0.04f;
     bool viewUnderwater = false;
-    std::uint32_t clipMask = kDefaultRaycastLayers & ~layerBit(11) & ~layerBit(20) & ~layerBit(8);
+    std::uint32_t clipMask =
+        kDefaultRaycastLayers & ~layerBit(kPlayerLayer) & ~layerBit(kLeanLayer) & ~layerBit(8);
     float movingTime = 0.0f;
     Aim lastAim = Aim::Nothing;
     // Seconds into the landing dip; negative when none is under way.
     float landValue = 0.0f;
 
+    void onCreated() override;
     void onStarted() override;
     void update() override;
     void lateUpdate() override;
+    void onDestroyed() override;
+
+    // The player slot, held while this is the main camera's controller.
+    GameObject* playerObject() const override { return playerObj.get(); }
+    GameObject* cameraObject() const override { return &gameObject(); }
+    GameObject* weaponHolder() const override { return weaponObj.get(); }
+    void toggleView() override { thirdPersonActive = !thirdPersonActive; }
+    void fillFrame(PlayerFrame& frame) const override {
+        frame.thirdPersonActive = thirdPersonActive;
+        frame.rotating = rotating;
+        frame.zoomDistance = zoomDistance;
+    }
 
     // Third-person pull-in: how much nearer than `zoomDistance` the camera must be for nothing but usable
     // things and hit-mark-free triggers to stand between `target` and it; 0 when the way is clear.
@@ -72,9 +90,9 @@ class CameraControl : public Component {
   private:
     void aim();
     void onCharacter(const RaycastHit& hit, PlayerStatus* status);
-    void switchView(const InputControl& in);
+    void switchView(const PlayerControls& in);
     void placeFirstPerson(FPSRigidBodyWalker& walker, float dt);
-    void placeThirdPerson(FPSRigidBodyWalker& walker, const InputControl& in, float dt);
+    void placeThirdPerson(FPSRigidBodyWalker& walker, const PlayerControls& in, float dt);
     void bob(const FPSRigidBodyWalker& walker, float dt, Vector3& offset);
     FPSRigidBodyWalker* walker() const;
     InputControl* input() const;

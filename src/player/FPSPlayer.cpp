@@ -7,9 +7,9 @@
 
 #include "core/GameConfiguration.h"
 #include "core/GameMode.h"
+#include "core/HitRouting.h"
+#include "core/MissionEvents.h"
 #include "core/WeaponControl.h"
-#include "mission/GameStat.h"
-#include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -34,7 +34,6 @@ namespace fl {
 namespace {
 
 constexpr const char* kSoundOnKey = "isSoundON";
-constexpr const char* kSelectedGunKey = "Selected_Gun";
 constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kYellow{1.0f, 0.92f, 0.016f, 1.0f};
 constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
@@ -174,8 +173,8 @@ void FPSPlayer::onCreated() {
 
 void FPSPlayer::onStarted() {
     // The mission's outcome controller decides the mode's health before the talent adds to it.
-    if (const GameStat* stat = GameStat::instance()) {
-        hitPoints = maximumHitPoints = static_cast<float>(GameStat::playerHealthFor(stat->mode()));
+    if (const auto health = MissionEvents::get().playerStartHealth()) {
+        hitPoints = maximumHitPoints = *health;
     }
     applyHealthTalent();
     FailFlag = true;
@@ -519,11 +518,7 @@ void FPSPlayer::checkDeath() {
     crosshairEnabled = false;
     FailFlag = false;
     if (GameConfiguration::GetGameMode() == GameMode::Missions) {
-        // A won (or already lost) mission stays as it ended.
-        GameStat* stat = GameStat::instance();
-        if (stat != nullptr && !stat->missionOver()) {
-            stat->FailFun("health");
-        }
+        MissionEvents::get().playerKilled();
     } else if (!died_) {
         // At exactly 1 hit point the check fires without damage having reached Die: respawn anyway.
         Die();
@@ -532,9 +527,7 @@ void FPSPlayer::checkDeath() {
 
 void FPSPlayer::Die() {
     died_ = true;
-    const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
-    if (manager != nullptr && (manager->min > 0.0f || manager->sec > 0.0f) &&
-        GameConfiguration::GetGameMode() == GameMode::Versus) {
+    if (GameConfiguration::GetGameMode() == GameMode::Versus && MissionEvents::get().clockLeft()) {
         invoke("LoadingScreenActive", kRespawnDelay);
         return;
     }
@@ -550,11 +543,9 @@ void FPSPlayer::stopBody() {
 }
 
 void FPSPlayer::LoadingScreenActive() {
-    GameStat* stat = GameStat::instance();
-    if (stat != nullptr) {
-        setActive(stat->rebornScreen, true);
-    }
-    selectedWeapon = GameConfiguration::GetIntegerKeyValue(kSelectedGunKey, 0);
+    MissionEvents& mission = MissionEvents::get();
+    mission.respawnShown(true);
+    selectedWeapon = GameConfiguration::GetIntegerKeyValue(GameConfiguration::kSelectedGunKey, 0);
     if (GameObject* weapons = weaponObj.get()) {
         weapons->sendMessage("SelectWeapon", selectedWeapon);
     }
@@ -566,12 +557,7 @@ void FPSPlayer::LoadingScreenActive() {
     if (Image* bar = newHealthBarFillImage.get()) {
         bar->setFillAmount(1.0f);
     }
-    if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        manager->PlayerInitialization();
-    }
-    if (stat != nullptr) {
-        GameStat::addOpponentPoint();
-    }
+    mission.playerRespawned();
     body.inputX = 1.0f;
     body.inputY = 1.0f;
     body.cancelSprint = false;
@@ -579,13 +565,18 @@ void FPSPlayer::LoadingScreenActive() {
 }
 
 void FPSPlayer::LoadingScreenDeactive() {
-    if (GameStat* stat = GameStat::instance()) {
-        setActive(stat->rebornScreen, false);
-        setActive(stat->zoomImage, false);
-    }
+    MissionEvents::get().respawnShown(false);
     died_ = false;
     crosshairEnabled = true;
     FailFlag = true;
+}
+
+void FPSPlayer::restoreHealth(float level) {
+    hitPoints = std::max(hitPoints, level);
+    maximumHitPoints = std::max(maximumHitPoints, level);
+    if (Image* bar = newHealthBarFillImage.get()) {
+        bar->setFillAmount(1.0f);
+    }
 }
 
 void FPSPlayer::UpdateHitTime() {
@@ -613,9 +604,7 @@ bool FPSPlayer::scopedWeapon() const {
 // Every way the zoom ends takes the scope picture down with it.
 void FPSPlayer::endZoom() {
     if (zoomed) {
-        if (GameStat* stat = GameStat::instance()) {
-            setActive(stat->zoomImage, false);
-        }
+        MissionEvents::get().scopeShown(false);
     }
     zoomed = false;
 }
@@ -636,8 +625,8 @@ void FPSPlayer::updateZoom() {
                 endZoom();
             } else {
                 zoomed = true;
-                if (GameStat* stat = GameStat::instance(); stat != nullptr && scopedWeapon()) {
-                    setActive(stat->zoomImage, true);
+                if (scopedWeapon()) {
+                    MissionEvents::get().scopeShown(true);
                 }
             }
         }
@@ -716,8 +705,8 @@ void FPSPlayer::updateUse() {
         }
     } else {
         const BodyPartDamageReceiver* part = target.getComponent<BodyPartDamageReceiver>();
-        canBackstab =
-            meleeWeaponHeld() && target.layer() == 13 && part != nullptr && part->backstabPossible();
+        canBackstab = meleeWeaponHeld() && target.layer() == kCharacterLayer && part != nullptr &&
+                      part->backstabPossible();
         objToPickup.reset();
         UpdateReticle(true);
     }

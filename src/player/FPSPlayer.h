@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/DamageReceivers.h"
+#include "core/PlayerFrame.h"
 #include "platform/math/Color.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
@@ -25,7 +26,7 @@ class ThirstText;
 // The player's vitals and what follows them: hit points (with the health talent), healing and
 // regeneration, hunger and thirst, damage with its pain flash, sound and camera kick, death and the versus
 // respawn, the hit marker, the zoom every weapon reads, the use button, the crosshair and slow motion.
-class FPSPlayer : public Component, public PlayerDamageReceiver, public PlayerStatus {
+class FPSPlayer : public Component, public PlayerDamageReceiver, public PlayerStatus, public PlayerFramePart {
   public:
     static constexpr const char* kTypeName = "FPSPlayer";
     static void describe(TypeBuilder<FPSPlayer>& t);
@@ -221,6 +222,22 @@ class FPSPlayer : public Component, public PlayerDamageReceiver, public PlayerSt
     // A camera-kick angle drawn in −100…99 moved out of the small range: 1…49 → 50, −49…−1 → −50.
     static int kickAngle(int drawn);
     bool diedThisLife() const { return died_; }
+    void unzoom() override { zoomed = false; }
+    void heal(float amount) override { HealPlayer(amount); }
+    void restoreHealth(float level) override;
+    void weaponTaken(const HeldWeaponFacts& facts) override {
+        weapon.armed = facts.armed;
+        weapon.slot = facts.slot;
+        weapon.fireRate = facts.fireRate;
+        weapon.meleeSwingDelay = facts.meleeSwingDelay;
+    }
+    void autoFireOff() override { TurnAutoFire = false; }
+    void fillFrame(PlayerFrame& frame) const override {
+        frame.hitPoints = hitPoints;
+        frame.zoomed = zoomed;
+        frame.canBackstab = canBackstab;
+        frame.dzAiming = dzAiming;
+    }
     bool aimingReticleShown() const { return aimingReticleShown_; }
 
   private:

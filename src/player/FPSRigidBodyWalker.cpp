@@ -193,22 +193,45 @@ void FPSRigidBodyWalker::onStarted() {
 
 // ---- every frame
 
+void FPSRigidBodyWalker::fillFrame(PlayerFrame& f) const {
+    f.inputX = inputX;
+    f.inputY = inputY;
+    f.hideWeapon = hideWeapon;
+    f.sprintActive = sprintActive;
+    f.sprintReload = sprintReload;
+    f.cancelSprint = cancelSprint;
+    f.moving = moving;
+    f.prone = prone;
+    f.crouched = crouched;
+    f.forwardSprintOnly = forwardSprintOnly;
+    f.grounded = grounded;
+    f.jumping = jumping;
+    f.fallingDistance = fallingDistance;
+    f.holdingBreath = holdingBreath;
+    // The settings say whether the body lowers the gun; it does only under water or on a ladder.
+    f.lowerGunForSwim = lowerGunForSwim && holdingBreath;
+    f.lowerGunForClimb = lowerGunForClimb && climbing;
+    f.holdingObject = holdingObject;
+    f.playerHeightMod = playerHeightMod;
+}
+
 void FPSRigidBodyWalker::update() {
-    const InputControl* in = input_.get();
-    if (in == nullptr || !body_ || !capsule_) {
+    const InputControl* control = input_.get();
+    if (control == nullptr || !body_ || !capsule_) {
         return;
     }
+    const PlayerControls& in = control->controls();
     followLookYaw();
     if (allowCrouch) {
-        updateCrouch(*in);
+        updateCrouch(in);
     }
     if (allowProne) {
-        updateProne(*in);
+        updateProne(in);
     }
-    standFromJumpPress(*in);
+    standFromJumpPress(in);
     updateCamLatches();
     updateFriction();
-    updateLandingAndJump(*in);
+    updateLandingAndJump(in);
 }
 
 void FPSRigidBodyWalker::followLookYaw() {
@@ -236,9 +259,9 @@ bool FPSRigidBodyWalker::roomToCrouch() {
     return !engine().physics().checkCapsule(base, top, capsuleCheckRadius, clipMask, QueryTriggers::Ignore);
 }
 
-void FPSRigidBodyWalker::updateCrouch(const InputControl& in) {
+void FPSRigidBodyWalker::updateCrouch(const PlayerControls& in) {
     const float t = now();
-    if (!in.crouchHold || swimming || climbing) {
+    if (!in.held(Control::Crouch) || swimming || climbing) {
         crouchState = false;
         if ((canRun || climbing || swimming) && crouched && roomToStand(false)) {
             crouched = false;
@@ -270,9 +293,9 @@ void FPSRigidBodyWalker::updateCrouch(const InputControl& in) {
     crouchState = true;
 }
 
-void FPSRigidBodyWalker::updateProne(const InputControl& in) {
+void FPSRigidBodyWalker::updateProne(const PlayerControls& in) {
     const float t = now();
-    if (!in.proneHold || swimming || climbing || !grounded) {
+    if (!in.held(Control::Prone) || swimming || climbing || !grounded) {
         proneState = false;
         if ((canRun || climbing || swimming) && prone && roomToStand(true)) {
             prone = false;
@@ -297,8 +320,8 @@ void FPSRigidBodyWalker::updateProne(const InputControl& in) {
     proneState = true;
 }
 
-void FPSRigidBodyWalker::standFromJumpPress(const InputControl& in) {
-    if (!in.jumpPress || !(crouched || prone)) {
+void FPSRigidBodyWalker::standFromJumpPress(const PlayerControls& in) {
+    if (!in.pressed(Control::Jump) || !(crouched || prone)) {
         return;
     }
     if (roomToStand(prone)) {
@@ -345,7 +368,7 @@ void FPSRigidBodyWalker::updateFriction() {
     }
 }
 
-void FPSRigidBodyWalker::updateLandingAndJump(const InputControl& in) {
+void FPSRigidBodyWalker::updateLandingAndJump(const PlayerControls& in) {
     const float t = now();
     if (!grounded) {
         if (t - airTime > 0.2f) {
@@ -364,12 +387,13 @@ void FPSRigidBodyWalker::updateLandingAndJump(const InputControl& in) {
     } else if (allowJumping) {
         const WeaponControl* w = weapon();
         const bool zoomOk = !zoomed() || (w != nullptr && w->canJumpZoom());
-        if (in.jumpPress && zoomOk && jumpBtn && !crouched && !prone && !belowWater && canWaterJump &&
-            !climbing && landStartTime + antiBunnyHopFactor < t && (!rayTooSteep || inWater)) {
+        if (in.pressed(Control::Jump) && zoomOk && jumpBtn && !crouched && !prone && !belowWater &&
+            canWaterJump && !climbing && landStartTime + antiBunnyHopFactor < t &&
+            (!rayTooSteep || inWater)) {
             startJump();
         }
     }
-    if (!in.jumpHold && landStartTime + antiBunnyHopFactor < t) {
+    if (!in.held(Control::Jump) && landStartTime + antiBunnyHopFactor < t) {
         jumpBtn = true;
     }
 }
@@ -393,32 +417,33 @@ void FPSRigidBodyWalker::startJump() {
 // ---- every physics step
 
 void FPSRigidBodyWalker::fixedUpdate() {
-    const InputControl* in = input_.get();
+    const InputControl* control = input_.get();
     Rigidbody* b = body_.get();
-    if (in == nullptr || b == nullptr || !capsule_) {
+    if (control == nullptr || b == nullptr || !capsule_) {
         return;
     }
+    const PlayerControls& in = control->controls();
     probes_ = 0;
     const float dt = engine().time().fixedDeltaTime();
     velocity = b->velocity();
     exchangeWithVitals();
     if (alive()) {
-        readInputs(*in, dt);
+        readInputs(in, dt);
     }
     updateWeaponLowering();
     trackAir();
-    updateRunning(*in, dt);
+    updateRunning(in, dt);
     resizeCapsule(dt);
-    updateLean(*in, dt);
+    updateLean(in, dt);
     if ((climbing || swimming) && !jumping) {
-        swimClimbVertical(*in);
+        swimClimbVertical(in);
     }
     updateDrowning();
     probeGround();
     probeSlope();
     limitStrafeSpeed = std::fabs(inputX) > 0.5f && std::fabs(inputY) > 0.5f ? diagonalStrafeAmt : 1.0f;
-    push(*in);
-    applyGravity(*in, dt);
+    push(in);
+    applyGravity(in, dt);
     Vector3 v = b->velocity();
     if (v.y > verticalSpeedLimit) {
         v.y = verticalSpeedLimit;
@@ -440,7 +465,7 @@ void FPSRigidBodyWalker::exchangeWithVitals() {
     }
 }
 
-void FPSRigidBodyWalker::readInputs(const InputControl& in, float dt) {
+void FPSRigidBodyWalker::readInputs(const PlayerControls& in, float dt) {
     const float d = in.deadzone;
     checkDirection = transform().rotation() * Vector3{in.moveX, 0.0f, in.moveY} * limitStrafeSpeed;
     const float r = capsuleCheckRadius;
@@ -589,36 +614,36 @@ void FPSRigidBodyWalker::cancelRunning() {
     cancelSprint = true;
 }
 
-void FPSRigidBodyWalker::updateRunning(const InputControl& in, float dt) {
+void FPSRigidBodyWalker::updateRunning(const PlayerControls& in, float dt) {
     const float t = now();
     const float scale = engine().time().timeScale();
     const bool forward = in.moveY > in.deadzone;
     const bool anyMove = std::fabs(in.moveY) > in.deadzone || std::fabs(in.moveX) > in.deadzone;
     WeaponControl* w = weapon();
     if (allowSprinting && (forwardSprintOnly ? forward : anyMove)) {
-        if (in.sprintHold && !sprintStartState) {
+        if (in.held(Control::Sprint) && !sprintStartState) {
             sprintStart = t;
             sprintStartState = true;
             sprintActive = !sprintActive;
-        } else if (!in.sprintHold && sprintStartState) {
+        } else if (!in.held(Control::Sprint) && sprintStartState) {
             sprintStartState = false;
             if (t - sprintStart > sprintDelay * scale) {
                 sprintActive = false;
             }
         }
-    } else if (!in.sprintHold) {
+    } else if (!in.held(Control::Sprint)) {
         sprintStartState = false;
         sprintActive = false;
     }
     if (sprintActive) {
         const bool sidewaysOnly = std::fabs(in.moveX) > in.deadzone && !forward;
         const bool melee = w != nullptr && w->isMeleeActive();
-        const bool zoomCancels = in.zoomHold && (w == nullptr || w->canZoom());
-        if (in.fireHold || zoomCancels || (in.fireHold && zoomed()) ||
+        const bool zoomCancels = in.held(Control::Zoom) && (w == nullptr || w->canZoom());
+        if (in.held(Control::Fire) || zoomCancels || (in.held(Control::Fire) && zoomed()) ||
             (forwardSprintOnly && (sidewaysOnly || !forward || in.moveY < 0.0f)) || swimming || climbing ||
             melee || (limitedSprint && staminaForSprintAmt <= 0.0f)) {
             cancelRunning();
-        } else if (in.reloadPress && !sprintReload && w != nullptr && w->canReloadNow()) {
+        } else if (in.pressed(Control::Reload) && !sprintReload && w != nullptr && w->canReloadNow()) {
             // The run gives way first, so the reload sees no run under way and goes ahead.
             cancelRunning();
             w->CheckForReload();
@@ -631,7 +656,7 @@ void FPSRigidBodyWalker::updateRunning(const InputControl& in, float dt) {
             breathFxState = true;
         }
     }
-    if (cancelSprint && !in.zoomHold && !sprintActive) {
+    if (cancelSprint && !in.held(Control::Zoom) && !sprintActive) {
         cancelSprint = false;
     }
     const bool wantsRun = forwardSprintOnly ? forward : anyMove;
@@ -702,7 +727,7 @@ void FPSRigidBodyWalker::resizeCapsule(float dt) {
     }
 }
 
-void FPSRigidBodyWalker::updateLean(const InputControl& in, float dt) {
+void FPSRigidBodyWalker::updateLean(const PlayerControls& in, float dt) {
     CapsuleCollider* lean = leanCol.get();
     if (!allowLeaning || leanDistance <= 0.0f) {
         leanAmt = 0.0f;
@@ -711,10 +736,10 @@ void FPSRigidBodyWalker::updateLean(const InputControl& in, float dt) {
         }
     } else {
         leanAmt = 0.0f;
-        const bool one = in.leanLeftHold != in.leanRightHold;
+        const bool one = in.held(Control::LeanLeft) != in.held(Control::LeanRight);
         if (engine().time().timeSinceSceneLoad() >= kSceneWarmUp && alive() && !canRun && !prone &&
             grounded && one) {
-            const float side = in.leanRightHold ? 1.0f : -1.0f;
+            const float side = in.held(Control::LeanRight) ? 1.0f : -1.0f;
             const Vector3 from = bodyCentre() + (crouched ? Vector3{} : Vector3::up() * capsuleCheckRadius);
             ++probes_;
             const bool blocked = engine()
@@ -734,7 +759,7 @@ void FPSRigidBodyWalker::updateLean(const InputControl& in, float dt) {
     leanPos = smoothDamp(leanPos, leanAmt, leanVel, 0.1f, dt);
 }
 
-void FPSRigidBodyWalker::swimClimbVertical(const InputControl& in) {
+void FPSRigidBodyWalker::swimClimbVertical(const PlayerControls& in) {
     Rigidbody* b = body_.get();
     const float look = look_ ? look_->inputY : 0.0f;
     if (in.moveY <= 0.1f) {
@@ -826,7 +851,7 @@ void FPSRigidBodyWalker::probeSlope() {
     }
 }
 
-void FPSRigidBodyWalker::push(const InputControl& in) {
+void FPSRigidBodyWalker::push(const PlayerControls& in) {
     Rigidbody* b = body_.get();
     const float t = now();
     const bool supported = grounded || climbing || swimming || t - airTime < 0.45f;
@@ -852,10 +877,10 @@ void FPSRigidBodyWalker::push(const InputControl& in) {
     if (climbing) {
         if (in.moveY > 0.1f) {
             velocityChange.y = verticalSpeedAmt;
-        } else if (in.jumpHold) {
+        } else if (in.held(Control::Jump)) {
             velocityChange.y = 0.75f * climbSpeed;
             inputY = 1.0f;
-        } else if (in.crouchHold) {
+        } else if (in.held(Control::Crouch)) {
             velocityChange.y = -0.75f * climbSpeed;
             inputY = -1.0f;
         }
@@ -863,7 +888,7 @@ void FPSRigidBodyWalker::push(const InputControl& in) {
     b->addForce(velocityChange, ForceMode::VelocityChange);
 }
 
-void FPSRigidBodyWalker::applyGravity(const InputControl& in, float dt) {
+void FPSRigidBodyWalker::applyGravity(const PlayerControls& in, float dt) {
     Rigidbody* b = body_.get();
     const Vector3 g = engine().physics().gravity();
     const float t = now();
@@ -879,17 +904,17 @@ void FPSRigidBodyWalker::applyGravity(const InputControl& in, float dt) {
     }
     if (t - swimStartTime > 0.2f) {
         float target = belowWater ? -0.2f : 0.0f;
-        if (in.jumpHold && canWaterJump) {
+        if (in.held(Control::Jump) && canWaterJump) {
             target = 3.0f;
             if (holdingBreath) {
                 canWaterJump = false;
             }
-        } else if (in.crouchHold) {
+        } else if (in.held(Control::Crouch)) {
             target = -3.0f;
         }
         swimmingVerticalSpeed = moveTowards(swimmingVerticalSpeed, target, 4.0f * dt);
     }
-    if (!in.jumpHold) {
+    if (!in.held(Control::Jump)) {
         canWaterJump = true;
     }
     Vector3 v = b->velocity();

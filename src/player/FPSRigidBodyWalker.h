@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/HitRouting.h"
+#include "core/PlayerFrame.h"
 #include "core/PlayerStance.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
@@ -18,6 +20,7 @@ class CapsuleCollider;
 class Collider;
 class Footsteps;
 class InputControl;
+struct PlayerControls;
 class PlayerStatus;
 class Rigidbody;
 class SmoothMouseLook;
@@ -31,7 +34,7 @@ enum class sprintType { hold = 0, toggle = 1, both = 2 };
 // above its limit, swims and climbs when volumes say so, leans, and takes fall and drowning damage
 // through the player's damage receiver. The object's origin is at the feet; "the body's position" below
 // is the capsule's centre.
-class FPSRigidBodyWalker : public Component, public PlayerStance {
+class FPSRigidBodyWalker : public Component, public PlayerStance, public PlayerFramePart {
   public:
     static constexpr const char* kTypeName = "FPSRigidBodyWalker";
     static void describe(TypeBuilder<FPSRigidBodyWalker>& t);
@@ -109,7 +112,8 @@ class FPSRigidBodyWalker : public Component, public PlayerStance {
     bool lowerGunForClimb = true, lowerGunForSwim = true, lowerGunForHold = true, holdingObject = false;
     bool moving = false;
     Vector3 velocity, moveDirection, velocityChange, checkDirection;
-    std::uint32_t clipMask = kDefaultRaycastLayers & ~layerBit(11) & ~layerBit(20) & ~layerBit(8);
+    std::uint32_t clipMask =
+        kDefaultRaycastLayers & ~layerBit(kPlayerLayer) & ~layerBit(kLeanLayer) & ~layerBit(8);
     bool playerParented = false;
     // Game time a carried object was last let go of; nothing is carried yet, so it stays long past.
     float dropTime = -10.0f;
@@ -139,6 +143,10 @@ class FPSRigidBodyWalker : public Component, public PlayerStance {
 
     void CalculateFallingDamage(float fallDistance);
 
+    // The body's share of the player's frame: stance, movement and whether the gun is lowered now.
+    void fillFrame(PlayerFrame& frame) const override;
+    void lowerWeapon() override { hideWeapon = true; }
+
   private:
     float now() const;
     float bodyHeight() const;
@@ -152,32 +160,32 @@ class FPSRigidBodyWalker : public Component, public PlayerStance {
     void followLookYaw();
     bool roomToStand(bool fromProne);
     bool roomToCrouch();
-    void updateCrouch(const InputControl& in);
-    void updateProne(const InputControl& in);
-    void standFromJumpPress(const InputControl& in);
+    void updateCrouch(const PlayerControls& in);
+    void updateProne(const PlayerControls& in);
+    void standFromJumpPress(const PlayerControls& in);
     void updateCamLatches();
     void updateFriction();
-    void updateLandingAndJump(const InputControl& in);
+    void updateLandingAndJump(const PlayerControls& in);
     void startJump();
 
     void exchangeWithVitals();
-    void readInputs(const InputControl& in, float dt);
+    void readInputs(const PlayerControls& in, float dt);
     void updateWeaponLowering();
     void trackAir();
     void stepUp();
     void landFromFall();
-    void updateRunning(const InputControl& in, float dt);
+    void updateRunning(const PlayerControls& in, float dt);
     void cancelRunning();
     void easeFactors(float dt);
     void resizeCapsule(float dt);
     void setCapsuleHeight(float height);
-    void updateLean(const InputControl& in, float dt);
-    void swimClimbVertical(const InputControl& in);
+    void updateLean(const PlayerControls& in, float dt);
+    void swimClimbVertical(const PlayerControls& in);
     void updateDrowning();
     void probeGround();
     void probeSlope();
-    void push(const InputControl& in);
-    void applyGravity(const InputControl& in, float dt);
+    void push(const PlayerControls& in);
+    void applyGravity(const PlayerControls& in, float dt);
     void playAtCamera(const std::string& clip);
     void playerSound(int which);
 

@@ -87,7 +87,7 @@ void Footsteps::FootstepSfx() {
     }
     const PlayerStatus* status = player->getComponent<PlayerStatus>();
     if ((status != nullptr && status->currentHitPoints() <= 1.0f) ||
-        (in->moveX == 0.0f && in->moveY == 0.0f)) {
+        (in->controls().moveX == 0.0f && in->controls().moveY == 0.0f)) {
         return;
     }
     if (walker->prone) {

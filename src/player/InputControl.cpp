@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "mission/GameStat.h"
+#include "core/MissionEvents.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/time/Time.h"
 #include "platform/world/GameObject.h"
 #include "player/PlayerStatus.h"
 
@@ -14,66 +15,90 @@ namespace fl {
 
 namespace {
 
-constexpr std::string_view kNames[] = {"Left",
-                                       "Right",
-                                       "Forward",
-                                       "Back",
-                                       "Joystick Move X",
-                                       "Joystick Move Y",
-                                       "Joystick Look X",
-                                       "Joystick Look Y",
-                                       "Mouse X",
-                                       "Mouse Y",
-                                       "Xbox R Trigger",
-                                       "Fire",
-                                       "Xbox L Trigger",
-                                       "Zoom",
-                                       "Xbox Dpad X",
-                                       "Xbox Dpad Y",
-                                       "Mouse Scroll Wheel",
-                                       "Reload",
-                                       "Fire Mode",
-                                       "Jump",
-                                       "Crouch",
-                                       "Prone",
-                                       "Lean Left",
-                                       "Lean Right",
-                                       "Use",
-                                       "Toggle Camera",
-                                       "Throw Grenade",
-                                       "Melee Attack",
-                                       "Toggle Flashlight",
-                                       "Holster Weapon",
-                                       "Drop Weapon",
-                                       "Bullet Time",
-                                       "Toggle Deadzone Aiming",
-                                       "Help",
-                                       "Main Menu",
-                                       "Pause",
-                                       "Select Next Weapon",
-                                       "Select Previous Weapon",
-                                       "Select Next Grenade",
-                                       "Select Weapon 1",
-                                       "Select Weapon 2",
-                                       "Select Weapon 3",
-                                       "Select Weapon 4",
-                                       "Select Weapon 5",
-                                       "Select Weapon 6",
-                                       "Select Weapon 7",
-                                       "Select Weapon 8",
-                                       "Select Weapon 9",
-                                       "Select Weapon 0",
-                                       "Sprint"};
+// The snapshot's names of the buttons, in the order of Control up to the pad's cross.
+constexpr std::size_t kNamedButtons = static_cast<std::size_t>(Control::DpadLeft);
+constexpr std::string_view kButtonNames[kNamedButtons] = {"Left",
+                                                          "Right",
+                                                          "Forward",
+                                                          "Back",
+                                                          "Fire",
+                                                          "Zoom",
+                                                          "Reload",
+                                                          "Fire Mode",
+                                                          "Jump",
+                                                          "Crouch",
+                                                          "Prone",
+                                                          "Sprint",
+                                                          "Lean Left",
+                                                          "Lean Right",
+                                                          "Use",
+                                                          "Toggle Camera",
+                                                          "Throw Grenade",
+                                                          "Melee Attack",
+                                                          "Toggle Flashlight",
+                                                          "Holster Weapon",
+                                                          "Drop Weapon",
+                                                          "Bullet Time",
+                                                          "Toggle Deadzone Aiming",
+                                                          "Help",
+                                                          "Main Menu",
+                                                          "Pause",
+                                                          "Select Next Weapon",
+                                                          "Select Previous Weapon",
+                                                          "Select Next Grenade",
+                                                          "Select Weapon 1",
+                                                          "Select Weapon 2",
+                                                          "Select Weapon 3",
+                                                          "Select Weapon 4",
+                                                          "Select Weapon 5",
+                                                          "Select Weapon 6",
+                                                          "Select Weapon 7",
+                                                          "Select Weapon 8",
+                                                          "Select Weapon 9",
+                                                          "Select Weapon 0"};
+
+enum Axis : std::size_t {
+    kMoveX,
+    kMoveY,
+    kLookX,
+    kLookY,
+    kMouseX,
+    kMouseY,
+    kRightTrigger,
+    kLeftTrigger,
+    kDpadX,
+    kDpadY,
+    kWheel,
+    kAxisCount
+};
+constexpr std::string_view kAxisNames[kAxisCount] = {
+    "Joystick Move X", "Joystick Move Y", "Joystick Look X",   "Joystick Look Y",
+    "Mouse X",         "Mouse Y",         "Xbox R Trigger",    "Xbox L Trigger",
+    "Xbox Dpad X",     "Xbox Dpad Y",     "Mouse Scroll Wheel"};
+
+// Every control name read here, buttons and axes.
+const std::vector<std::string_view>& allNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        for (std::string_view name : kButtonNames) {
+            if (name != "Sprint") {
+                all.push_back(name);
+            }
+        }
+        all.insert(all.end(), std::begin(kAxisNames), std::end(kAxisNames));
+        all.push_back("Sprint");
+        return all;
+    }();
+    return names;
+}
 
 // A device axis that is not a number reads as centred; a stick or trigger stays within its travel.
-float stickAxis(const InputSnapshot& input, std::string_view name) {
-    const float v = input.axis(name);
+float stickAxis(float v) {
     return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
 }
 
 // A mouse delta may be any size, but never a non-number.
-float deltaAxis(const InputSnapshot& input, std::string_view name) {
-    const float v = input.axis(name);
+float deltaAxis(float v) {
     return std::isfinite(v) ? v : 0.0f;
 }
 
@@ -88,16 +113,16 @@ float buttonAxis(bool negative, bool positive) {
 }  // namespace
 
 void InputControl::describe(TypeBuilder<InputControl>& t) {
-    t.field("deadzone", &InputControl::deadzone);
+    t.field("deadzone", &InputControl::deadzone_);
 }
 
 std::span<const std::string_view> InputControl::controlNames() {
-    return kNames;
+    return allNames();
 }
 
 void InputControl::onCreated() {
     const InputMapping& mapping = engine().input().mapping();
-    for (std::string_view name : kNames) {
+    for (std::string_view name : allNames()) {
         const bool bound = std::any_of(mapping.buttons().begin(), mapping.buttons().end(),
                                        [&](const NamedButton& b) { return b.name == name; }) ||
                            std::any_of(mapping.axes().begin(), mapping.axes().end(),
@@ -107,10 +132,18 @@ void InputControl::onCreated() {
                                    "\"; it reads as released");
         }
     }
-    if (!std::isfinite(deadzone) || deadzone < 0.0f || deadzone >= 1.0f) {
-        engine().log().warning("InputControl: dead zone " + std::to_string(deadzone) +
+    if (!std::isfinite(deadzone_) || deadzone_ < 0.0f || deadzone_ >= 1.0f) {
+        engine().log().warning("InputControl: dead zone " + std::to_string(deadzone_) +
                                " is outside 0…1; using 0.2");
-        deadzone = 0.2f;
+        deadzone_ = 0.2f;
+    }
+    controls_.deadzone = deadzone_;
+    for (std::size_t i = 0; i < kNamedButtons; ++i) {
+        buttons_[i].name = kButtonNames[i];
+    }
+    axes_.clear();
+    for (std::string_view name : kAxisNames) {
+        axes_.push_back({std::nullopt, name});
     }
 }
 
@@ -130,135 +163,130 @@ Vector2 InputControl::applyDeadZone(Vector2 stick, float deadZone) {
     return stick * ((std::min(len, 1.0f) - deadZone) / ((1.0f - deadZone) * len));
 }
 
-void InputControl::update() {
+// A name is looked up until the snapshot knows it (a control only ever set directly appears late);
+// after that it is read by its index alone.
+ButtonState InputControl::buttonAt(const InputSnapshot& input, Index& index) const {
+    if (!index.id && !index.name.empty()) {
+        index.id = input.buttonIndex(index.name);
+    }
+    return index.id ? input.buttonAt(*index.id) : ButtonState{};
+}
+
+bool InputControl::heldAt(const InputSnapshot& input, Index& index) const {
+    return buttonAt(input, index).held;
+}
+
+float InputControl::axisAt(const InputSnapshot& input, Index& index) const {
+    if (!index.id) {
+        index.id = input.axisIndex(index.name);
+    }
+    return index.id ? input.axisAt(*index.id) : 0.0f;
+}
+
+void InputControl::fixedUpdate() {
+    refresh();
+}
+
+// Once a frame, whichever of the frame's first physics step and its update comes first.
+void InputControl::refresh() {
+    const std::uint64_t frame = engine().time().frameCount();
+    if (read_ && readFrame_ == frame) {
+        return;
+    }
+    read_ = true;
+    readFrame_ = frame;
     const InputSnapshot& input = engine().input().snapshot();
     // A body without vitals still reads its controls; only a restart freezes them.
-    PlayerStatus* status = player();
+    const PlayerStatus* status = player();
     if (status != nullptr && status->isRestarting()) {
-        // Held flags freeze; one-frame presses must not repeat every frame until the reload.
-        fireHold = false;
-        clearPresses();
+        // Held buttons freeze, but the trigger lets go; one-frame presses must not repeat every frame
+        // until the reload.
+        controls_.set(Control::Fire, false, false, false);
+        controls_.pressedSet.reset();
+        controls_.releasedSet.reset();
     } else {
         readControls(input);
     }
     updateRunning(input);
+}
+
+void InputControl::update() {
+    refresh();
+    PlayerStatus* status = player();
+    const bool running = controls_.held(Control::Sprint);
+    if (running) {
+        MissionEvents::get().scopeShown(false);
+    }
+    // Without a player there is no crosshair to switch.
     if (status != nullptr) {
-        status->takeControls(zoomHold, useHold, bulletTimePress);
+        status->setCrosshairEnabled(!running);
+        status->takeControls(controls_.held(Control::Zoom), controls_.held(Control::Use),
+                             controls_.pressed(Control::BulletTime));
     }
 }
 
 void InputControl::readControls(const InputSnapshot& input) {
-    leftHold = input.held("Left");
-    rightHold = input.held("Right");
-    forwardHold = input.held("Forward");
-    backHold = input.held("Back");
-    moveXButton = buttonAxis(leftHold, rightHold);
-    moveYButton = buttonAxis(backHold, forwardHold);
-    readSticks(input);
     readButtons(input);
+    PlayerControls& c = controls_;
+    c.moveXButton = buttonAxis(c.held(Control::Left), c.held(Control::Right));
+    c.moveYButton = buttonAxis(c.held(Control::Back), c.held(Control::Forward));
+    readSticks(input);
 }
 
 void InputControl::readSticks(const InputSnapshot& input) {
-    const float d = deadzone;
-    moveInput = applyDeadZone({stickAxis(input, "Joystick Move X"), stickAxis(input, "Joystick Move Y")}, d);
-    moveX = std::clamp(moveXButton + moveInput.x, -1.0f, 1.0f);
-    moveY = std::clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
+    PlayerControls& c = controls_;
+    const float d = deadzone_;
+    c.moveStick =
+        applyDeadZone({stickAxis(axisAt(input, axes_[kMoveX])), stickAxis(axisAt(input, axes_[kMoveY]))}, d);
+    c.moveX = std::clamp(c.moveXButton + c.moveStick.x, -1.0f, 1.0f);
+    c.moveY = std::clamp(c.moveYButton + c.moveStick.y, -1.0f, 1.0f);
     // The acceleration comes first, so at high frame rates small pushes fall inside the dead zone.
-    const Vector2 look{AccelerateInput(stickAxis(input, "Joystick Look X")),
-                       AccelerateInput(stickAxis(input, "Joystick Look Y"))};
+    const Vector2 look{AccelerateInput(stickAxis(axisAt(input, axes_[kLookX]))),
+                       AccelerateInput(stickAxis(axisAt(input, axes_[kLookY])))};
     const float lookLen = length(look);
-    lookInput = lookLen < d ? Vector2{} : look * ((lookLen - d) / ((1.0f - d) * lookLen));
-    lookX = deltaAxis(input, "Mouse X") + lookInput.x;
-    lookY = deltaAxis(input, "Mouse Y") + lookInput.y;
+    c.lookStick = lookLen < d ? Vector2{} : look * ((lookLen - d) / ((1.0f - d) * lookLen));
+    c.lookX = deltaAxis(axisAt(input, axes_[kMouseX])) + c.lookStick.x;
+    c.lookY = deltaAxis(axisAt(input, axes_[kMouseY])) + c.lookStick.y;
 }
 
 void InputControl::readButtons(const InputSnapshot& input) {
-    fireHold = stickAxis(input, "Xbox R Trigger") > kTriggerThreshold || input.held("Fire");
-    firePress = input.pressed("Fire");
-    zoomHold = stickAxis(input, "Xbox L Trigger") > kTriggerThreshold || input.held("Zoom");
-    zoomPress = input.pressed("Zoom");
-    readDpad(stickAxis(input, "Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold, xboxDpadLeftPress,
-             xboxDpadRightPress, xbdpLstate, xbdpRstate);
-    readDpad(stickAxis(input, "Xbox Dpad Y"), xboxDpadDownHold, xboxDpadUpHold, xboxDpadDownPress,
-             xboxDpadUpPress, xbdpDstate, xbdpUstate);
-    mouseWheel = deltaAxis(input, "Mouse Scroll Wheel");
-    reloadPress = input.pressed("Reload");
-    fireModePress = input.pressed("Fire Mode");
-    jumpHold = input.held("Jump");
-    jumpPress = input.pressed("Jump");
-    crouchHold = input.held("Crouch");
-    proneHold = input.held("Prone");
-    leanLeftHold = input.held("Lean Left");
-    leanRightHold = input.held("Lean Right");
-    useHold = input.held("Use");
-    usePress = input.pressed("Use");
-    usePressUp = input.released("Use");
-    toggleCameraHold = input.held("Toggle Camera");
-    toggleCameraDown = input.pressed("Toggle Camera");
-    grenadeHold = input.held("Throw Grenade");
-    meleePress = input.pressed("Melee Attack");
-    flashlightPress = input.pressed("Toggle Flashlight");
-    holsterPress = input.pressed("Holster Weapon");
-    dropPress = input.pressed("Drop Weapon");
-    bulletTimePress = input.pressed("Bullet Time");
-    deadzonePress = input.pressed("Toggle Deadzone Aiming");
-    helpPress = input.pressed("Help");
-    menuPress = input.pressed("Main Menu");
-    pausePress = input.pressed("Pause");
-    selectNextPress = input.pressed("Select Next Weapon");
-    selectPrevPress = input.pressed("Select Previous Weapon");
-    selectGrenPress = input.pressed("Select Next Grenade");
-    for (int slot = 0; slot < 10; ++slot) {
-        selectWeapPress[slot] = input.pressed("Select Weapon " + std::to_string((slot + 1) % 10));
+    PlayerControls& c = controls_;
+    for (std::size_t i = 0; i < kNamedButtons; ++i) {
+        const auto control = static_cast<Control>(i);
+        if (control == Control::Sprint) {
+            continue;  // running is worked out from the stick and the key below
+        }
+        const ButtonState b = buttonAt(input, buttons_[i]);
+        c.set(control, b.held, b.pressed, b.released);
     }
+    const auto trigger = [&](Axis axis) { return stickAxis(axisAt(input, axes_[axis])) > kTriggerThreshold; };
+    c.heldSet[static_cast<std::size_t>(Control::Fire)] = c.held(Control::Fire) || trigger(kRightTrigger);
+    c.heldSet[static_cast<std::size_t>(Control::Zoom)] = c.held(Control::Zoom) || trigger(kLeftTrigger);
+    c.dpadX = stickAxis(axisAt(input, axes_[kDpadX]));
+    c.dpadY = stickAxis(axisAt(input, axes_[kDpadY]));
+    readDpad(c.dpadX, Control::DpadLeft, Control::DpadRight, dpadLeftLatch_, dpadRightLatch_);
+    readDpad(c.dpadY, Control::DpadDown, Control::DpadUp, dpadDownLatch_, dpadUpLatch_);
+    c.mouseWheel = deltaAxis(axisAt(input, axes_[kWheel]));
 }
 
-void InputControl::readDpad(float value, bool& negHold, bool& posHold, bool& negPress, bool& posPress,
-                            bool& negLatch, bool& posLatch) {
-    negPress = false;
-    posPress = false;
-    if (value > 0.0f) {
-        posHold = true;
-        negHold = false;
-        negLatch = false;
-        posPress = !posLatch;
-        posLatch = true;
-    } else if (value < 0.0f) {
-        negHold = true;
-        posHold = false;
-        posLatch = false;
-        negPress = !negLatch;
-        negLatch = true;
-    } else {
-        negHold = posHold = negLatch = posLatch = false;
-    }
-}
-
-void InputControl::clearPresses() {
-    firePress = reloadPress = fireModePress = jumpPress = zoomPress = usePress = usePressUp = false;
-    toggleCameraDown = deadzonePress = meleePress = flashlightPress = holsterPress = dropPress = false;
-    bulletTimePress = helpPress = menuPress = pausePress = false;
-    selectNextPress = selectPrevPress = selectGrenPress = false;
-    selectWeapPress.fill(false);
-    xboxDpadLeftPress = xboxDpadRightPress = xboxDpadUpPress = xboxDpadDownPress = false;
+// The pad's cross is an axis: a direction is held while it points there and pressed on the frame it
+// began to.
+void InputControl::readDpad(float value, Control negative, Control positive, bool& negLatch, bool& posLatch) {
+    PlayerControls& c = controls_;
+    const bool pos = value > 0.0f;
+    const bool neg = value < 0.0f;
+    c.set(positive, pos, pos && !posLatch, false);
+    c.set(negative, neg, neg && !negLatch, false);
+    posLatch = pos;
+    negLatch = neg;
 }
 
 void InputControl::updateRunning(const InputSnapshot& input) {
-    const float squared = moveInput.x * moveInput.x + moveInput.y * moveInput.y;
+    PlayerControls& c = controls_;
+    const float squared = c.moveStick.x * c.moveStick.x + c.moveStick.y * c.moveStick.y;
     // A keyboard has no stick to push to its edge: "Sprint" held with a forward key runs the same way.
-    sprintHold = squared > kRunStickSquared || (input.held("Sprint") && moveY > 0.0f);
-    PlayerStatus* status = player();
-    if (sprintHold) {
-        if (GameStat* stat = GameStat::instance()) {
-            if (GameObject* scope = stat->zoomImage.get(); scope != nullptr && scope->activeSelf()) {
-                scope->setActive(false);
-            }
-        }
-    }
-    // Without a player there is no crosshair to switch.
-    if (status != nullptr) {
-        status->setCrosshairEnabled(!sprintHold);
-    }
+    const bool running = squared > kRunStickSquared || (heldAt(input, sprintKey_) && c.moveY > 0.0f);
+    c.set(Control::Sprint, running, false, false);
 }
 
 }  // namespace fl

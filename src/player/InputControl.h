@@ -1,9 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "core/PlayerControls.h"
+#include "core/PlayerFrame.h"
+#include "platform/input/ButtonState.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/world/Component.h"
@@ -14,10 +20,10 @@ class InputSnapshot;
 class PlayerStatus;
 
 // The one place the player's controls are read: once per frame the named buttons and axes of the input
-// snapshot become plain flags and axes that the body, the look, the camera and the weapons read. Running
+// snapshot become one controls value that the body, the look, the camera and the weapons read. Running
 // follows from pushing the move stick nearly to its edge (or holding "Sprint" on a keyboard); the look
 // stick is accelerated and corrected for the frame rate.
-class InputControl : public Component {
+class InputControl : public Component, public PlayerFramePart {
   public:
     static constexpr const char* kTypeName = "InputControl";
     static void describe(TypeBuilder<InputControl>& t);
@@ -29,35 +35,14 @@ class InputControl : public Component {
     // Every control name read here; a binding file without one of them is reported at start.
     static std::span<const std::string_view> controlNames();
 
-    bool fireHold = false, firePress = false;
-    bool reloadPress = false, fireModePress = false;
-    bool jumpHold = false, jumpPress = false;
-    bool crouchHold = false, proneHold = false;
-    bool sprintHold = false;
-    bool zoomHold = false, zoomPress = false;
-    bool leanLeftHold = false, leanRightHold = false;
-    bool useHold = false, usePress = false, usePressUp = false;
-    bool toggleCameraHold = false, toggleCameraDown = false;
-    bool grenadeHold = false;
-    bool deadzonePress = false, meleePress = false, flashlightPress = false, holsterPress = false;
-    bool dropPress = false, bulletTimePress = false, helpPress = false, menuPress = false, pausePress = false;
-    bool selectNextPress = false, selectPrevPress = false, selectGrenPress = false;
-    // Slots 1…9 then 0, as the keys read.
-    std::array<bool, 10> selectWeapPress{};
-    float mouseWheel = 0.0f;
-    bool leftHold = false, rightHold = false, forwardHold = false, backHold = false;
-    float moveXButton = 0.0f, moveYButton = 0.0f;
-    float deadzone = 0.2f;
-    Vector2 moveInput, lookInput;
-    float moveX = 0.0f, moveY = 0.0f;
-    float lookX = 0.0f, lookY = 0.0f;
-    bool xboxDpadLeftHold = false, xboxDpadRightHold = false, xboxDpadUpHold = false,
-         xboxDpadDownHold = false;
-    bool xboxDpadLeftPress = false, xboxDpadRightPress = false, xboxDpadUpPress = false,
-         xboxDpadDownPress = false;
-    bool xbdpLstate = false, xbdpRstate = false, xbdpUstate = false, xbdpDstate = false;
+    // This frame's controls. They are read once a frame, before the frame's first physics step (or at
+    // its update when it has none), so the body moves on the very step after a key goes down.
+    const PlayerControls& controls() const { return controls_; }
+    float deadzone() const { return deadzone_; }
+    void fillFrame(PlayerFrame& frame) const override { frame.controls = controls_; }
 
     void onCreated() override;
+    void fixedUpdate() override;
     void update() override;
 
     // input × |input| × smoothed frame time × 60.
@@ -66,14 +51,30 @@ class InputControl : public Component {
     static Vector2 applyDeadZone(Vector2 stick, float deadZone);
 
   private:
+    struct Index {
+        std::optional<std::size_t> id;
+        std::string_view name;
+    };
+    void bindIndices(const InputSnapshot& input);
+    void refresh();
     void readControls(const InputSnapshot& input);
     void readSticks(const InputSnapshot& input);
     void readButtons(const InputSnapshot& input);
-    void readDpad(float value, bool& negHold, bool& posHold, bool& negPress, bool& posPress, bool& negLatch,
-                  bool& posLatch);
-    void clearPresses();
+    void readDpad(float value, Control negative, Control positive, bool& negLatch, bool& posLatch);
     void updateRunning(const InputSnapshot& input);
+    bool heldAt(const InputSnapshot& input, Index& index) const;
+    ButtonState buttonAt(const InputSnapshot& input, Index& index) const;
+    float axisAt(const InputSnapshot& input, Index& index) const;
     PlayerStatus* player() const;
+
+    float deadzone_ = 0.2f;
+    PlayerControls controls_;
+    std::uint64_t readFrame_ = 0;
+    bool read_ = false;
+    std::array<Index, kControlCount> buttons_{};
+    std::vector<Index> axes_;
+    Index sprintKey_{std::nullopt, "Sprint"};
+    bool dpadLeftLatch_ = false, dpadRightLatch_ = false, dpadUpLatch_ = false, dpadDownLatch_ = false;
 };
 
 }  // namespace fl

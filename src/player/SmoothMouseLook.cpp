@@ -106,7 +106,8 @@ void SmoothMouseLook::update() {
     }
     const InputControl* c = controls();
     // A freed cursor moves over the window without turning the view.
-    turn(c != nullptr && locked ? c->lookX : 0.0f, c != nullptr && locked ? c->lookY : 0.0f);
+    turn(c != nullptr && locked ? c->controls().lookX : 0.0f,
+         c != nullptr && locked ? c->controls().lookY : 0.0f);
     if (!thirdPerson) {
         applyRotation();
     }

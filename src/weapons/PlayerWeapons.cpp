@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameConfiguration.h"
+#include "core/PlayerFrame.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
@@ -15,7 +16,6 @@
 #include "platform/time/Time.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "player/FPSPlayer.h"
 #include "weapons/WeaponBehavior.h"
 #include "weapons/WeaponOwner.h"
 
@@ -76,14 +76,33 @@ WeaponBehavior* PlayerWeapons::current() const {
     return CurrentWeaponBehaviorComponent.get();
 }
 
+WeaponStock* PlayerWeapons::inHand() const {
+    return current();
+}
+
+WeaponStock* PlayerWeapons::stockAt(int index) const {
+    return weaponAt(index);
+}
+
+WeaponStock* PlayerWeapons::stockOf(int number) const {
+    for (const Handle<GameObject>& entry : weaponOrder) {
+        const GameObject* object = entry.get();
+        WeaponBehavior* weapon = object != nullptr ? object->getComponent<WeaponBehavior>() : nullptr;
+        if (weapon != nullptr && weapon->weaponNumber == number) {
+            return weapon;
+        }
+    }
+    return nullptr;
+}
+
 std::string PlayerWeapons::currentWeaponName() const {
     const WeaponBehavior* w = current();
     return w != nullptr ? w->gameObject().name() : std::string();
 }
 
-FPSPlayer* PlayerWeapons::player() const {
-    GameObject* p = playerObj_.get();
-    return p != nullptr ? p->getComponent<FPSPlayer>() : nullptr;
+// A player without vitals counts as unhurt.
+float PlayerWeapons::playerHitPoints() const {
+    return readPlayerFrame(playerObj_.get(), nullptr).hitPoints;
 }
 
 // ---- Start ----------------------------------------------------------------------------------------
@@ -135,9 +154,7 @@ void PlayerWeapons::onStarted() {
     }
     CurrentWeaponBehaviorComponent = Handle<WeaponBehavior>(weaponAt(firstWeapon));
     if (firstWeapon == kAutoFireOffWeapon) {
-        if (FPSPlayer* fps = player()) {
-            fps->TurnAutoFire = false;
-        }
+        askPlayer(playerObj_.get(), [](PlayerFramePart& part) { part.autoFireOff(); });
     }
     currentGrenade = 0;
     if (!grenadeOrder.empty() && grenadeOrder.front()) {
@@ -185,9 +202,7 @@ bool PlayerWeapons::refused(int index, bool isOffhandThrow, const char*& why) co
 }
 
 void PlayerWeapons::leaveWeapon(WeaponBehavior& leaving, bool isOffhandThrow) {
-    if (FPSPlayer* fps = player()) {
-        fps->zoomed = false;
-    }
+    askPlayer(playerObj_.get(), [](PlayerFramePart& part) { part.unzoom(); });
     leaving.surroundings.zoomed = false;
     if (leaving.bulletsToReload < leaving.bulletsPerClip && leaving.reloading) {
         leaving.bulletsReloaded = 0;
@@ -210,14 +225,8 @@ void PlayerWeapons::playChangeSound() {
 }
 
 void PlayerWeapons::tellPlayer(const WeaponBehavior& w) const {
-    FPSPlayer* fps = player();
-    if (fps == nullptr) {
-        return;
-    }
-    fps->weapon.armed = !w.unarmed;
-    fps->weapon.slot = w.weaponNumber;
-    fps->weapon.fireRate = w.fireRate;
-    fps->weapon.meleeSwingDelay = w.meleeSwingDelay;
+    const HeldWeaponFacts facts{!w.unarmed, w.weaponNumber, w.fireRate, w.meleeSwingDelay};
+    askPlayer(playerObj_.get(), [&](PlayerFramePart& part) { part.weaponTaken(facts); });
 }
 
 void PlayerWeapons::activateWeapon(int index, bool endOffhandThrow) {
@@ -347,34 +356,31 @@ void PlayerWeapons::DropWeapon(int weapon) {
     }
     if (totalWeapons == 0 && currentWeapon != 0 && currentWeapon != backupWeapon) {
         const WeaponBehavior* backup = weaponAt(backupWeapon);
-        const FPSPlayer* fps = player();
-        const bool backupOk =
-            backup != nullptr && backup->haveWeapon && (fps == nullptr || fps->hitPoints > 1.0f);
+        const bool backupOk = backup != nullptr && backup->haveWeapon && playerHitPoints() > 1.0f;
         startSelect(backupOk ? backupWeapon : 0);
     }
 }
 
 // ---- The frame ------------------------------------------------------------------------------------
 
+// The player's controls of this frame; a player without them reads all released.
 void PlayerWeapons::readControls() {
-    const InputSnapshot& in = engine().input().snapshot();
+    const PlayerControls in = readPlayerFrame(playerObj_.get(), nullptr).controls;
     Controls c;
-    c.toggleCameraHold = in.held("Toggle Camera");
-    c.selectGrenPress = in.pressed("Select Next Grenade");
-    c.grenadeHold = in.held("Throw Grenade");
-    c.dropPress = in.pressed("Drop Weapon");
-    c.mouseWheel = in.axis("Mouse Scroll Wheel");
-    c.selectPrevPress = in.pressed("Select Previous Weapon");
-    c.selectNextPress = in.pressed("Select Next Weapon");
-    c.holsterPress = in.pressed("Holster Weapon");
+    c.toggleCameraHold = in.held(Control::ToggleCamera);
+    c.selectGrenPress = in.pressed(Control::SelectNextGrenade);
+    c.grenadeHold = in.held(Control::ThrowGrenade);
+    c.dropPress = in.pressed(Control::Drop);
+    c.mouseWheel = in.mouseWheel;
+    c.selectPrevPress = in.pressed(Control::SelectPreviousWeapon);
+    c.selectNextPress = in.pressed(Control::SelectNextWeapon);
+    c.holsterPress = in.pressed(Control::Holster);
     for (int k = 0; k < kDirectKeys; ++k) {
-        c.selectWeapPress[static_cast<std::size_t>(k)] = in.pressed("Select Weapon " + std::to_string(k + 1));
+        c.selectWeapPress[static_cast<std::size_t>(k)] = in.pressed(selectWeaponControl(k));
     }
-    const float dx = in.axis("Xbox Dpad X");
-    const float dy = in.axis("Xbox Dpad Y");
-    c.dpadLeftPress = edge(dx, -1.0f, dpadLeftLatch_);
-    c.dpadRightPress = edge(dx, 1.0f, dpadRightLatch_);
-    c.dpadDownPress = edge(dy, -1.0f, dpadDownLatch_);
+    c.dpadLeftPress = edge(in.dpadX, -1.0f, dpadLeftLatch_);
+    c.dpadRightPress = edge(in.dpadX, 1.0f, dpadRightLatch_);
+    c.dpadDownPress = edge(in.dpadY, -1.0f, dpadDownLatch_);
     controls = c;
 }
 
@@ -392,8 +398,7 @@ bool PlayerWeapons::inputAllowed() const {
         return false;
     }
     const WeaponBehavior* w = current();
-    const FPSPlayer* fps = player();
-    const bool dead = fps != nullptr && fps->hitPoints < 1.0f;
+    const bool dead = playerHitPoints() < 1.0f;
     return (body.grounded || !body.sprintActive) && !switching && !controls.toggleCameraHold &&
            (w == nullptr || !w->shooting || dead) && !body.holdingObject;
 }
@@ -461,9 +466,8 @@ void PlayerWeapons::dropKey() {
 }
 
 void PlayerWeapons::deathDrop() {
-    const FPSPlayer* fps = player();
     WeaponBehavior* w = current();
-    if (fps == nullptr || fps->hitPoints >= 1.0f || deadDropped || w == nullptr) {
+    if (playerHitPoints() >= 1.0f || deadDropped || w == nullptr) {
         return;
     }
     w->droppable = true;

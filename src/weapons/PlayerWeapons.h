@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameConfiguration.h"
+#include "core/WeaponStock.h"
 #include "platform/math/Color.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/time/Routine.h"
@@ -13,18 +15,17 @@
 namespace fl {
 
 class AudioSource;
-class FPSPlayer;
 class WeaponBehavior;
 
 // The weapon holder under the camera: the ordered weapons of the player, which one is in hand and which
 // ones are owned, switching with its fixed switch time, the grenade slot (shown for a moment, or a quick
 // throw from any weapon), dropping, and following the camera.
-class PlayerWeapons : public Component {
+class PlayerWeapons : public Component, public WeaponInventory {
   public:
     static constexpr const char* kTypeName = "PlayerWeapons";
     static void describe(TypeBuilder<PlayerWeapons>& t);
 
-    static constexpr const char* kSelectedGunKey = "Selected_Gun";
+    static constexpr const char* kSelectedGunKey = GameConfiguration::kSelectedGunKey;
     static constexpr float kSwitchTime = 0.87f;
     static constexpr float kSprintSwitchTime = 0.44f;
     static constexpr float kGrenadeDisplayTime = 2.0f;
@@ -120,6 +121,14 @@ class PlayerWeapons : public Component {
     // The weapon of number `index`, or none when it is outside the order.
     WeaponBehavior* weaponAt(int index) const;
     WeaponBehavior* current() const;
+    // As pickups and the mission ask.
+    GameObject& holderObject() const override { return gameObject(); }
+    WeaponStock* inHand() const override;
+    WeaponStock* stockOf(int number) const override;
+    WeaponStock* stockAt(int index) const override;
+    void switchTo(int number) override { startSelect(number); }
+    void recount() override { UpdateTotalWeapons(); }
+
     // Name of the weapon in hand, for the HUD.
     std::string currentWeaponName() const;
 
@@ -127,7 +136,7 @@ class PlayerWeapons : public Component {
     float now() const;
     double sinceLoad() const;
     void readControls();
-    FPSPlayer* player() const;
+    float playerHitPoints() const;
     void linkWeapons();
     void readFirstWeapon();
     bool refused(int index, bool isOffhandThrow, const char*& why) const;

@@ -7,7 +7,10 @@
 
 #include "core/DamageReceivers.h"
 #include "core/GameConfiguration.h"
-#include "mission/GameStat.h"
+#include "core/HitRouting.h"
+#include "core/MissionEvents.h"
+#include "core/PlayerFrame.h"
+#include "core/PlayerSlot.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -22,29 +25,15 @@
 #include "platform/time/Time.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "player/CameraControl.h"
-#include "player/FPSPlayer.h"
-#include "player/FPSRigidBodyWalker.h"
-#include "player/InputControl.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponOwner.h"
+#include "weapons/WeaponTuning.h"
 
 namespace fl {
 
-namespace {
+using namespace weapon_tuning;
 
-constexpr float kNone = -16.0f;
-constexpr float kEyeHeight = 0.8f;
-constexpr float kAimFallback = 20.0f;
-constexpr float kCloseHit = 1.5f;
-constexpr float kCameraOffset = 0.9f;
-constexpr float kMeleeRadiusFactor = 0.3f;
-constexpr int kFleshImpactLimit = 3;
-constexpr float kFleshPullBack = 0.2f;
-constexpr float kPushDivisor = 100.0f;
-constexpr float kSprintMeleeDelay = 0.15f;
-constexpr float kLevelSettleTime = 2.0f;
-constexpr float kOldTimeSampleInterval = 2.0f;
+namespace {
 
 // Talent items of the shop: more bullets, rapid fire, rapid reload.
 constexpr int kAmmoTalent = 2;
@@ -70,14 +59,6 @@ std::optional<int> unlockedTalentLevel(int item) {
         return std::nullopt;
     }
     return GameConfiguration::GetIntegerKeyValue(unlocked + GameConfiguration::KEY_ITEM_LVL_NUMBER, 0);
-}
-
-bool finite(float v) {
-    return std::isfinite(v);
-}
-
-std::uint32_t maskOf(int layers) {
-    return static_cast<std::uint32_t>(layers);
 }
 
 }  // namespace
@@ -165,8 +146,6 @@ void WeaponBehavior::describe(TypeBuilder<WeaponBehavior>& t) {
 float WeaponBehavior::now() const {
     return static_cast<float>(engine().time().gameTime());
 }
-
-// ---- Creation -------------------------------------------------------------------------------------
 
 void WeaponBehavior::onCreated() {
     applyTalents();
@@ -282,7 +261,7 @@ void WeaponBehavior::findLinks() {
     GameObject* player = weaponOwner(*this);
     playerObj_ = Handle<GameObject>(player);
     if (const auto* capsule = player->getComponent<CapsuleCollider>()) {
-        surroundings.capsuleRadius = capsule->radius();
+        capsuleRadius_ = capsule->radius();
     }
 }
 
@@ -321,6 +300,12 @@ void WeaponBehavior::grenadeReleased() {
     }
 }
 
+bool WeaponBehavior::refill(int rounds) {
+    const int added = ammo + rounds;
+    ammo = std::min(added, maxAmmo);
+    return added <= maxAmmo;
+}
+
 void WeaponBehavior::InitializeWeapon() {
     findLinks();
     firingPauseMinimumTime = fireRate;
@@ -343,82 +328,33 @@ void WeaponBehavior::InitializeWeapon() {
     }
 }
 
-// ---- The frame ------------------------------------------------------------------------------------
-
-FPSPlayer* WeaponBehavior::vitals() const {
-    GameObject* p = playerObj_.get();
-    return p != nullptr ? p->getComponent<FPSPlayer>() : nullptr;
-}
-
-FPSRigidBodyWalker* WeaponBehavior::walker() const {
-    GameObject* p = playerObj_.get();
-    return p != nullptr ? p->getComponent<FPSRigidBodyWalker>() : nullptr;
-}
-
-CameraControl* WeaponBehavior::cameraControl() const {
-    GameObject* cam = camera_.get();
-    CameraControl* control = cam != nullptr ? cam->getComponent<CameraControl>() : nullptr;
-    return control != nullptr ? control : CameraControl::main();
-}
-
-// The buttons come from the player's controls; a weapon whose player has none reads them all released.
-void WeaponBehavior::readInput() {
-    GameObject* p = playerObj_.get();
-    const InputControl* in = p != nullptr ? p->getComponent<InputControl>() : nullptr;
-    if (in == nullptr) {
-        input = {};
-        return;
+// The camera that carries this weapon, or the main one when that carries no view of its own.
+const GameObject* WeaponBehavior::viewCamera() const {
+    const GameObject* cam = camera_.get();
+    if (cam != nullptr && cam->getComponent<PlayerFramePart>() != nullptr) {
+        return cam;
     }
-    input.fireHold = in->fireHold;
-    input.firePress = in->firePress;
-    input.reloadPress = in->reloadPress;
-    input.fireModePress = in->fireModePress || in->xboxDpadUpPress;
-    input.meleePress = in->meleePress;
-    input.grenadeHold = in->grenadeHold;
-    input.flashlightPress = in->flashlightPress;
-    input.zoomPress = in->zoomPress;
+    const PlayerSlot* slot = PlayerSlot::get();
+    return slot != nullptr ? slot->cameraObject() : cam;
 }
 
-// This frame's vitals, stance and camera. A part the player lacks keeps the reading of a player
-// standing still in first person.
+// This frame's vitals, stance, camera and buttons, as the player's parts fill them.
 void WeaponBehavior::sensePlayer() {
-    WeaponSurroundings& s = surroundings;
-    if (const FPSPlayer* fps = vitals()) {
-        s.hitPoints = fps->hitPoints;
-        s.zoomed = fps->zoomed;
-        s.canBackstab = fps->canBackstab;
-        s.dzAiming = fps->dzAiming;
-    }
-    if (const FPSRigidBodyWalker* body = walker()) {
-        s.inputX = body->inputX;
-        s.inputY = body->inputY;
-        s.hideWeapon = body->hideWeapon;
-        s.sprintActive = body->sprintActive;
-        s.sprintReload = body->sprintReload;
-        s.cancelSprint = body->cancelSprint;
-        s.moving = body->moving;
-        s.prone = body->prone;
-        s.crouched = body->crouched;
-        s.forwardSprintOnly = body->forwardSprintOnly;
-        s.grounded = body->grounded;
-        s.jumping = body->jumping;
-        s.fallingDistance = body->fallingDistance;
-        s.holdingBreath = body->holdingBreath;
-        // The settings say whether the body lowers the gun; it does only under water or on a ladder.
-        s.lowerGunForSwim = body->lowerGunForSwim && body->holdingBreath;
-        s.lowerGunForClimb = body->lowerGunForClimb && body->climbing;
-        s.holdingObject = body->holdingObject;
-        s.playerHeightMod = body->playerHeightMod;
-    }
-    if (const CameraControl* control = cameraControl()) {
-        s.thirdPersonActive = control->thirdPersonActive;
-        s.rotating = control->rotating;
-        s.zoomDistance = control->zoomDistance;
-    }
+    surroundings = readPlayerFrame(playerObj_.get(), viewCamera());
+    surroundings.capsuleRadius = capsuleRadius_;
     if (const Transform* cam = cameraTransform()) {
         const float up = std::clamp(cam->forward().y, -1.0f, 1.0f);
-        s.lookPitch = std::asin(up) * (180.0f / 3.14159265f);
+        surroundings.lookPitch = std::asin(up) * (180.0f / 3.14159265f);
     }
+    const PlayerControls& c = surroundings.controls;
+    input.fireHold = c.held(Control::Fire);
+    input.firePress = c.pressed(Control::Fire);
+    input.reloadPress = c.pressed(Control::Reload);
+    input.fireModePress = c.pressed(Control::FireMode) || c.pressed(Control::DpadUp);
+    input.meleePress = c.pressed(Control::Melee);
+    input.grenadeHold = c.held(Control::ThrowGrenade);
+    input.flashlightPress = c.pressed(Control::Flashlight);
+    input.zoomPress = c.pressed(Control::Zoom);
 }
 
 // The weapon hides itself when it has nothing left to throw; the body lowers it for the frame.
@@ -427,16 +363,12 @@ void WeaponBehavior::hideEmptyWeapon() {
         return;
     }
     surroundings.hideWeapon = true;
-    if (FPSRigidBodyWalker* body = walker()) {
-        body->hideWeapon = true;
-    }
+    askPlayer(playerObj_.get(), [](PlayerFramePart& part) { part.lowerWeapon(); });
 }
 
 void WeaponBehavior::unzoom() {
     surroundings.zoomed = false;
-    if (FPSPlayer* fps = vitals()) {
-        fps->zoomed = false;
-    }
+    askPlayer(playerObj_.get(), [](PlayerFramePart& part) { part.unzoom(); });
 }
 
 void WeaponBehavior::refreshWeaponRay() {
@@ -455,7 +387,6 @@ void WeaponBehavior::update() {
         return;
     }
     shotThisFrame_ = false;
-    readInput();
     sensePlayer();
     refreshWeaponRay();
     hideEmptyWeapon();
@@ -488,7 +419,7 @@ void WeaponBehavior::update() {
 }
 
 void WeaponBehavior::shootPermission() {
-    const WeaponSurroundings& s = surroundings;
+    const PlayerFrame& s = surroundings;
     if (s.hideWeapon) {
         CancelWeaponPull(false);
         hideAnimState_ = true;
@@ -565,733 +496,6 @@ void WeaponBehavior::fireModeKey() {
         }
     }
     playOther(noammoSnd);
-}
-
-void WeaponBehavior::manualReload() {
-    if (input.reloadPress && !reloading && ammo > 0 && doReload && bulletsLeft < bulletsPerClip &&
-        sinceLastShot() > fireRate && !input.fireHold) {
-        sprintReloadState = true;
-        startRoutine(Reload(), "Reload");
-    }
-}
-
-void WeaponBehavior::fireInput() {
-    const bool trigger = fireOnRelease ? doReleaseFire : input.fireHold;
-    if (!trigger || (!fireOnRelease && meleeActive) || (fireOnRelease && waterFireState)) {
-        semiState = false;
-        burstHold = false;
-        return;
-    }
-    if (semiAuto) {
-        Fire();
-        semiState = true;
-    } else if (burstFire) {
-        if (!burstState && !burstHold) {
-            burstState = true;
-            burstHold = true;
-        }
-    } else {
-        Fire();
-    }
-}
-
-void WeaponBehavior::burstContinuation() {
-    if (burstState && burstFire) {
-        if (!canShoot || reloading || inventorySwitching() || !drawDelayPassed()) {
-            burstState = false;
-            burstShotsFired = 0;
-        } else {
-            if (burstShotsFired < burstShots) {
-                Fire();
-            }
-            if (burstShotsFired >= burstShots) {
-                burstState = false;
-                burstShotsFired = 0;
-            }
-        }
-    }
-    if (sinceLastShot() > 0.2f) {
-        shooting = false;
-    }
-}
-
-void WeaponBehavior::releaseFire() {
-    const WeaponSurroundings& s = surroundings;
-    if (!fireOnRelease || ammo <= 0 || meleeActive || s.rotating || grenadeShown() || s.holdingObject ||
-        s.hideWeapon || hideAnimState_) {
-        return;
-    }
-    const bool drawing = (input.fireHold && !quickThrowRunning()) || grenadePulled();
-    if (drawing) {
-        if (sinceLastShot() > fireRate && now() - releaseTimer_ > releaseTime) {
-            if (fireHoldTimer < maxHoldTime) {
-                fireHoldTimer += engine().time().deltaTime();
-            }
-            fireHoldMult = maxHoldTime > 0.0f ? std::min(fireHoldTimer / maxHoldTime, 1.0f) : 1.0f;
-            if (!pullAnimState_ && !releaseAnimState_) {
-                playOther(pullSnd);
-                pullTimer_ = now();
-                pullAnimState_ = releaseAnimState_ = true;
-                fireOnReleaseState_ = true;
-                doReleaseFire = false;
-            }
-        }
-        if (grenadePulled() && !input.grenadeHold) {
-            inventory()->pullGrenadeState = false;
-        }
-        return;
-    }
-    if (fireOnReleaseState_ && now() - pullTimer_ > pullTime && drawDelayPassed()) {
-        pullAnimState_ = false;
-        releaseTimer_ = now();
-        fireOnReleaseState_ = false;
-    }
-    if (!fireOnReleaseState_ && now() - releaseTimer_ > releaseTime && releaseAnimState_) {
-        if (!(doReload && reloading)) {
-            doReleaseFire = true;
-            if (AudioSource* other = source(1)) {
-                other->stop();
-            }
-        }
-        releaseAnimState_ = false;
-        grenadeReleased();
-    }
-}
-
-void WeaponBehavior::offhandMelee() {
-    const WeaponSurroundings& s = surroundings;
-    if (!offhandMeleeAttack || s.holdingObject || s.hideWeapon || s.rotating ||
-        (s.lookPitch < -70.0f && !allowDownwardMelee)) {
-        return;
-    }
-    const bool emptyGun = meleeIfNoAmmo && isGun() && ammo == 0 && bulletsLeft == 0 && input.firePress;
-    if ((input.meleePress || emptyGun) && !meleeActive && sinceLastShot() > fireRate &&
-        now() - lastMeleeTime > meleeAttackTime && !quickThrowRunning() && fireHoldMult == 0.0f &&
-        drawDelayPassed() && !(s.prone && s.moving) && !burstState) {
-        meleeActive = true;
-        lastMeleeTime = now();
-        lastFireTime = nextFireTime = 0.0;
-        stopRoutines("Reload");
-        reloading = false;
-        if (AudioSource* other = source(1)) {
-            other->setClip("");
-        }
-        Fire();
-    }
-    if (meleeActive && now() - lastMeleeTime > meleeAttackTime) {
-        meleeActive = false;
-    }
-}
-
-// ---- Reloads --------------------------------------------------------------------------------------
-
-bool WeaponBehavior::CheckForReload() {
-    if (!reloading && ammo > 0 && doReload && bulletsLeft < bulletsPerClip && sinceLastShot() > fireRate &&
-        !input.fireHold) {
-        sprintReloadState = true;
-        startRoutine(Reload(), "Reload");
-        return true;
-    }
-    return false;
-}
-
-void WeaponBehavior::reloadControl() {
-    const WeaponSurroundings& s = surroundings;
-    lastReload = now() < reloadLastStartTime + reloadLastTime;
-    if (!doReload || meleeActive) {
-        return;
-    }
-    const bool sprintCancel =
-        s.sprintActive && !s.sprintReload && !input.fireHold && !s.cancelSprint && s.moving;
-    const bool fireCancel = isShellReload() && input.fireHold && bulletsReloaded >= 2 * bulletsToReload &&
-                            now() > reloadEndTime + reloadTime;
-    if (sprintCancel || fireCancel || s.hideWeapon) {
-        if (reloading) {
-            cancelReload();
-        }
-        return;
-    }
-    if (bulletsLeft < 1 && sinceLastShot() > fireRate && (canShoot || s.sprintReload) && ammo > 0 &&
-        !reloading && !inventorySwitching() && !s.hideWeapon && drawDelayPassed()) {
-        startRoutine(Reload(), "Reload");
-    }
-}
-
-void WeaponBehavior::cancelReload() {
-    reloading = false;
-    stopRoutines("Reload");
-    if (isShellReload()) {
-        bulletsReloaded = 0;
-        reloadStartTime = reloadEndTime = reloadLastStartTime = kNone;
-        return;
-    }
-    if (now() > reloadStartTime + 0.5f * reloadTime && !sprintReloadState) {
-        bulletsNeeded = bulletsPerClip - bulletsLeft;
-        if (ammo < bulletsNeeded) {
-            bulletsLeft += ammo;
-            ammo = 0;
-        } else {
-            ammo -= bulletsNeeded;
-            bulletsLeft = bulletsPerClip;
-        }
-        sprintReloadState = true;
-    } else if (AudioSource* other = source(1)) {
-        other->setClip("");
-    }
-}
-
-Routine WeaponBehavior::Reload() {
-    const WeaponSurroundings& s = surroundings;
-    const bool sprintMove = std::abs(s.inputX) > 0.75f || std::abs(s.inputY) > 0.75f;
-    if (meleeActive || s.hideWeapon || engine().time().timeSinceSceneLoad() <= kLevelSettleTime ||
-        (s.sprintActive && sprintMove && !s.cancelSprint && !s.sprintReload) || ammo < 1) {
-        co_return;
-    }
-    unzoom();
-    if (GameStat* stat = GameStat::instance()) {
-        if (GameObject* scope = stat->zoomImage.get(); scope != nullptr && scope->activeSelf()) {
-            scope->setActive(false);
-        }
-    }
-    const bool shells = isShellReload();
-    if (!shells) {
-        playOther(reloadSnd);
-    }
-    reloading = true;
-    reloadStartTime = now();
-    burstState = false;
-    burstShotsFired = 0;
-    if (!shells || bulletsReloaded > 0) {
-        co_await waitSeconds(reloadTime);
-    }
-    bulletsNeeded = bulletsPerClip - bulletsLeft;
-    if (!shells) {
-        reloading = false;
-        if (ammo < bulletsNeeded) {
-            bulletsLeft += ammo;
-            ammo = 0;
-        } else {
-            ammo -= bulletsNeeded;
-            bulletsLeft = bulletsPerClip;
-        }
-        co_return;
-    }
-    const int step = bulletsToReload;
-    const int needed = bulletsNeeded;
-    if (needed >= step) {
-        if (ammo >= step) {
-            bulletsLeft += step;
-            ammo -= step;
-            bulletsReloaded += step;
-        } else {
-            bulletsLeft += ammo;
-            ammo = 0;
-        }
-    } else if (ammo >= needed) {
-        bulletsLeft = bulletsPerClip;
-        ammo -= needed;
-        bulletsReloaded += step;
-    } else {
-        bulletsLeft += ammo;
-        ammo = 0;
-    }
-    if (needed < 1) {
-        reloading = false;
-        bulletsReloaded = 0;
-        co_return;
-    }
-    startRoutine(Reload(), "Reload");
-    std::string clip = reloadSnd;
-    if (!(needed > step && ammo > 0)) {
-        clip = reloadLastSnd;
-        reloadLastStartTime = now();
-        reloading = false;
-    }
-    if (AudioSource* other = source(1)) {
-        const float scale = engine().time().timeScale();
-        other->setVolume(1.0f);
-        other->setPitch(engine().random().range(0.95f * scale, scale));
-    }
-    playOther(clip);
-    reloadEndTime = now();
-}
-
-void WeaponBehavior::CancelWeaponPull(bool neutralAnim) {
-    (void)neutralAnim;  // the weapon's "Neutral" pose comes with its animations
-    fireOnReleaseState_ = pullAnimState_ = releaseAnimState_ = false;
-    fireHoldTimer = fireHoldMult = 0.0f;
-    if (AudioSource* other = source(1)) {
-        other->stop();
-    }
-}
-
-// ---- Firing ---------------------------------------------------------------------------------------
-
-void WeaponBehavior::Fire() {
-    if (!fireGatesPass()) {
-        return;
-    }
-    const double time = fireClock();
-    if (time < lastFireTime + 0.8 * fireRate) {
-        return;
-    }
-    if (time > lastFireTime + firingPauseMinimumTime) {
-        nextFireTime = time;
-    }
-    if (engine().time().timeScale() < 1.0f && now() < shootStartTime + fireRate) {
-        return;
-    }
-    if (time <= nextFireTime - schedulingTime) {
-        return;
-    }
-    acceptShot();
-}
-
-bool WeaponBehavior::fireGatesPass() {
-    if (misconfigured_ || unarmed) {
-        return false;
-    }
-    if (const GameStat* stat = GameStat::instance();
-        stat != nullptr && (stat->isGameComplete() || stat->isGameOver())) {
-        return false;
-    }
-    // A weapon that cannot be rate-limited fires at most once a frame, whoever calls.
-    if (fireRate <= 0.0f && shotThisFrame_) {
-        return false;
-    }
-    const WeaponSurroundings& s = surroundings;
-    if (!meleeActive) {
-        if ((doReload && bulletsLeft < 1) || (!doReload && ammo < 1) || (semiAuto && semiState)) {
-            return false;
-        }
-    }
-    if (s.rotating || (disableFiring && s.thirdPersonActive)) {
-        return false;
-    }
-    if ((s.holdingBreath && isGun() && !fireableUnderwater) || s.lowerGunForSwim) {
-        if (cantFireState) {
-            playOther(noammoSnd);
-            cantFireState = false;
-            waterFireState = true;
-        }
-        return false;
-    }
-    if (reloading && !meleeActive) {
-        if (!isShellReload()) {
-            return false;
-        }
-        // Through a shell-by-shell reload only once two steps have loaded and the current step is over.
-        if (!(bulletsReloaded >= 2 * bulletsToReload && now() > reloadEndTime + reloadTime)) {
-            return false;
-        }
-    }
-    const bool due = doReleaseFire || meleeActive;
-    if ((!canShoot || inventorySwitching()) && !due) {
-        return false;
-    }
-    if (now() - recoveryTime < recoveryTimeAmt && !s.thirdPersonActive && !due) {
-        return false;
-    }
-    return now() > startTime + readyTimeAmt;
-}
-
-// The audio clock while sound runs, so fast weapons neither drift with the frame rate nor cut their own
-// sound off; game time while it stands still or for slow weapons.
-double WeaponBehavior::fireClock() {
-    const auto* audio = engine().system<AudioSystem>();
-    const double clock = audio != nullptr ? audio->audioClock() : oldTime_;
-    if (clock == oldTime_ || fireRate >= 0.3f) {
-        if (!audioDisabled_) {
-            lastFireTime = nextFireTime = 0.0;
-            audioDisabled_ = true;
-        }
-        return engine().time().gameTime();
-    }
-    if (audioDisabled_) {
-        // Back on the audio clock: a schedule kept in game time would stall the weapon.
-        lastFireTime = nextFireTime = 0.0;
-    }
-    audioDisabled_ = false;
-    return clock;
-}
-
-void WeaponBehavior::acceptShot() {
-    firePitch = engine().random().range(0.96f, 1.0f);
-    const bool melee = meleeActive || !isGun();
-    if (soundOn()) {
-        if (AudioSource* fire = source(0)) {
-            if (melee) {
-                if (!meleeSnd.empty()) {
-                    fire->playOneShot(meleeSnd, fireVol);
-                }
-            } else if (!fireSnd.empty()) {
-                if (engine().time().timeScale() == 1.0f) {
-                    PlayerAltAutoFireSources(nextFireTime);
-                } else {
-                    fire->playOneShot(fireSnd, fireVol);
-                }
-            }
-        }
-    }
-    silentShots = melee ? true : initialSilentShots;
-    lastFireTime = nextFireTime;
-    nextFireTime += fireRate;
-    if (isShellReload()) {
-        bulletsReloaded = 0;
-        reloadStartTime = reloadEndTime = reloadLastStartTime = kNone;
-    }
-    ++shotsFired_;
-    shotThisFrame_ = true;
-    stopRoutines("FireOneShot");
-    startRoutine(FireOneShot(), "FireOneShot");
-    stopRoutines("Reload");
-    reloading = false;
-    if (AudioSource* other = source(1)) {
-        other->setClip("");
-    }
-    if (!melee) {
-        ++bulletsJustFired;
-        showEffect({ShotEffect::Kind::MuzzleFlash, transform().position(), transform().forward()});
-    }
-    if (!surroundings.holdingObject) {
-        shootStartTime = now();
-        shooting = true;
-        doReleaseFire = false;
-    }
-}
-
-void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
-    AudioSource* fire = source(0);
-    AudioSource* alt = curAutofireAsource ? source(2) : fire;
-    if (fire == nullptr || alt == nullptr) {
-        return;
-    }
-    fire->setClip(fireSnd);
-    alt->setClip(fireSnd);
-    alt->setVolume(fireVol);
-    // On the game-time clock the schedule is no audio time: the shot is heard at once.
-    if (audioDisabled_) {
-        alt->play();
-    } else {
-        alt->playScheduled(playTime);
-    }
-    curAutofireAsource = !curAutofireAsource;
-}
-
-// ---- One shot -------------------------------------------------------------------------------------
-
-Routine WeaponBehavior::FireOneShot() {
-    const bool offhand = meleeActive;
-    if (offhand && surroundings.sprintActive) {
-        co_await waitSeconds(kSprintMeleeDelay);
-    }
-    hitCount = 0;
-    shotEffects_.clear();
-    const bool meleeWeapon = meleeSwingDelay != 0.0f && !offhand;
-    if (!meleeWeapon && !offhand) {
-        if (useWeaponKick) {
-            WeaponKick();
-        }
-        spendRound();
-        if (burstFire && !semiAuto) {
-            ++burstShotsFired;
-        }
-    } else {
-        if (!offhand) {
-            // A backstab is always a right swing; otherwise swings alternate.
-            swingSide = !swingSide && !surroundings.canBackstab;
-        }
-        const float delay = offhand ? offhandMeleeDelay
-                                    : (surroundings.thirdPersonActive ? tpMeleeSwingDelay : meleeSwingDelay);
-        co_await waitSeconds(delay);
-    }
-    const bool melee = meleeWeapon || offhand;
-    const int pellets = melee ? 1 : projectileCount;
-    for (int i = 0; i < pellets; ++i) {
-        if (projectilePoolIndex != 0 && !offhand) {
-            launchProjectile();
-        } else {
-            castPellet(melee);
-        }
-    }
-}
-
-void WeaponBehavior::spendRound() {
-    if (doReload) {
-        --bulletsLeft;
-    } else {
-        --ammo;
-    }
-}
-
-Vector3 WeaponBehavior::SprayDirection() {
-    const float c = surroundings.crouched ? 0.75f : 1.0f;
-    const bool semiSelectable = fireModeSelectable && semiAuto;
-    float s = shotSpread;
-    if (surroundings.zoomed && isGun()) {
-        s = semiSelectable ? shotSpread / 5.0f : shotSpread / 3.0f;
-    } else if (semiSelectable) {
-        s = shotSpread * 0.5f;
-    }
-    shotSpreadAmt = c * s;
-    float m = 1.0f;
-    if (useRecoilIncrease) {
-        m = bulletsJustFired <= shotsBeforeRecoil
-                ? 1.2f
-                : std::pow(static_cast<float>(bulletsJustFired + 1 - shotsBeforeRecoil),
-                           1.2f / aimDirRecoilIncrease);
-    }
-    Random& random = engine().random();
-    const float x = m * shotSpreadAmt * (1.0f - 2.0f * random.value());
-    const float y = m * shotSpreadAmt * (1.0f - 2.0f * random.value());
-    const Transform* frame = surroundings.thirdPersonActive ? cameraTransform() : &transform();
-    const Quaternion turn = frame != nullptr ? frame->rotation() : transform().rotation();
-    return turn * Vector3{x, y, 1.0f};
-}
-
-void WeaponBehavior::WeaponKick() {
-    const WeaponSurroundings& s = surroundings;
-    Transform* cam = cameraTransform();
-    if (s.thirdPersonActive || cam == nullptr) {
-        return;
-    }
-    if ((s.zoomed || s.prone) && isGun()) {
-        kickUpAmt = kickUp;
-        kickSideAmt = kickSide;
-        kickRollAmt = kickRoll;
-    } else {
-        const float factor = s.crouched && (s.inputX != 0.0f || s.inputY != 0.0f) ? 2.75f : 1.75f;
-        kickRollAmt = kickRoll * 0.5f;
-        kickUpAmt = kickUp * factor;
-        kickSideAmt = kickSide * factor;
-    }
-    Random& random = engine().random();
-    const float side = random.range(kickSideAmt * -2.0f, kickSideAmt * 2.0f);
-    const float up = random.range(kickUpAmt * 1.5f, kickUpAmt * 2.0f);
-    if (!s.dzAiming) {
-        randZkick = random.value() < 0.5f ? 1.5f * random.range(kickRollAmt * 0.5f, kickRollAmt)
-                                          : 1.5f * random.range(-kickRollAmt, -kickRollAmt * 0.5f);
-    }
-    const Quaternion kickRotation = Quaternion::fromEuler(cam->localEulerAngles() - Vector3{up, side, 0.0f});
-    cam->setLocalRotation(Quaternion::slerp(cam->localRotation(), kickRotation, 0.1f));
-    if (!useViewClimb || s.dzAiming) {
-        return;
-    }
-    float k = 1.0f;
-    float upShare = 1.0f;
-    if (useRecoilIncrease) {
-        if (s.prone) {
-            k = 0.5f;
-        } else if (bulletsJustFired > shotsBeforeRecoil) {
-            k = std::pow(static_cast<float>(bulletsJustFired + 1 - shotsBeforeRecoil),
-                         1.2f / viewKickIncrease);
-        } else {
-            k = 1.2f;
-        }
-        upShare = k / 6.0f;
-        k *= 0.5f;
-    }
-    if (viewClimbUp > 0.0f) {
-        recoilY_ += upShare * up * 0.125f * viewClimbUp;
-    }
-    if (viewClimbSide > 0.0f || viewClimbRight > 0.0f) {
-        recoilX_ += k * (side * 0.25f * viewClimbSide + viewClimbRight);
-    }
-}
-
-void WeaponBehavior::castPellet(bool melee) {
-    const Transform* cam = cameraTransform();
-    const Transform& player = playerObj_ ? playerObj_->transform() : transform();
-    const Vector3 camPos = cam != nullptr ? cam->position() : transform().position();
-    const Vector3 camFwd = cam != nullptr ? cam->forward() : transform().forward();
-    direction = SprayDirection();
-    const Vector3 p = player.position() + player.up() * kEyeHeight;
-    const float d0 = Vector3::distance(camPos, p);
-    const float d1 = Vector3::distance(player.position(), camPos);
-    const PhysicsSystem& physics = engine().physics();
-    const Vector3 aimStart = camPos + camFwd * d0;
-    const auto aim = physics.raycast(aimStart, camFwd + direction, range, maskOf(bulletMask));
-    const Vector3 aimPoint = aim ? aim->point : camPos + (camFwd + direction) * kAimFallback;
-    lookDirection = (aimPoint - p).normalized();
-    if (melee) {
-        castMelee(camPos, camFwd);
-    } else {
-        castGun(camPos, camFwd, d1);
-        if (useTracers) {
-            showEffect({ShotEffect::Kind::Tracer, camPos, direction});
-        }
-    }
-}
-
-void WeaponBehavior::castGun(const Vector3& camPos, const Vector3& camFwd, float d1) {
-    const PhysicsSystem& physics = engine().physics();
-    const std::uint32_t mask = maskOf(bulletMask);
-    if (!surroundings.thirdPersonActive) {
-        const Vector3 along = surroundings.dzAiming ? weaponLookDirection + direction : direction;
-        if (const auto hit = physics.raycast(camPos, along, range, mask)) {
-            resolve(*hit, weaponLookDirection + direction, direction);
-        }
-        return;
-    }
-    const Transform& player = playerObj_ ? playerObj_->transform() : transform();
-    const Vector3 p = player.position() + player.up() * kEyeHeight;
-    const auto body = physics.raycast(p, lookDirection, range, mask);
-    if (!body) {
-        return;
-    }
-    if (body->distance < kCloseHit) {
-        resolve(*body, lookDirection, direction);
-        return;
-    }
-    if (const auto hit =
-            physics.raycast(camPos + camFwd * (kCameraOffset * d1), camFwd + direction, range, mask)) {
-        resolve(*hit, camFwd + direction, direction);
-    }
-}
-
-// A hit, and through water the hit beneath it.
-void WeaponBehavior::resolve(const RaycastHit& hit, const Vector3& directionArg, const Vector3& castDir) {
-    HitObject(hit, directionArg, false);
-    if (hit.collider != nullptr && hit.gameObject().compareTag("Water")) {
-        if (const auto below = engine().physics().raycast(hit.point, castDir, range, maskOf(liquidMask))) {
-            HitObject(*below, directionArg, true);
-        }
-    }
-}
-
-void WeaponBehavior::castMelee(const Vector3& camPos, const Vector3& camFwd) {
-    const WeaponSurroundings& s = surroundings;
-    const PhysicsSystem& physics = engine().physics();
-    const std::uint32_t mask = maskOf(bulletMask);
-    rangeAmt = meleeActive ? offhandMeleeRange : range;
-    const float radius = s.capsuleRadius * kMeleeRadiusFactor;
-    Vector3 along = weaponLookDirection + direction;
-    float sweep = rangeAmt * (1.0f + 0.5f * s.playerHeightMod);
-    float ray = rangeAmt;
-    Vector3 hitDir = direction;
-    if (s.thirdPersonActive) {
-        along = camFwd;
-        sweep = rangeAmt + s.zoomDistance + 0.5f * rangeAmt * s.playerHeightMod;
-        ray = rangeAmt + s.zoomDistance;
-        hitDir = camFwd;
-    }
-    auto hit = physics.sphereCast(camPos, radius, along, sweep, mask);
-    if (!hit) {
-        hit = physics.raycast(camPos, along, ray, mask);
-    }
-    if (hit) {
-        HitObject(*hit, hitDir, false);
-    }
-}
-
-void WeaponBehavior::HitObject(const RaycastHit& hit, const Vector3& directionArg, bool isSecondCast) {
-    if (hit.collider == nullptr) {
-        return;
-    }
-    if (Rigidbody* body = hit.rigidbody; body != nullptr && !body->isKinematic() && body->useGravity()) {
-        // The force of one physics step, given at once.
-        body->addForceAtPosition(directionArg * (static_cast<float>(force) / kPushDivisor), hit.point,
-                                 ForceMode::Impulse);
-    }
-    damageAmt = meleeActive ? offhandMeleeDamage : static_cast<float>(damage);
-    deliverDamage(hit.gameObject(), directionArg);
-    if (isSecondCast) {
-        return;
-    }
-    const bool melee = meleeActive || meleeSwingDelay != 0.0f;
-    GameObject& struck = hit.gameObject();
-    if (struck.compareTag("Flesh") || struck.compareTag("Companion")) {
-        if (++hitCount > kFleshImpactLimit) {
-            return;
-        }
-        const Transform* cam = cameraTransform();
-        const Vector3 back = cam != nullptr ? cam->forward() * kFleshPullBack : Vector3{};
-        showEffect({ShotEffect::Kind::Impact, hit.point - back, hit.normal, hit.collider, melee, true});
-        return;
-    }
-    showEffect({ShotEffect::Kind::Impact, hit.point, hit.normal, hit.collider, melee, false});
-    if (!hit.collider->isTrigger()) {
-        showEffect({ShotEffect::Kind::BulletMark, hit.point, hit.normal, hit.collider, melee, false});
-    }
-}
-
-void WeaponBehavior::deliverDamage(GameObject& target, const Vector3& directionArg) {
-    const int layer = target.layer();
-    if (layer == kCharacterLayer) {
-        const Transform* cam = cameraTransform();
-        SoldierHit shot;
-        shot.damage = damageAmt;
-        shot.attackDir = directionArg;
-        shot.attackerPos = cam != nullptr ? cam->position() : transform().position();
-        shot.attacker = &gameObject();
-        shot.isPlayer = true;
-        if (auto* soldier = target.getComponent<SoldierDamageReceiver>();
-            soldier != nullptr && soldier->receivesHits()) {
-            soldier->ApplyDamage(shot);
-            notifyHit();
-        }
-        if (auto* part = target.getComponent<BodyPartDamageReceiver>();
-            part != nullptr && part->receivesHits()) {
-            part->ApplyDamage(shot);
-            notifyHit();
-        }
-        return;
-    }
-    if (layer == 0 || layer == 1) {
-        if (auto* prop = target.getComponent<PropDamageReceiver>()) {
-            prop->ApplyDamage(damageAmt);
-            notifyHit();
-        }
-    }
-}
-
-void WeaponBehavior::notifyHit() {
-    if (GameObject* player = playerObj_.get()) {
-        if (auto* receiver = player->getComponent<PlayerDamageReceiver>()) {
-            receiver->UpdateHitTime();
-        }
-    }
-}
-
-void WeaponBehavior::launchProjectile() {
-    // The projectile pools are not in the scene yet: the round is spent and nothing flies.
-    if (!projectileLogged_) {
-        engine().log().warning("Weapon " + gameObject().name() + ": no projectile pool for slot " +
-                               std::to_string(projectilePoolIndex) + "; the shot launches nothing");
-        projectileLogged_ = true;
-    }
-    fireHoldTimer = fireHoldMult = 0.0f;
-}
-
-// Every effect of a shot passes here; the impact and pooling side shows them.
-void WeaponBehavior::showEffect(const ShotEffect& effect) {
-    shotEffects_.push_back(effect);
-}
-
-// ---- Links and sounds -----------------------------------------------------------------------------
-
-Transform* WeaponBehavior::cameraTransform() const {
-    GameObject* cam = camera_.get();
-    return cam != nullptr ? &cam->transform() : nullptr;
-}
-
-AudioSource* WeaponBehavior::source(int index) const {
-    return index < static_cast<int>(sources_.size()) ? sources_[static_cast<std::size_t>(index)].get()
-                                                     : nullptr;
-}
-
-bool WeaponBehavior::soundOn() const {
-    return GameConfiguration::GetIntegerKeyValue("isSoundON", 1) == 1;
-}
-
-// A clip once on the second source at full volume, whatever that source's own volume.
-void WeaponBehavior::playOther(const std::string& clip) {
-    AudioSource* other = source(1);
-    if (clip.empty() || other == nullptr || !soundOn()) {
-        return;
-    }
-    const float volume = other->volume();
-    other->playOneShot(clip, volume > 0.0f ? 1.0f / volume : std::numeric_limits<float>::infinity());
 }
 
 }  // namespace fl

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/MissionEvents.h"
+#include "core/PlayerFrame.h"
 #include "core/WeaponControl.h"
 #include "core/WeaponNoise.h"
+#include "core/WeaponStock.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/TypeInfo.h"
@@ -17,9 +20,6 @@
 namespace fl {
 
 class AudioSource;
-class CameraControl;
-class FPSPlayer;
-class FPSRigidBodyWalker;
 class PlayerWeapons;
 class Transform;
 
@@ -27,15 +27,14 @@ class Transform;
 // draw-and-release shots, and what one shot does once allowed: spread, recoil, the rays or the melee
 // sweep, and the damage, push and effects of every hit. Its settings come from the scene; every weapon
 // object is created with its scene, so its talent bonuses are in place before the mission starts.
-class WeaponBehavior : public Component, public WeaponControl, public WeaponNoise {
+class WeaponBehavior : public Component,
+                       public WeaponControl,
+                       public WeaponNoise,
+                       public WeaponStock,
+                       public KillCredit {
   public:
     static constexpr const char* kTypeName = "WeaponBehavior";
     static void describe(TypeBuilder<WeaponBehavior>& t);
-
-    // Layers that steer a hit.
-    static constexpr int kCharacterLayer = 13;
-    static constexpr int kPlayerLayer = 11;
-    static constexpr int kWaterLayer = 18;
 
     // Identity and ownership.
     int weaponNumber = 0;
@@ -199,7 +198,7 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void PlayerAltAutoFireSources(double playTime);
 
     // The player's vitals, stance, camera and buttons as this weapon read them this frame.
-    WeaponSurroundings surroundings;
+    PlayerFrame surroundings;
     WeaponInput input;
 
     // View climb of the shots so far, for the look to take (and reset).
@@ -208,6 +207,9 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void takeRecoil() { recoilX_ = recoilY_ = 0.0f; }
     // Shots accepted since creation (melee swings included).
     int shotsFired() const { return shotsFired_; }
+    // Soldiers this weapon killed, as the mission credited them.
+    int kills() const { return kills_; }
+    void creditKill(const SoldierKill&) override { ++kills_; }
     // What the last shot showed (muzzle flash, tracers, impacts, marks), in the order shown.
     const std::vector<ShotEffect>& lastShotEffects() const { return shotEffects_; }
     // The holder's second sound source (reloads, pulls and the like).
@@ -216,6 +218,23 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     PlayerWeapons* inventory() const { return inventory_.get(); }
     // The weapon's settings cannot give a defined shot; it never fires.
     bool misconfigured() const { return misconfigured_; }
+
+    // As pickups and the mission's counters see it.
+    int number() const override { return weaponNumber; }
+    GameObject& object() const override { return gameObject(); }
+    int loadedRounds() const override { return bulletsLeft; }
+    int spareRounds() const override { return ammo; }
+    int maxSpareRounds() const override { return maxAmmo; }
+    void setLoadedRounds(int rounds) override { bulletsLeft = rounds; }
+    void setSpareRounds(int rounds) override { ammo = rounds; }
+    bool refill(int rounds) override;
+    bool ownedByRefill() const override { return !doReload && !nonReloadWeapon; }
+    bool owned() const override { return haveWeapon; }
+    bool inCycle() const override { return cycleSelect; }
+    void setOwned(bool owned, bool inCycle) override {
+        haveWeapon = owned;
+        cycleSelect = inCycle;
+    }
 
     // What soldiers hear of it.
     double secondsSinceLastShot() const override { return sinceLastShot(); }
@@ -230,16 +249,14 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void applyTalents();
     void checkSettings();
     void findLinks();
-    void readInput();
     void sensePlayer();
+    const GameObject* viewCamera() const;
     void hideEmptyWeapon();
     void unzoom();
-    FPSPlayer* vitals() const;
-    FPSRigidBodyWalker* walker() const;
-    CameraControl* cameraControl() const;
     void refreshWeaponRay();
     void reloadControl();
     void cancelReload();
+    void fillMagazine();
     void shootPermission();
     void dryFire();
     void fireModeKey();
@@ -260,6 +277,7 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     void deliverDamage(GameObject& target, const Vector3& directionArg);
     void notifyHit();
     void showEffect(const ShotEffect& effect);
+    void traceShot(const Vector3& from, const Vector3& along, float length) const;
     void playOther(const std::string& clip);
     bool soundOn() const;
     Transform* cameraTransform() const;
@@ -274,9 +292,11 @@ class WeaponBehavior : public Component, public WeaponControl, public WeaponNois
     Handle<GameObject> weaponObj_;
     Handle<GameObject> playerObj_;
     Handle<PlayerWeapons> inventory_;
+    float capsuleRadius_ = 0.4f;
     float recoilX_ = 0.0f;
     float recoilY_ = 0.0f;
     int shotsFired_ = 0;
+    int kills_ = 0;
     bool misconfigured_ = false;
     bool audioDisabled_ = false;
     double oldTime_ = 0.0;

@@ -1,10 +1,10 @@
 #include "weapons/WeaponOwner.h"
 
+#include "core/PlayerSlot.h"
 #include "platform/render/Camera.h"
 #include "platform/world/Component.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
-#include "player/CameraControl.h"
 
 namespace fl {
 
@@ -18,8 +18,8 @@ GameObject* weaponCamera(const Component& part) {
 }
 
 GameObject* weaponOwner(const Component& part) {
-    if (const CameraControl* control = CameraControl::main()) {
-        if (GameObject* player = control->playerObj.get()) {
+    if (const PlayerSlot* slot = PlayerSlot::get()) {
+        if (GameObject* player = slot->playerObject()) {
             return player;
         }
     }

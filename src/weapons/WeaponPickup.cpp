@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "core/GameConfiguration.h"
+#include "core/MissionEvents.h"
 #include "core/SoundService.h"
-#include "mission/EnemyCounter.h"
-#include "mission/GameStat.h"
 #include "platform/Engine.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
@@ -148,21 +147,7 @@ void WeaponPickup::onTriggerEnter(Collider& other) {
         engine().log().info("WeaponPickup " + gameObject().name() + ": walked over, but it gives nothing");
         return;
     }
-    EnemyCounter* counter = EnemyCounter::instance();
-    if (counter != nullptr) {
-        counter->isPickUpGun = true;
-    }
-    if (weaponNumber == kLevelPickupWeapon && counter != nullptr) {
-        if (WeaponBehavior* gun = counter->pdrPickup_Weapon.get()) {
-            gun->haveWeapon = gun->cycleSelect = true;
-            gun->bulletsLeft = kLevelPickupRounds;
-        }
-        if (GameStat* stat = GameStat::instance()) {
-            if (GameObject* zoom = stat->zoomImage.get()) {
-                zoom->setActive(false);
-            }
-        }
-    }
+    MissionEvents::get().weaponPickedUp(weaponNumber);
     w->haveWeapon = true;  // the walked-over weapon is the player's from now on
     inv->startSelect(w->weaponNumber);
     w->ammo = std::min(w->ammo + w->bulletsPerClip, w->maxAmmo);

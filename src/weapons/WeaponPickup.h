@@ -20,9 +20,6 @@ class WeaponPickup : public Component {
     static constexpr const char* kTypeName = "WeaponPickup";
     static void describe(TypeBuilder<WeaponPickup>& t);
 
-    static constexpr int kLevelPickupWeapon = 3;
-    static constexpr int kLevelPickupRounds = 10;
-
     int weaponNumber = 0;
     Handle<GameObject> weaponObj;
     int weaponToDrop = 0;

@@ -2,43 +2,6 @@
 
 namespace fl {
 
-// What a weapon read this frame of the player around it: the vitals, the body's stance and movement and
-// the camera. Each frame starts by reading them from the player's components; a part the player lacks
-// keeps these values, those of a player standing still in first person. The weapon inventory is read
-// from the weapon holder itself.
-struct WeaponSurroundings {
-    // Player.
-    float hitPoints = 100.0f;
-    bool zoomed = false;
-    bool canBackstab = false;
-    bool dzAiming = false;
-    // Body.
-    float inputX = 0.0f;
-    float inputY = 0.0f;
-    bool hideWeapon = false;
-    bool sprintActive = false;
-    bool sprintReload = false;
-    bool cancelSprint = false;
-    bool moving = false;
-    bool prone = false;
-    bool crouched = false;
-    bool forwardSprintOnly = true;
-    bool grounded = true;
-    bool jumping = false;
-    float fallingDistance = 0.0f;
-    bool holdingBreath = false;
-    bool lowerGunForSwim = false;   // the body lowers the gun now, under water
-    bool lowerGunForClimb = false;  // the body lowers the gun now, on a ladder
-    bool holdingObject = false;
-    float playerHeightMod = 0.0f;
-    float capsuleRadius = 0.4f;
-    // Camera.
-    bool thirdPersonActive = false;
-    bool rotating = false;
-    float lookPitch = 0.0f;  // degrees, up positive
-    float zoomDistance = 0.0f;
-};
-
 // The weapon's buttons this frame, copied from the player's controls.
 struct WeaponInput {
     bool fireHold = false;

@@ -52,7 +52,7 @@ TEST(MissionEvents, AMissionPlayedFromTheSplashScreenIsReadBackFromTheEventTable
                                            "--press",
                                            levels + "NextButton@11",
                                            "--press",
-                                           "Canvas/ItemSelectionPanel/Play@11.5"},
+                                           "Canvas/ItemSelectionPanel/Weapon/SelectButton@11.5"},
                                           dir.path());
     ASSERT_EQ(played.exitCode, 0) << played.err;
     ASSERT_NE(played.out.find("Mission won"), std::string::npos) << played.out;

@@ -287,6 +287,7 @@ TEST(BalanceReport, ARunThatPlayedAnotherLevelIsNotCountedAsTheLevelAskedFor) {
 
 TEST(BalanceReport, RefusesBadOptions) {
     test::TempDir dir;
+    std::ofstream(dir.path() / "file") << "a file, not a folder";
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -302,6 +303,15 @@ TEST(BalanceReport, RefusesBadOptions) {
              {{"balance", "--seeds", "0"}, "usage: fireline balance"},
              {{"balance", "--jobs"}, "usage: fireline balance"},
              {{"balance", "--frobnicate"}, "usage: fireline balance"},
+             {{"balance", "--skills", "0.5,"}, "bad value for --skills: 0.5,"},
+             {{"balance", "--skills", ",0.5"}, "bad value for --skills"},
+             {{"balance", "--skills", "0x1"}, "bad value for --skills"},
+             {{"balance", "--skills", "0.5, 0.7"}, "bad value for --skills"},
+             {{"balance", "--limit", " 60"}, "bad value for --limit"},
+             {{"balance", "--limit", "0x3c"}, "bad value for --limit"},
+             // An output folder that cannot be made is refused before any run.
+             {{"balance", "--levels", "0:0", "--seeds", "1", "--out", (dir.path() / "file" / "out").string()},
+              "the report cannot be written: cannot make the folder"},
              // Well formed, but no such level or environment in the game's scenes.
              {{"balance", "--environments", "4"}, "there is no environment 4 (environments 0-3)"},
              {{"balance", "--levels", "2:10"}, "environment 2 has no level 10 (levels 0-9)"},

@@ -121,6 +121,24 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--data-dir", ""}, "bad value for --data-dir: (empty)"},
         {{"--log", ""}, "--log"},
         {{"--assets", ""}, "--assets"},
+        // Decimal numbers only, the whole argument, finite and in range.
+        {{"--seconds", "0x10"}, "bad value for --seconds: 0x10"},
+        {{"--seconds", " 1"}, "bad value for --seconds"},
+        {{"--seconds", "1 "}, "bad value for --seconds"},
+        {{"--seconds", "+1"}, "bad value for --seconds"},
+        {{"--seconds", "inf"}, "bad value for --seconds"},
+        {{"--skill", "0x1"}, "bad value for --skill"},
+        {{"--skill", "1e-400x"}, "bad value for --skill"},
+        {{"--autokill", "0X2"}, "bad value for --autokill"},
+        {{"--press", "Canvas/Start@0x3"}, "bad value for --press"},
+        {{"--hold", "Fire@0x1-2"}, "bad value for --hold"},
+        {{"--hold", "Fire@1- 2"}, "bad value for --hold"},
+        {{"--axis", "Mouse X=0x1p-1@0-1"}, "bad value for --axis"},
+        {{"--spectator", "1e39,0,0,0,0"}, "bad value for --spectator"},
+        {{"--spectator", "0,0,0,0,5,"}, "bad value for --spectator"},
+        {{"--spectator", "0, 0,0,0,5"}, "bad value for --spectator"},
+        {{"--scene", " 2"}, "bad value for --scene"},
+        {{"--seed", "0x10"}, "bad value for --seed"},
     };
     for (const Case& c : cases) {
         const auto result = parse(c.args);

@@ -43,7 +43,8 @@ class MenuToMission : public ::testing::Test {
         ASSERT_TRUE(test::press(game, kLevels + "/MissionMaps/Env0"));
         ASSERT_TRUE(test::press(game, kLevels + "/Levels/Level" + std::to_string(level)));
         ASSERT_TRUE(test::press(game, kLevels + "/NextButton"));
-        ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Play"));
+        game->frame(kFrame);  // the shop starts
+        ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Weapon/SelectButton"));
     }
     bool inMission() {
         return game->activeSceneName() == "GamePlay" && MyNPCWaveManager::instance() != nullptr;
@@ -86,8 +87,7 @@ TEST_F(MenuToMission, WinMoveOnFailAndComeHome) {
     GameStat::instance()->FailFun("health");  // what the player's death reports
     EXPECT_TRUE(shown("Canvas/FailPanel"));
     const int kills = 2;
-    const int timeLeft = static_cast<int>(second.min) * 60 + second.secd;
-    EXPECT_EQ(cash(), afterComplete + kills * 200 + timeLeft);
+    EXPECT_EQ(cash(), afterComplete + kills * 200);  // the kills, never the seconds left
     EXPECT_EQ(game->time().timeScale(), 0.0f);
 
     ASSERT_TRUE(test::press(game, "Canvas/FailPanel/HomeButton"));

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Replay.h"
+#include "support/Fifo.h"
 #include "support/FirelineProcess.h"
 #include "support/TestEngine.h"
 #include "support/XvfbServer.h"
@@ -28,7 +30,7 @@ Replay sampleReplay(int frames) {
         if (i % 7 == 0) {
             f.axes[1] = static_cast<float>(i % 13) * 0.25f - 1.0f;
         }
-        r.frames.push_back(f);
+        r.append(f);
     }
     r.digest = 0x1234abcd5678ef90ull;
     return r;
@@ -43,7 +45,8 @@ TEST(ReplayFile, RoundTripsEveryFrameCompactly) {
     EXPECT_EQ(back.options, r.options);
     EXPECT_EQ(back.buttonNames, r.buttonNames);
     EXPECT_EQ(back.axisNames, r.axisNames);
-    EXPECT_EQ(back.frames, r.frames);
+    EXPECT_EQ(back.runs, r.runs);
+    EXPECT_EQ(back.frameCount(), 3000u);
     EXPECT_EQ(back.digest, r.digest);
     // Raw, the frames take 3 bytes of buttons and 8 of axes each; the deltas need well under a third of it.
     EXPECT_LT(bytes.size(), 3000u * 11u / 3u);
@@ -75,6 +78,94 @@ TEST(ReplayFile, RefusesCutDamagedForeignAndStrangeFiles) {
         {"cut in the trailer", std::vector<std::uint8_t>(good.begin(), good.end() - 3), "truncated"},
         {"a flipped bit", damaged, "truncated or damaged"},
         {"trailing bytes", longer, "truncated or damaged"},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = decodeReplay(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << c.what;
+        EXPECT_NE(std::get<std::string>(decoded).find(c.message), std::string::npos)
+            << c.what << ": " << std::get<std::string>(decoded);
+    }
+}
+
+// A replay's bytes from its parts, with a checksum that matches, so only the part under test is wrong.
+std::vector<std::uint8_t> craftedReplay(const std::vector<std::uint8_t>& afterVersion) {
+    std::vector<std::uint8_t> bytes = {'F', 'L', 'R', 'E', 'P', 'L', 'A', 'Y', 1, 0, 0, 0};
+    const std::string version = replayGameVersion();
+    bytes.push_back(static_cast<std::uint8_t>(version.size()));
+    bytes.insert(bytes.end(), version.begin(), version.end());
+    bytes.insert(bytes.end(), afterVersion.begin(), afterVersion.end());
+    bytes.insert(bytes.end(), {'E', 'N', 'D', '.', 0, 0, 0, 0, 0, 0, 0, 0});
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::uint8_t b : bytes) {
+        h = (h ^ b) * 1099511628211ull;
+    }
+    for (int i = 0; i < 8; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> varint(std::uint64_t v) {
+    std::vector<std::uint8_t> out;
+    for (; v >= 0x80; v >>= 7) {
+        out.push_back(static_cast<std::uint8_t>(v | 0x80));
+    }
+    out.push_back(static_cast<std::uint8_t>(v));
+    return out;
+}
+
+std::vector<std::uint8_t> joined(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> out;
+    for (const auto& p : parts) {
+        out.insert(out.end(), p.begin(), p.end());
+    }
+    return out;
+}
+
+TEST(ReplayFile, AQuietRunOfAnyLengthFoldsIntoAFewBytesAndReadsBack) {
+    for (const std::uint64_t frames :
+         {std::uint64_t{3000}, std::uint64_t{1} << 20, static_cast<std::uint64_t>(kMaxRunFrames)}) {
+        Replay r;
+        r.options = {"--scene", "2"};
+        r.buttonNames = {"Fire"};
+        r.axisNames = {"Mouse X"};
+        r.append({{false}, {0.0f}}, frames - 1);
+        r.append({{true}, {0.0f}});
+        const std::vector<std::uint8_t> bytes = encodeReplay(r);
+        EXPECT_LT(bytes.size(), 100u);
+        const auto decoded = decodeReplay(bytes);
+        ASSERT_TRUE(std::holds_alternative<Replay>(decoded))
+            << frames << ": " << std::get<std::string>(decoded);
+        EXPECT_EQ(std::get<Replay>(decoded).frameCount(), frames);
+        EXPECT_EQ(std::get<Replay>(decoded).runs, r.runs);
+    }
+}
+
+TEST(ReplayFile, CountsThatAskForTooMuchAreRefusedBeforeAnythingIsMade) {
+    const std::vector<std::uint8_t> noOptions = varint(0);
+    const std::vector<std::uint8_t> oneButton = joined({varint(1), varint(4), {'F', 'i', 'r', 'e'}});
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"more frames than a run may have",
+         craftedReplay(joined({noOptions,
+                               oneButton,
+                               varint(0),
+                               varint(std::uint64_t{1} << 40),
+                               {0},
+                               varint(std::uint64_t{1} << 40)})),
+         "more than a run may have"},
+        {"a run past the frame count",
+         craftedReplay(joined({noOptions, oneButton, varint(0), varint(10), {0}, varint(11)})), "overshoots"},
+        {"a list of options far longer than the file",
+         craftedReplay(joined({varint(std::uint64_t{1} << 40), varint(0), varint(0), varint(0)})), "damaged"},
+        {"a name table far longer than the file",
+         craftedReplay(joined({noOptions, varint(std::uint64_t{1} << 30), varint(0), varint(0)})), "damaged"},
+        {"a change naming a control the file lacks",
+         craftedReplay(joined({noOptions, oneButton, varint(0), varint(1), {1}, varint(1), varint(7)})),
+         "names no control"},
     };
     for (const auto& c : cases) {
         const auto decoded = decodeReplay(c.bytes);
@@ -128,6 +219,77 @@ TEST_F(ReplayRun, AScriptedRunReplaysToTheSameDigestAndABadFileIsRefused) {
     const ProcessRun missing = run({"--headless", "--replay", file("none.rep")}, "e");
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("cannot read the replay"), std::string::npos) << missing.err;
+}
+
+struct RecordedRun {
+    const char* what;
+    std::vector<std::string> args;
+};
+
+// Whatever the run, few input changes or many, short or long, its recording plays back to its digest.
+TEST_F(ReplayRun, EveryRecordingTheGameWritesReplaysToItsDigest) {
+    const RecordedRun runs[] = {
+        {"idle", {"--scene", "2", "--frames", "3000"}},
+        {"scripted",
+         {"--scene", "2", "--seconds", "30", "--hold", "Select Weapon 5@3.5-3.7", "--hold", "Fire@5-30",
+          "--axis", "Joystick Look X=0.5@5-30"}},
+        {"bot", {"--scene", "2", "--seed", "4", "--bot", "--skill", "0.9", "--seconds", "60"}},
+        {"long", {"--scene", "1", "--seed", "8", "--frames", "100000"}},
+        {"menus to a mission",
+         {"--scene", "1", "--seconds", "12", "--press", "Canvas/MainMenuPanel/StartButton@1", "--press",
+          "Canvas/ModePanel/Missions@1.5", "--press", "Canvas/LevelSelectionPanel/NextButton@3", "--press",
+          "Canvas/ItemSelectionPanel/Play@3.5", "--hold", "Forward@8-10"}},
+    };
+    int n = 0;
+    for (const RecordedRun& r : runs) {
+        const std::string tape = file(("run" + std::to_string(n++) + ".rep").c_str());
+        std::vector<std::string> args = r.args;
+        args.insert(args.begin(), "--headless");
+        args.insert(args.end(), {"--record", tape});
+        const ProcessRun recorded = run(args, "a");
+        ASSERT_EQ(recorded.exitCode, 0) << r.what << ": " << recorded.err;
+        const ProcessRun replayed = run({"--headless", "--replay", tape}, "b");
+        EXPECT_EQ(replayed.exitCode, 0) << r.what << ": " << replayed.err;
+        EXPECT_EQ(digestLine(replayed.out), digestLine(recorded.out)) << r.what;
+        std::filesystem::remove_all(dir_.path() / "a");
+        std::filesystem::remove_all(dir_.path() / "b");
+    }
+}
+
+// A replay file may come from anywhere: it cannot make the game write a file, read one it names, or hang.
+TEST_F(ReplayRun, AHostileReplayFileIsRefusedWithExitCodeTwoAndTouchesNothing) {
+    const std::string target = file("overwritten.txt");
+    const auto crafted = [&](const char* name, std::vector<std::string> options) {
+        Replay r;
+        r.options = std::move(options);
+        EXPECT_EQ(writeReplay(file(name), r), std::nullopt);
+        return file(name);
+    };
+    std::filesystem::create_directories(dir_.path() / "folder.rep");
+    const test::Fifo fifo(dir_.path() / "fifo.rep");
+    const struct {
+        const char* what;
+        std::string replay;
+        const char* message;
+    } cases[] = {
+        {"options that write a file", crafted("record.rep", {"--scene", "1", "--record", target}),
+         "--record is not an option a recording holds"},
+        {"options that write a log", crafted("log.rep", {"--log", target, "--scene", "1"}),
+         "--log is not an option"},
+        {"options that read another replay", crafted("replay.rep", {"--replay", target}), "--replay is not"},
+        {"an option without its value", crafted("cut.rep", {"--scene"}),
+         "--scene is not an option a recording"},
+        {"a folder", file("folder.rep"), "folder.rep is a folder"},
+        {"a FIFO", file("fifo.rep"), "fifo.rep is a FIFO"},
+        {"an endless device", "/dev/zero", "/dev/zero is a device"},
+    };
+    for (const auto& c : cases) {
+        const ProcessRun replayed = run({"--headless", "--replay", c.replay}, "a");
+        EXPECT_EQ(replayed.exitCode, 2) << c.what << ": " << replayed.err;
+        EXPECT_NE(replayed.err.find(c.message), std::string::npos) << c.what << ": " << replayed.err;
+        EXPECT_FALSE(std::filesystem::exists(target)) << c.what;
+    }
+    EXPECT_FALSE(fifo.readerWasBlocked());
 }
 
 TEST_F(ReplayRun, ARecordingReplaysThroughTheWindowedRunnersFixedStep) {

@@ -40,6 +40,30 @@ TEST(Runner, PlaysFromTheSplashIntoTheMainMenuAndInitialisesTheStore) {
     EXPECT_EQ(store->getInt("UnlockedEnvironment0", 0), 1);
 }
 
+// A maintainer's run: only the chosen category's lines, stamped with their frame, and the frame timing of
+// every system at the end.
+TEST(Runner, TheLogFilterShowsOneCategoryStampedAndTimingIsPrintedOnRequest) {
+    test::TempDir dir;
+    const ProcessRun run =
+        runFireline({"--headless", "--scene", "2", "--seconds", "5", "--autokill", "1", "--log-filter",
+                     "debug:mission", "--timing", "--data-dir", dir.path() / "data"},
+                    dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(" debug mission] Kill of a faction 2 soldier"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Total Enemy Spwaned"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Frame timing over"), std::string::npos) << "timing is a category of its own";
+
+    const ProcessRun timed = runFireline({"--headless", "--scene", "2", "--frames", "120", "--timing",
+                                          "--log-filter", "info:timing", "--data-dir", dir.path() / "data"},
+                                         dir.path());
+    ASSERT_EQ(timed.exitCode, 0) << timed.err;
+    EXPECT_NE(timed.out.find("Frame timing over 120 frames:"), std::string::npos) << timed.out;
+    for (const char* part : {"physics", "navigation", "updates", "rendering", "bot"}) {
+        EXPECT_NE(timed.out.find(std::string("timing]   ") + part), std::string::npos) << part << timed.out;
+    }
+    EXPECT_NE(runFireline({"--log-filter", "loud"}, dir.path()).exitCode, 0);
+}
+
 TEST(Runner, AutoKillPlaysTheFirstMissionToItsWinAndStoresTheCoins) {
     test::TempDir dir;
     const auto data = dir.path() / "data";
@@ -84,7 +108,7 @@ TEST(Runner, ScriptedPressesDriveTheMenusIntoAMissionAndBackHome) {
                                         "--press",
                                         levels + "NextButton@3",
                                         "--press",
-                                        "Canvas/ItemSelectionPanel/Play@3.5",
+                                        "Canvas/ItemSelectionPanel/Weapon/SelectButton@3.5",
                                         "--press",
                                         "Canvas/CompletePanel/HomeButton@32",
                                         "--press",
@@ -117,6 +141,30 @@ TEST(Runner, ABadSceneFileStopsTheGameWithAnErrorNamingTheFileAndField) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("broken.json"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("NoSuchThing"), std::string::npos) << run.err;
+}
+
+TEST(Runner, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "folder");
+    const struct {
+        std::vector<std::string> output;
+        const char* says;
+    } cases[] = {
+        {{"--log", "/dev/full"}, "cannot write the log file /dev/full"},
+        {{"--record", (dir.path() / "missing" / "run.rep").string()},
+         "the recording cannot be written: there is no folder"},
+        {{"--record", (dir.path() / "folder").string()}, "folder is not a plain file"},
+        {{"--record", "/dev/null"}, "/dev/null is not a plain file"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{
+            "--headless", "--scene", "1", "--frames", "600", "--data-dir", (dir.path() / "d").string()};
+        args.insert(args.end(), c.output.begin(), c.output.end());
+        const ProcessRun run = runFireline(args, dir.path());
+        EXPECT_EQ(run.exitCode, 2) << c.output.back();
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("loaded"), std::string::npos) << "nothing is played: " << run.out;
+    }
 }
 
 TEST(Runner, RefusesAnUnknownOptionWithUsage) {

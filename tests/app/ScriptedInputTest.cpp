@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "platform/services/Log.h"
+#include "platform/services/PreferenceStore.h"
 #include "support/FirelineProcess.h"
 #include "support/TestEngine.h"
 
@@ -112,6 +114,11 @@ TEST(Runner, ScriptedAxesWalkThePlayerAlongAPathInTheLog) {
 // what it struck, and only while the trigger is held.
 TEST(Runner, AHeldTriggerLogsEachShotAndWhatItStruck) {
     test::TempDir dir;
+    {
+        Log log;
+        PreferenceStore::open(dir.path() / "preferences.sqlite", log)
+            ->setInt("Rifle", 1);  // bought in the shop
+    }
     const auto run = test::runFireline(
         {"--headless", "--scene", "2", "--seconds", "9", "--seed", "5", "--data-dir", dir.path().string(),
          "--hold", "Select Weapon 5@3.5-3.7", "--hold", "Fire@5-8", "--axis", "Joystick Look X=1@5-9"},

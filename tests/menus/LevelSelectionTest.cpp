@@ -330,7 +330,8 @@ TEST_F(MainMenu, ALevelButtonStoresTheChoiceAndPlayLoadsTheMissionAfterTheLoadin
     EXPECT_EQ(shownGlows(), std::vector<int>{2});
     ASSERT_TRUE(test::press(game, kPanel + "/NextButton"));
     EXPECT_TRUE(game->log().contains("Advert: interstitial LvlSelectNext"));
-    ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Play"));
+    game->frame(kFrame);  // the shop starts
+    ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Weapon/SelectButton"));
     EXPECT_TRUE(shown("Canvas/LoadingScreenObj"));
     game.runSeconds(1.9);
     EXPECT_EQ(game->activeSceneIndex(), 1);
@@ -349,7 +350,8 @@ TEST_F(MainMenu, AnEnvironmentWithoutAMissionSceneLeavesTheMenuUsable) {
     ASSERT_TRUE(test::press(game, levelButton(0)));
     ASSERT_TRUE(test::press(game, kPanel + "/NextButton"));
     GameConfiguration::SetSelectedEnvironment(7);  // no scene in the table
-    ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Play"));
+    game->frame(kFrame);                           // the shop starts
+    ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Weapon/SelectButton"));
     game.runSeconds(2.1);
     EXPECT_EQ(game->activeSceneIndex(), 1);
     EXPECT_FALSE(shown("Canvas/LoadingScreenObj"));

@@ -197,7 +197,7 @@ TEST(GameStatSetUp, PreparesTheInterfaceForTheGameMode) {
     for (const auto& c : cases) {
         MissionSetup s;
         s.mode = c.mode;
-        s.bareLevel = 1;
+        s.level = 1;
         Mission m(s);
         EXPECT_EQ(m.shown("Canvas/LoadingPanel"), c.loadingPanel) << c.mode;
         EXPECT_EQ(m.text("Canvas/Objective"), c.objective) << c.mode;
@@ -224,20 +224,24 @@ TEST(GameStatSetUp, StartRestoresTheTimeScaleAndClearsTheMenuFlag) {
     EXPECT_FALSE(m.shown("Canvas/FailPanel"));
 }
 
-// The reward tables are indexed by the bare level key, which can run past them.
-TEST(GameStatSetUp, LevelRewardStaysInsideTheTable) {
+// The reward is the played level's: the environment's selected level, whatever the bare "Level_Num" of the
+// single-list flow holds, kept inside the table.
+TEST(GameStatSetUp, LevelRewardIsThePlayedLevelsAndStaysInsideTheTable) {
     const struct {
+        int level;
         int bareLevel;
         const char* reward;
-    } cases[] = {{0, "100"}, {2, "300"}, {7, "300"}, {-3, "100"}};
+    } cases[] = {{0, 0, "100"}, {1, 0, "200"}, {2, 0, "300"}, {0, 2, "100"}, {7, 0, "300"}, {-3, 1, "100"}};
     for (const auto& c : cases) {
         MissionSetup s;
+        s.level = c.level;
         s.bareLevel = c.bareLevel;
+        s.openCount = 10;
         Mission m(s);
-        EXPECT_EQ(m.text("Canvas/CompletePanel/Reward"), c.reward) << c.bareLevel;
+        EXPECT_EQ(m.text("Canvas/CompletePanel/Reward"), c.reward) << c.level;
         const int cash = m.store().getInt("Cash", 0);
         m.stat().CompleteFun();
-        EXPECT_EQ(m.store().getInt("Cash", 0) - cash, std::stoi(c.reward)) << c.bareLevel;
+        EXPECT_EQ(m.store().getInt("Cash", 0) - cash, std::stoi(c.reward)) << c.level;
     }
     Mission m;
     m.stat().RewardOfLevels.clear();
@@ -255,14 +259,16 @@ TEST(GameStatWin, OpensAndSelectsTheNextLevelAndAsksForARatingOnEvenLevels) {
         int selectedAfter;
         const char* event;
         bool rateUs;
+        int reward;
+        const char* kills;
     } cases[] = {
-        {4, 5, 0, 6, 5, "Episode-1-level-5-complete", true},
-        {1, 5, 0, 5, 2, "Episode-1-level-2-complete", false},
-        {0, 1, 0, 2, 1, "Episode-1-level-1-complete", true},
-        {2, 5, 0, 5, 3, "Episode-1-level-3-complete", true},
-        {3, 4, 0, 5, 4, "Episode-1-level-4-complete", false},
-        {4, 5, 1, 6, 5, "Episode-1-level-5-complete", false},
-        {0, 1, 1, 2, 1, "Episode-1-level-1-complete", false},
+        {4, 5, 0, 6, 5, "Episode-1-level-5-complete", true, 300, "12"},
+        {1, 5, 0, 5, 2, "Episode-1-level-2-complete", false, 200, "8"},
+        {0, 1, 0, 2, 1, "Episode-1-level-1-complete", true, 100, "5"},
+        {2, 5, 0, 5, 3, "Episode-1-level-3-complete", true, 300, "12"},
+        {3, 4, 0, 5, 4, "Episode-1-level-4-complete", false, 300, "12"},
+        {4, 5, 1, 6, 5, "Episode-1-level-5-complete", false, 300, "12"},
+        {0, 1, 1, 2, 1, "Episode-1-level-1-complete", false, 100, "5"},
     };
     for (const auto& c : cases) {
         MissionSetup s;
@@ -276,10 +282,29 @@ TEST(GameStatWin, OpensAndSelectsTheNextLevelAndAsksForARatingOnEvenLevels) {
         EXPECT_EQ(m.store().getInt("0Level_Num", -1), c.selectedAfter) << c.level;
         EXPECT_TRUE(m.log().contains(std::string("Analytics event: ") + c.event)) << c.level;
         EXPECT_EQ(m.shown("Canvas/RateUsPanel"), c.rateUs) << c.level;
-        EXPECT_EQ(m.store().getInt("Cash", 0), 200) << c.level;
-        EXPECT_EQ(m.text("Canvas/CompletePanel/KillReward"), "8") << c.level;
+        EXPECT_EQ(m.store().getInt("Cash", 0), c.reward) << c.level;
+        EXPECT_EQ(m.text("Canvas/CompletePanel/KillReward"), c.kills) << c.level;
         EXPECT_TRUE(m.log().contains("Advert: hide banner"));
         EXPECT_FALSE(m.stat().RotateFlag);
+    }
+}
+
+// With the mission's levels known, a win below the last selects the next one.
+TEST(GameStatWin, AWinBelowTheLastLevelSelectsTheNextOne) {
+    const struct {
+        int level;
+        int selectedAfter;
+    } cases[] = {{0, 1}, {1, 2}};
+    for (const auto& c : cases) {
+        MissionSetup s;
+        s.scene = kWaveManagerScene;
+        s.level = c.level;
+        s.openCount = 3;
+        Mission m(s);
+        m.stat().CompleteFun();
+        EXPECT_EQ(m.store().getInt("0Level_Num", -1), c.selectedAfter) << c.level;
+        EXPECT_TRUE(m.log().contains("Episode-1-level-" + std::to_string(c.level + 1) + "-complete"))
+            << c.level;
     }
 }
 
@@ -510,8 +535,8 @@ TEST(GameStatCoins, AWonMissionPaysItsLevelCoinsOnceAndTheCoinTalentOnTop) {
     EXPECT_EQ(m.store().getInt("Cash", 0), levelCoins + 100 + levelCoins / 100 * 45);
 }
 
-// Winning the last level selects the index after it, as stored for every other level; the mission tables
-// read that index as their last entry, so Next replays the last level.
+// Winning the last level selects it again, so Next replays it as the last level and not as one past the
+// end (which the analytics and the level text would name).
 TEST(GameStatWin, AfterTheLastLevelNextReplaysIt) {
     MissionSetup s;
     s.scene = kWaveManagerScene;
@@ -521,14 +546,16 @@ TEST(GameStatWin, AfterTheLastLevelNextReplaysIt) {
     ASSERT_EQ(MyNPCWaveManager::instance()->killTarget(), 5);
     m.stat().CompleteFun();
     m.frame();
-    EXPECT_EQ(m.store().getInt("0Level_Num", -1), 3);
+    EXPECT_EQ(m.store().getInt("0Level_Num", -1), 2);
     EXPECT_EQ(m.store().getInt("0Complete_Level", -1), 4);
     ASSERT_TRUE(m.press("Canvas/CompletePanel/NextButton"));
     m.frame();
     m.frame();
     ASSERT_EQ(m.loads().back(), kWaveManagerScene);
     const MyNPCWaveManager& replay = *MyNPCWaveManager::instance();
-    EXPECT_EQ(replay.current_Level_Number, 3);
+    EXPECT_EQ(replay.current_Level_Number, 2);
+    EXPECT_TRUE(m.log().contains("Episode-1-level-3-play"));
+    EXPECT_FALSE(m.log().contains("Episode-1-level-4-play"));
     EXPECT_EQ(replay.killTarget(), 5);
     EXPECT_EQ(replay.totalEnemies_To_Be_Killed, 5);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameTypes.h"
+#include "core/PlayerSlot.h"
 #include "mission/UIController.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
@@ -67,7 +68,8 @@ TEST_F(Interface, WhenCreatedHidesTheControlsAndLoadingAndFindsTheCamera) {
     EXPECT_FALSE(scene_.shown("Canvas/PlayerControls"));
     EXPECT_FALSE(scene_.shown("Canvas/GamePlay"));
     EXPECT_FALSE(scene_.shown("Canvas/LoadingPanel"));
-    EXPECT_EQ(ui().camera(), CameraControl::main());
+    // The main camera holds the player slot the interface reaches the player through.
+    EXPECT_EQ(PlayerSlot::get(), CameraControl::main());
     ui().ShowPlayerCOntrols(true);
     EXPECT_TRUE(scene_.shown("Canvas/PlayerControls"));
     EXPECT_TRUE(scene_.shown("Canvas/GamePlay"));

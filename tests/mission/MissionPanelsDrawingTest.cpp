@@ -87,6 +87,14 @@ TEST_F(MissionPanels, TheWinIsLeftByNextAndHomeAndTheStatsCoverNeither) {
         click("Canvas/GamePlay/PauseButton");
         EXPECT_FALSE(shown("Canvas/PausePanel"));
 
+        // The first level won asks for a rating over the panel; the second does not.
+        const bool asksRating = std::string(leave) == "NextButton";
+        ASSERT_EQ(shown("Canvas/RateUsPanel"), asksRating) << leave;
+        if (asksRating) {
+            click("Canvas/RateUsPanel/Stars/LaterButton");
+            EXPECT_FALSE(shown("Canvas/RateUsPanel"));
+        }
+
         const GameStat* won = GameStat::instance();
         click(std::string("Canvas/CompletePanel/") + leave);
         playOn(0.1);

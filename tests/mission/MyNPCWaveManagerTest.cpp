@@ -213,6 +213,7 @@ TEST(WaveManager, LevelResultTextsAndCoins) {
     GameObject& counterObject = mission.engine().world().createObject("Counter");
     counterObject.addComponent<EnemyCounter>()->HeadSHotCOunter = 3;
     manager.totalEnemies_To_Be_Killed = 0;
+    manager.isFlagCaptured = true;  // won
     manager.CoinsCollected = 2;
 
     EXPECT_EQ(manager.SetGameCompleteTexts(), 2090);
@@ -231,6 +232,31 @@ TEST(WaveManager, LevelResultTextsAndCoins) {
     manager.AddMoreCoins(45);  // 2340 / 100 = 23 hundreds, × 45
     EXPECT_EQ(manager.TotalCash->text, "3375");
     EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 2590 + 1035);
+}
+
+// A lost mission pays its kills and nothing for the seconds left, so an early death never pays more than
+// a late one.
+TEST(WaveManager, ALossPaysOnlyTheKills) {
+    const struct {
+        float min, sec;
+        int kills;
+    } cases[] = {{8, 40, 3}, {0, 5, 3}, {6, 10, 0}};
+    for (const auto& c : cases) {
+        MissionLayout layout;
+        layout.withGameStat = true;
+        layout.min = c.min;
+        layout.sec = c.sec;
+        Mission mission(layout);
+        mission.engine().store().setInt("Cash", 50);
+        MyNPCWaveManager& manager = mission.start();
+        for (int k = 0; k < c.kills; ++k) {
+            kill(manager, 2);
+        }
+        GameStat::instance()->FailFun("health");
+        EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 50 + c.kills * 200) << c.min << ":" << c.sec;
+        EXPECT_EQ(manager.Cointime->text, "0");
+        EXPECT_EQ(manager.Coinenemykilled->text, std::to_string(c.kills * 200));
+    }
 }
 
 TEST(WaveManager, ClockShowsTheTimeBeforeEachStepAndRollsOverTheMinute) {

@@ -74,6 +74,16 @@ TEST(Objectives, AMissionIsWonByHackingTheTerminalAndReachingTheDestination) {
     EXPECT_TRUE(GameStat::instance()->CompletePanel->activeSelf());
 }
 
+// A store that cannot be reached retried on every write; a value written every frame made that every frame.
+TEST(Objectives, TheMissionCounterStoresTheGrenadesWhenTheyChangeNotEveryFrame) {
+    test::GameEngine game;
+    ASSERT_FALSE(game->loadSceneNow(2));
+    game.runSeconds(0.5);
+    const std::uint64_t before = game->store().setCalls();
+    game.runSeconds(2.0);
+    EXPECT_LT(game->store().setCalls() - before, 10u) << "in 120 frames";
+}
+
 TEST(Objectives, TheVersusCountdownRunsOnRealTimeWithTheGameStopped) {
     using nlohmann::json;
     const json scene = {

@@ -3,10 +3,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "app/GameTypes.h"
-#include "core/NPCDeathReceiver.h"
+#include "core/MissionEvents.h"
 #include "core/ServiceSlot.h"
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
@@ -22,21 +23,33 @@ namespace {
 
 using nlohmann::json;
 
-// Counts the death reports that reach the mission, as the wave manager would receive them.
-class DeathCounter : public Component, public NPCDeathReceiver {
+// Counts the kills that reach the mission, as the mission's desk would receive them.
+class DeathCounter : public Component, public MissionEvents {
   public:
     static constexpr const char* kTypeName = "DeathCounter";
     static void describe(TypeBuilder<DeathCounter>&) {}
-    void onCreated() override { ServiceSlot<NPCDeathReceiver>::provide(*this, *this); }
-    void onDestroyed() override { ServiceSlot<NPCDeathReceiver>::withdraw(*this); }
-    void OnAIDie(int factionNo) override {
+    void onCreated() override { ServiceSlot<MissionEvents>::provide(*this, *this); }
+    void onDestroyed() override { ServiceSlot<MissionEvents>::withdraw(*this); }
+    void soldierKilled(const SoldierKill& kill) override {
         ++deaths;
-        lastFaction = factionNo;
+        lastFaction = kill.faction;
+        headshots += kill.headshot ? 1 : 0;
     }
-    void Check_If_All_Enemies_Dead() override { ++checks; }
+    bool missionRunning() const override { return true; }
+    bool missionFailed() const override { return false; }
+    std::optional<float> playerStartHealth() const override { return std::nullopt; }
+    void playerKilled() override {}
+    bool clockLeft() const override { return false; }
+    void playerRespawned() override {}
+    void respawnShown(bool) override {}
+    void weaponPickedUp(int) override {}
+    void scopeShown(bool) override {}
+    void fireButtonsShown(bool) override {}
+    void giftBoxesShown(bool) override {}
+    void squadHealth(float) override {}
     int deaths = 0;
     int lastFaction = 0;
-    int checks = 0;
+    int headshots = 0;
 };
 
 json part(const std::string& name, std::vector<float> at, float multiplier, bool head = false) {

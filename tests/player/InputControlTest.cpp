@@ -32,7 +32,7 @@ TEST_P(Sticks, GoThroughTheDeadZoneAndTheLookAcceleration) {
     w.run(0.5, frame);  // the smoothed frame time settles on the frame time
     w.input().setAxis(c.axis, c.push);
     w.run(frame, frame);
-    const InputControl& in = w.controls();
+    const PlayerControls& in = w.controls();
     const bool look = std::string_view(c.axis).starts_with("Joystick Look");
     EXPECT_NEAR(look ? in.lookX : in.moveX, c.expected, 1e-4f);
 }
@@ -63,11 +63,11 @@ TEST(InputControl, RunsOnlyNearTheStickEdgeAndThenHidesTheCrosshair) {
     PlayerWorld w(playerScene({}));
     w.input().setAxis("Joystick Move Y", 0.8f);
     w.run(PlayerWorld::kStep);
-    EXPECT_FALSE(w.controls().sprintHold) << "0.75 after the dead zone, 0.5625 squared";
+    EXPECT_FALSE(w.controls().held(Control::Sprint)) << "0.75 after the dead zone, 0.5625 squared";
     EXPECT_TRUE(w.vitals().crosshairEnabled);
     w.input().setAxis("Joystick Move Y", 1.0f);
     w.run(PlayerWorld::kStep);
-    EXPECT_TRUE(w.controls().sprintHold);
+    EXPECT_TRUE(w.controls().held(Control::Sprint));
     EXPECT_FALSE(w.vitals().crosshairEnabled);
 }
 
@@ -76,16 +76,16 @@ TEST(InputControl, TriggersFireAndAimPastATenth) {
     w.input().setAxis("Xbox R Trigger", 0.2f);
     w.input().setAxis("Xbox L Trigger", 0.05f);
     w.run(PlayerWorld::kStep);
-    EXPECT_TRUE(w.controls().fireHold);
-    EXPECT_FALSE(w.controls().zoomHold);
+    EXPECT_TRUE(w.controls().held(Control::Fire));
+    EXPECT_FALSE(w.controls().held(Control::Zoom));
     w.input().setAxis("Xbox L Trigger", 0.2f);
     w.run(PlayerWorld::kStep);
-    EXPECT_TRUE(w.controls().zoomHold);
+    EXPECT_TRUE(w.controls().held(Control::Zoom));
 }
 
 TEST(InputControl, TheDpadReportsAPressOnItsFirstFrameOnly) {
     PlayerWorld w(playerScene({}));
-    const InputControl& in = w.controls();
+    const PlayerControls& in = w.controls();
     // Right held three frames, back to the middle, then straight over to the left.
     const std::vector<std::tuple<float, bool, bool, bool, bool>> frames{
         {1.0f, true, true, false, false},  {1.0f, true, false, false, false},
@@ -95,10 +95,10 @@ TEST(InputControl, TheDpadReportsAPressOnItsFirstFrameOnly) {
     for (const auto& [value, rightHold, rightPress, leftHold, leftPress] : frames) {
         w.input().setAxis("Xbox Dpad X", value);
         w.run(PlayerWorld::kStep);
-        EXPECT_EQ(in.xboxDpadRightHold, rightHold) << value;
-        EXPECT_EQ(in.xboxDpadRightPress, rightPress) << value;
-        EXPECT_EQ(in.xboxDpadLeftHold, leftHold) << value;
-        EXPECT_EQ(in.xboxDpadLeftPress, leftPress) << value;
+        EXPECT_EQ(in.held(Control::DpadRight), rightHold) << value;
+        EXPECT_EQ(in.pressed(Control::DpadRight), rightPress) << value;
+        EXPECT_EQ(in.held(Control::DpadLeft), leftHold) << value;
+        EXPECT_EQ(in.pressed(Control::DpadLeft), leftPress) << value;
     }
 }
 
@@ -110,15 +110,15 @@ TEST(InputControl, ARestartFreezesHeldFlagsClearsPressesAndFireButStillReadsTheR
     w.input().setButton("Jump", true);
     w.vitals().restarting = true;
     w.run(PlayerWorld::kStep);
-    const InputControl& in = w.controls();
-    EXPECT_FALSE(in.fireHold);
-    EXPECT_TRUE(in.crouchHold) << "held flags keep their last values";
-    EXPECT_FALSE(in.jumpPress) << "presses do not repeat through the restart";
+    const PlayerControls& in = w.controls();
+    EXPECT_FALSE(in.held(Control::Fire));
+    EXPECT_TRUE(in.held(Control::Crouch)) << "held flags keep their last values";
+    EXPECT_FALSE(in.pressed(Control::Jump)) << "presses do not repeat through the restart";
     w.input().setButton("Crouch", false);
     w.input().setAxis("Joystick Move Y", 1.0f);
     w.run(PlayerWorld::kStep);
-    EXPECT_TRUE(in.crouchHold);
-    EXPECT_FALSE(in.sprintHold) << "the stick is not read during a restart";
+    EXPECT_TRUE(in.held(Control::Crouch));
+    EXPECT_FALSE(in.held(Control::Sprint)) << "the stick is not read during a restart";
 }
 
 TEST(InputControl, WithoutVitalsReadsTheControlsAndWritesNoCrosshair) {
@@ -127,7 +127,7 @@ TEST(InputControl, WithoutVitalsReadsTheControlsAndWritesNoCrosshair) {
     w.input().setAxis("Joystick Move Y", 1.0f);
     w.run(0.2);
     EXPECT_EQ(w.controls().moveY, 1.0f);
-    EXPECT_TRUE(w.controls().sprintHold);
+    EXPECT_TRUE(w.controls().held(Control::Sprint));
 }
 
 TEST(InputControl, ANumberlessDeviceAxisReadsAsCentred) {

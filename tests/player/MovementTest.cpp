@@ -56,6 +56,36 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedCase{"SprintKey", {"Forward", "Sprint"}, false, 9.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The controls are read before the frame's physics step, so the body already moves on the step that
+// follows the key or the stick; released, it stands.
+TEST(Walker, MovesOnTheFirstPhysicsStepAfterTheControl) {
+    struct Case {
+        const char* control;
+        bool axis;
+        bool moves;
+    };
+    for (const Case c :
+         {Case{"Forward", false, true}, Case{"Joystick Move Y", true, true}, Case{"Forward", false, false}}) {
+        SCOPED_TRACE(c.control);
+        PlayerWorld w(playerScene({}));
+        w.run(1.0);  // settled on the ground
+        const Vector3 before = w.feet();
+        if (c.axis) {
+            w.input().setAxis(c.control, c.moves ? 1.0f : 0.0f);
+        } else {
+            w.input().setButton(c.control, c.moves);
+        }
+        w.run(PlayerWorld::kStep);  // one frame, one physics step
+        const Vector3 after = w.feet();
+        const float moved = std::hypot(after.x - before.x, after.z - before.z);
+        if (c.moves) {
+            EXPECT_GT(moved, 1e-3f);
+        } else {
+            EXPECT_LT(moved, 1e-4f);
+        }
+    }
+}
+
 TEST(Walker, RunsOnTheStickForFiveSecondsThenCatchesBreathAndRefillsThreeSecondsLater) {
     PlayerWorld w(playerScene({}));
     w.run(0.6);

@@ -160,7 +160,7 @@ class PlayerWorld {
     GameObject& object(const char* path) { return *engine_->world().find(path); }
     GameObject& player() { return object("Player"); }
     FPSRigidBodyWalker& walker() { return *player().getComponent<FPSRigidBodyWalker>(); }
-    InputControl& controls() { return *player().getComponent<InputControl>(); }
+    const PlayerControls& controls() { return player().getComponent<InputControl>()->controls(); }
     RecordingVitals& vitals() { return *player().getComponent<RecordingVitals>(); }
     SmoothMouseLook& look() { return *object("CameraRig").getComponent<SmoothMouseLook>(); }
     CameraControl& camera() { return *object("CameraRig/MainCamera").getComponent<CameraControl>(); }

@@ -103,8 +103,8 @@ ShownState ShownState::parse(const std::string& report) {
     return s;
 }
 
-WindowedGame::WindowedGame(const XvfbServer& server, std::vector<std::string> args, std::vector<std::string> env,
-                           std::optional<std::filesystem::path> dataDir)
+WindowedGame::WindowedGame(const XvfbServer& server, std::vector<std::string> args,
+                           std::vector<std::string> env, std::optional<std::filesystem::path> dataDir)
     : data_(dataDir ? *dataDir : dir_.path() / "data") {
     std::filesystem::create_directories(data_);
     input_ = XTestInput::connect(server.display(), connectError_);
@@ -211,8 +211,10 @@ std::string WindowedGame::log() const {
             return ::testing::AssertionSuccess();
         }
         if (!running()) {
-            return ::testing::AssertionFailure() << what << ": the game ended with " << exitCode_.value_or(-1)
-                                                 << "\n" << describe(state_) << "\n" << log();
+            return ::testing::AssertionFailure()
+                   << what << ": the game ended with " << exitCode_.value_or(-1) << "\n"
+                   << describe(state_) << "\n"
+                   << log();
         }
         if (Clock::now() >= until) {
             return ::testing::AssertionFailure()

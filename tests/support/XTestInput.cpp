@@ -108,7 +108,8 @@ void XTestInput::flush() const {
 
 void XTestInput::moveTo(int x, int y) {
     const auto at = origin().value_or(std::make_pair(0, 0));
-    XTestFakeMotionEvent(dpy(display_), DefaultScreen(dpy(display_)), at.first + x, at.second + y, CurrentTime);
+    XTestFakeMotionEvent(dpy(display_), DefaultScreen(dpy(display_)), at.first + x, at.second + y,
+                         CurrentTime);
     flush();
 }
 

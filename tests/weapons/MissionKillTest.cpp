@@ -30,14 +30,16 @@ struct KillRun {
     int killsLeftBefore = 0;
     int killsLeftAfter = 0;
     int shots = 0;
+    int creditedToRifle = 0;
     float soldierHitPoints = 0.0f;
 };
 
-// The saved weapon is the rifle, as the shop leaves it; the first enemy is set down 8 m in front of the
-// player, who stands still with "Fire" held (or not) for four seconds.
+// The saved weapon is the rifle, bought and chosen in the shop; the first enemy is set down 8 m in front of
+// the player, who stands still with "Fire" held (or not) for four seconds.
 KillRun playWithFire(bool holdFire) {
     test::GameEngine game(5);
     game->store().setInt(PlayerWeapons::kSelectedGunKey, kRifleSlot);
+    game->store().setInt("Rifle", 1);  // bought in the shop
     EXPECT_FALSE(game->loadSceneNow(2));
     game.runSeconds(3.5);  // the level settles; the manager has spawned its first soldiers
 
@@ -83,6 +85,7 @@ KillRun playWithFire(bool holdFire) {
     MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     run.killsLeftBefore = manager->totalEnemies_To_Be_Killed;
     const int shotsBefore = rifle->shotsFired();
+    const int creditedBefore = rifle->kills();
     auto* damage = soldier->getComponent<CharacterDamage>();
     game->input().setButton("Fire", holdFire);
     for (int f = 0; f < 4 * 60 && damage->hitPoints > 0.0f; ++f) {
@@ -91,6 +94,7 @@ KillRun playWithFire(bool holdFire) {
     game->input().setButton("Fire", false);
     game.runSeconds(0.5);
     run.shots = rifle->shotsFired() - shotsBefore;
+    run.creditedToRifle = rifle->kills() - creditedBefore;
     run.soldierHitPoints = damage->hitPoints;
     run.soldierDead = damage->hitPoints <= 0.0f;
     run.killsLeftAfter = manager->totalEnemies_To_Be_Killed;
@@ -103,12 +107,15 @@ TEST(MissionKill, TheRifleHeldOnFireKillsTheSoldierInFrontAndTheKillReachesTheWa
     EXPECT_TRUE(fired.soldierDead) << fired.soldierHitPoints << " hit points left after " << fired.shots
                                    << " shots";
     EXPECT_EQ(fired.killsLeftAfter, fired.killsLeftBefore - 1);
+    // Counted once, and credited back to the weapon that made the hit, whatever pellets came after it.
+    EXPECT_EQ(fired.creditedToRifle, 1);
 
     // The same seeded run without the trigger: no shot, and the soldier stands.
     const KillRun idle = playWithFire(false);
     EXPECT_EQ(idle.shots, 0);
     EXPECT_FALSE(idle.soldierDead);
     EXPECT_EQ(idle.killsLeftAfter, idle.killsLeftBefore);
+    EXPECT_EQ(idle.creditedToRifle, 0);
 }
 
 // A rifle round resolved on each body part of the mission's own soldier takes the weapon's damage times the
@@ -116,6 +123,7 @@ TEST(MissionKill, TheRifleHeldOnFireKillsTheSoldierInFrontAndTheKillReachesTheWa
 TEST(MissionKill, EachBodyPartOfTheMissionsSoldierScalesTheRiflesDamage) {
     test::GameEngine game(5);
     game->store().setInt(PlayerWeapons::kSelectedGunKey, kRifleSlot);
+    game->store().setInt("Rifle", 1);  // bought in the shop
     ASSERT_FALSE(game->loadSceneNow(2));
     game.runSeconds(3.5);
     GameObject* soldier = game->world().find("EnemySoldier");

@@ -46,6 +46,9 @@ class WeaponHudDrawing : public test::DrawingTest {
 
 TEST_F(WeaponHudDrawing, AWeaponButtonTappedWhereItIsDrawnSwitchesAndACoveredOneDoesNothing) {
     engine().store().setInt(PlayerWeapons::kSelectedGunKey, kRifle);
+    for (const char* bought : {"Rifle", "Shotgun"}) {
+        engine().store().setInt(bought, 1);
+    }
     play(2, 2.5);  // past the first seconds in which the holder takes no selection
     ASSERT_EQ(weapons().currentWeapon, kRifle);
 

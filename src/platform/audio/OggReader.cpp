@@ -1,12 +1,12 @@
 #include "platform/audio/OggReader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/audio/OggHeaders.h"
+#include "platform/services/RegularFile.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -47,34 +47,29 @@ std::string decode(stb_vorbis* v, OggReadResult& out) {
     return {};
 }
 
-std::optional<std::vector<unsigned char>> readBytes(const std::filesystem::path& file, std::uintmax_t limit) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > limit) {
-        return std::nullopt;
-    }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 }  // namespace
 
 OggReadResult OggReader::readFile(const std::filesystem::path& file, bool withSamples) {
-    const std::optional<std::vector<unsigned char>> bytes = readBytes(file, kMaxFileBytes);
-    if (!bytes) {
-        return failure("cannot read the file, or it is over " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    std::vector<unsigned char> bytes;
+    if (const auto error = readRegularFile(file, kMaxFileBytes, bytes)) {
+        return failure(*error);
     }
-    if (std::string why = OggHeaders::check(*bytes); !why.empty()) {
+    return read(bytes, withSamples);
+}
+
+OggReadResult OggReader::read(const std::vector<unsigned char>& bytes, bool withSamples) {
+    if (bytes.size() > kMaxFileBytes) {
+        return failure("over " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    }
+    if (std::string why = OggHeaders::check(bytes); !why.empty()) {
         return failure(std::move(why));
     }
     int error = 0;
-    const VorbisFile v(
-        stb_vorbis_open_memory(bytes->data(), static_cast<int>(bytes->size()), &error, nullptr));
+    // Every allocation of the decoder comes from this arena: a crafted stream cannot ask for more, and
+    // nothing the decoder forgets to free outlives the read.
+    const std::unique_ptr<char[]> arena(new char[kDecoderBytes]);
+    stb_vorbis_alloc alloc{arena.get(), static_cast<int>(kDecoderBytes)};
+    const VorbisFile v(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
     if (!v) {
         return failure("not an Ogg Vorbis file (error " + std::to_string(error) + ")");
     }

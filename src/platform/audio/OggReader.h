@@ -27,8 +27,12 @@ class OggReader {
     static constexpr std::uint64_t kMaxSamples = 32u * 1024u * 1024u;  // as for WAVE files
     // The file is read whole before decoding.
     static constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+    // What the decoder may hold for its tables and buffers while it reads a stream.
+    static constexpr std::size_t kDecoderBytes = 4u << 20;
 
+    // Only a regular file is read (a FIFO would block).
     static OggReadResult readFile(const std::filesystem::path& file, bool withSamples = false);
+    static OggReadResult read(const std::vector<unsigned char>& bytes, bool withSamples = false);
 };
 
 }  // namespace fl

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/services/RegularFile.h"
+
 namespace fl {
 
 namespace {
@@ -234,6 +236,10 @@ WavReadResult WavReader::read(std::istream& in, bool withSamples) {
 }
 
 WavReadResult WavReader::readFile(const std::filesystem::path& file, bool withSamples) {
+    // Opening a FIFO would wait for a writer; the file is read in place, so only its kind is checked first.
+    if (const auto kind = notARegularFile(file)) {
+        return failure("it is " + *kind + ", not a file that can be read");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return failure("cannot open the file");

@@ -3,15 +3,16 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "platform/input/DefaultInputMapping.h"
 #include "platform/input/GamepadState.h"
 #include "platform/input/MouseState.h"
+#include "platform/scene/SceneError.h"
+#include "platform/scene/SceneJson.h"
 #include "platform/services/Log.h"
+#include "platform/services/RegularFile.h"
 
 namespace fl {
 
@@ -414,9 +415,10 @@ std::optional<InputMapping> InputMapping::parse(std::string_view text, std::vect
     errors.clear();
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        errors.push_back(std::string("not JSON: ") + e.what());
+        // The scene files' reader: a key given twice (where the last would win unseen) or a NUL is refused.
+        doc = parseSceneJson(text);
+    } catch (const SceneError& e) {
+        errors.push_back(e.path().empty() ? "not JSON: " + e.message() : e.path() + ": " + e.message());
         return std::nullopt;
     }
     return Parser(errors).run(doc);
@@ -430,16 +432,11 @@ InputMapping InputMapping::load(const std::filesystem::path& file, Log& log) {
     }
     std::vector<std::string> errors;
     std::optional<InputMapping> mapping;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    std::ifstream in(file, std::ios::binary);
-    if (ec || !in) {
-        errors.push_back("cannot be read");
-    } else if (size > kMaxFileBytes) {
-        errors.push_back("is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    std::string text;
+    if (const auto error = readRegularFile(file, kMaxFileBytes, text)) {
+        errors.push_back(*error);
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        mapping = parse(text.str(), errors);
+        mapping = parse(text, errors);
     }
     if (mapping) {
         return std::move(*mapping);

@@ -46,7 +46,8 @@ class InputMapping {
 
     // The mapping built into the game.
     static InputMapping defaults();
-    // The whole document or nothing: on any fault there is no mapping and `errors` lists every fault.
+    // The whole document or nothing: on any fault there is no mapping and `errors` lists every fault. A key
+    // given twice in one object is a fault, as in scene files.
     static std::optional<InputMapping> parse(std::string_view text, std::vector<std::string>& errors);
     // A missing file gives the defaults; so does a bad one, after an error line for each of its faults.
     static InputMapping load(const std::filesystem::path& file, Log& log);

@@ -57,6 +57,17 @@ float mouseAxis(const MouseState& mouse, MouseAxis axis) {
     return 0.0f;
 }
 
+// The on-screen controls are in the mapping's order, as the snapshot receives them each frame.
+int controlIndex(const InputMapping& mapping, const std::string& name) {
+    const std::vector<TouchControlLayout>& controls = mapping.touchControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::optional<std::size_t> InputSnapshot::buttonId(std::string_view name) const {
@@ -82,6 +93,13 @@ ButtonState InputSnapshot::button(std::string_view name) const {
         unknown_->report("button", name);
     }
     return {};
+}
+
+float InputSnapshot::axisAt(std::size_t index) const {
+    if (index < axisOverrides_.size() && axisOverrides_[index]) {
+        return *axisOverrides_[index];
+    }
+    return index < mappedAxes_ && index < axes_.size() ? axes_[index] : 0.0f;
 }
 
 bool InputSnapshot::hasAxis(std::string_view name) const {
@@ -196,6 +214,58 @@ void InputSnapshot::bind(const InputMapping& mapping) {
         mappedAxisIds_.push_back(axisNames_.add(named.name));
     }
     mappedAxes_ = axisNames_.size();
+    const auto note = [&](bool touch, const std::string& control) {
+        sourceControls_.push_back(touch ? controlIndex(mapping, control) : -1);
+    };
+    for (const NamedButton& named : mapping.buttons()) {
+        for (const ButtonSource& s : named.sources) {
+            note(s.kind == ButtonSourceKind::Touch, s.control);
+        }
+    }
+    for (const NamedAxis& named : mapping.axes()) {
+        for (const AxisSource& s : named.sources) {
+            note(s.kind == AxisSourceKind::Touch, s.control);
+            for (const std::vector<ButtonSource>* side : {&s.positive, &s.negative}) {
+                for (const ButtonSource& b : *side) {
+                    note(b.kind == ButtonSourceKind::Touch, b.control);
+                }
+            }
+        }
+    }
+}
+
+ButtonState InputSnapshot::readAt(const ButtonSource& source, int control) const {
+    if (source.kind != ButtonSourceKind::Touch) {
+        return read(source);
+    }
+    return control >= 0 && static_cast<std::size_t>(control) < touchControls_.size()
+               ? touchControls_[static_cast<std::size_t>(control)].button
+               : ButtonState{};
+}
+
+float InputSnapshot::readAt(const AxisSource& source, std::size_t& next) const {
+    const int control = sourceControls_[next++];
+    float value = 0.0f;
+    if (source.kind == AxisSourceKind::Touch) {
+        if (control >= 0 && static_cast<std::size_t>(control) < touchControls_.size()) {
+            const TouchControlState& c = touchControls_[static_cast<std::size_t>(control)];
+            const Axis2 v = c.kind == TouchControlKind::Area ? c.drag : c.stick;
+            value = source.component == 0 ? v.x : v.y;
+        }
+    } else if (source.kind == AxisSourceKind::Buttons) {
+        // Every source's index is stepped over, held or not.
+        bool held[2] = {false, false};
+        const std::vector<ButtonSource>* sides[2] = {&source.positive, &source.negative};
+        for (int side = 0; side < 2; ++side) {
+            for (const ButtonSource& b : *sides[side]) {
+                held[side] = readAt(b, sourceControls_[next++]).held || held[side];
+            }
+        }
+        value = (held[0] ? 1.0f : 0.0f) - (held[1] ? 1.0f : 0.0f);
+    } else {
+        return read(source);
+    }
+    return value * source.scale;
 }
 
 void InputSnapshot::evaluate(const InputMapping& mapping, const std::vector<ButtonState>& buttonOverrides,
@@ -204,11 +274,12 @@ void InputSnapshot::evaluate(const InputMapping& mapping, const std::vector<Butt
         return id < buttonOverrides.size() ? buttonOverrides[id] : ButtonState{};
     };
     buttons_.resize(buttonNames_.size());
+    std::size_t next = 0;  // into sourceControls_
     for (std::size_t i = 0; i < mapping.buttons().size(); ++i) {
         const std::size_t id = mappedButtonIds_[i];
         ButtonState sources = overrideOf(id);
         for (const ButtonSource& source : mapping.buttons()[i].sources) {
-            mergeInto(sources, read(source));
+            mergeInto(sources, readAt(source, sourceControls_[next++]));
         }
         settle(buttons_[id], sources);
     }
@@ -220,7 +291,7 @@ void InputSnapshot::evaluate(const InputMapping& mapping, const std::vector<Butt
     for (std::size_t i = 0; i < mapping.axes().size(); ++i) {
         float value = 0.0f;
         for (const AxisSource& source : mapping.axes()[i].sources) {
-            const float v = read(source);
+            const float v = readAt(source, next);
             if (std::fabs(v) > std::fabs(value)) {
                 value = v;
             }

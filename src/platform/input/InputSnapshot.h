@@ -34,6 +34,16 @@ class InputSnapshot {
     bool hasButton(std::string_view name) const { return buttonId(name).has_value(); }
     bool hasAxis(std::string_view name) const;
 
+    // The same controls by index, for code that reads them every frame: look a name up once, then read
+    // it without the name. None for a name no frame has seen yet; an index beyond the controls reads
+    // released and 0.
+    std::optional<std::size_t> buttonIndex(std::string_view name) const { return buttonNames_.find(name); }
+    std::optional<std::size_t> axisIndex(std::string_view name) const { return axisNames_.find(name); }
+    ButtonState buttonAt(std::size_t index) const {
+        return index < buttons_.size() ? buttons_[index] : ButtonState{};
+    }
+    float axisAt(std::size_t index) const;
+
     // "Back": Escape, the Android back key, or a gamepad's B or Back went down this frame.
     bool backPressed() const { return back_; }
 
@@ -66,6 +76,9 @@ class InputSnapshot {
     void evaluate(const InputMapping& mapping, const std::vector<ButtonState>& buttonOverrides,
                   const std::vector<std::optional<float>>& axisOverrides);
     static void settle(ButtonState& control, const ButtonState& sources);
+    // Reads a mapped source through the on-screen control bind() found for it.
+    ButtonState readAt(const ButtonSource& source, int control) const;
+    float readAt(const AxisSource& source, std::size_t& next) const;
     // The index of a button or axis the last frame evaluated.
     std::optional<std::size_t> buttonId(std::string_view name) const;
     std::optional<std::size_t> mappedAxisId(std::string_view name) const;
@@ -78,6 +91,9 @@ class InputSnapshot {
     ControlNames axisNames_;
     std::vector<std::size_t> mappedButtonIds_;  // by the mapping's buttons, in its order
     std::vector<std::size_t> mappedAxisIds_;
+    // The on-screen control (index in touchControls_, or -1) of each of the mapping's sources, in the
+    // order evaluate() meets them, so a frame compares no names.
+    std::vector<int> sourceControls_;
     std::size_t mappedButtons_ = 0;  // buttons named in the mapping have the indices below
     std::size_t mappedAxes_ = 0;
     // Entries stay from frame to frame: each button holds last frame's state until settled. A button

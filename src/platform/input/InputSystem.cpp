@@ -270,6 +270,15 @@ void InputSystem::beginFrame() {
     const auto& pad = snapshot_.devices_.gamepad;
     snapshot_.back_ = keys[SDL_SCANCODE_ESCAPE].pressed || keys[SDL_SCANCODE_AC_BACK].pressed ||
                       pad.button(GamepadButton::B).pressed || pad.button(GamepadButton::Back).pressed;
+    backTaken_ = false;
+}
+
+bool InputSystem::takeBack() {
+    if (!snapshot_.backPressed() || backTaken_) {
+        return false;
+    }
+    backTaken_ = true;
+    return true;
 }
 
 void InputSystem::setScreenSize(float width, float height) {

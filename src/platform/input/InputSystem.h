@@ -44,6 +44,9 @@ class InputSystem {
     // The engine calls this first in every frame.
     void beginFrame();
     const InputSnapshot& snapshot() const { return snapshot_; }
+    // Back for one taker: true in a frame where back went down until someone has taken it, so of the
+    // panels drawn over each other only the one asked first closes (ask in drawing order, topmost first).
+    bool takeBack();
 
     // The window's size in the units of mouse positions; sizes that are not above 0 are refused.
     void setScreenSize(float width, float height);
@@ -110,6 +113,7 @@ class InputSystem {
     std::function<bool(float, float)> interfaceCatches_;
     std::map<int, void*> controllers_;  // SDL_GameController by instance id, closed with the system
     bool cursorLocked_ = false;
+    bool backTaken_ = false;
     bool mouseActsAsTouch_ = true;
     bool mouseIsFinger_ = false;
     float mouseX_ = 0.0f;

@@ -144,7 +144,7 @@ void NavigationSystem::step(float seconds) {
     for (NavMeshAgent* agent : agents_) {
         agent->beforeCrowdStep();
     }
-    crowd_->update(seconds);
+    detourTime_.time([&] { crowd_->update(seconds); });
     for (NavMeshAgent* agent : agents_) {
         agent->afterCrowdStep(seconds);
     }

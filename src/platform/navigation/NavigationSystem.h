@@ -12,6 +12,7 @@
 #include "platform/navigation/NavPath.h"
 #include "platform/navigation/NavigationSettings.h"
 #include "platform/physics/StaticGeometry.h"
+#include "platform/time/LibraryTime.h"
 #include "platform/world/EngineSystem.h"
 
 namespace fl {
@@ -74,6 +75,9 @@ class NavigationSystem final : public EngineSystem {
     void frameStep(float seconds) override { step(seconds); }
     // One crowd step of `seconds`, with every agent's settings pushed before it and its object moved after.
     void step(float seconds);
+    // The time the steps spend in DetourCrowd's update, since measuring began; off unless a benchmark
+    // turns it on.
+    LibraryTime& detourTime() { return detourTime_; }
 
   private:
     void replaceAgents();
@@ -88,6 +92,7 @@ class NavigationSystem final : public EngineSystem {
     NavBuildReport lastBuild_;
     int meshesBuilt_ = 0;
     int cacheHits_ = 0;
+    LibraryTime detourTime_;
 };
 
 }  // namespace fl

@@ -65,6 +65,11 @@ void Collider::setBounciness(float bounciness) {
     shapeChanged();
 }
 
+void Collider::setRollingFriction(float friction) {
+    rollingFriction_ = std::isfinite(friction) ? std::max(0.0f, friction) : rollingFriction_;
+    shapeChanged();
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &gameObject().transform(); t != nullptr; t = t->parent()) {
         if (Rigidbody* body = t->gameObject().getComponent<Rigidbody>(); body != nullptr && body->enabled()) {

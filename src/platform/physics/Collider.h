@@ -60,6 +60,10 @@ class Collider : public Component {
     // 0 to 1; two touching colliders bounce by the average of theirs.
     float bounciness() const { return bounciness_; }
     void setBounciness(float bounciness);
+    // Resistance to rolling and spinning on what it lies on, as a friction coefficient (0: none), so a
+    // ball or a limb comes to rest instead of rolling on for ever. Not below 0.
+    float rollingFriction() const { return rollingFriction_; }
+    void setRollingFriction(float friction);
 
     // The body this collider moves with: the nearest enabled Rigidbody on its object or a parent.
     Rigidbody* attachedRigidbody() const;
@@ -81,7 +85,8 @@ class Collider : public Component {
             .field("isTrigger", &Collider::isTrigger_)
             .field("friction", &Collider::friction_)
             .field("frictionCombine", &Collider::frictionCombine_)
-            .field("bounciness", &Collider::bounciness_);
+            .field("bounciness", &Collider::bounciness_)
+            .field("rollingFriction", &Collider::rollingFriction_);
     }
 
     // Shapes call this when a size changes at run time.
@@ -99,6 +104,7 @@ class Collider : public Component {
     float friction_ = 0.6f;
     FrictionCombine frictionCombine_ = FrictionCombine::Average;
     float bounciness_ = 0.0f;
+    float rollingFriction_ = 0.0f;
     mutable PhysicsSystem* system_ = nullptr;
     bool registered_ = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/TypeInfo.h"
 #include "platform/world/GameObject.h"
 
 namespace fl {
@@ -31,6 +32,21 @@ void callSide(Collider& collider, Rigidbody* body, Hook&& hook) {
     }
 }
 
+bool listens(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        if ((c->type().hooks() & kHookContacts) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a component on the collider's object, or on its body's, has a trigger or collision hook.
+bool heard(const ColliderEntry& e) {
+    return listens(*e.object) ||
+           (e.body != nullptr && e.body->object != e.object && listens(*e.body->object));
+}
+
 Vector3 velocityBefore(const ColliderEntry& e) {
     return e.body != nullptr ? e.body->velocityBeforeStep : Vector3{};
 }
@@ -41,28 +57,38 @@ ContactTracker::Key ContactTracker::keyOf(const ColliderEntry& a, const Collider
     return a.serial < b.serial ? Key{a.serial, b.serial} : Key{b.serial, a.serial};
 }
 
-ContactTracker::Touch& ContactTracker::touchOf(std::map<Key, Touch>& touches, ColliderEntry& e0,
-                                               ColliderEntry& e1, bool trigger) {
-    Touch& t = touches[keyOf(e0, e1)];
-    if (t.a == nullptr) {
-        const bool firstIs0 = e0.serial < e1.serial;
-        t.a = firstIs0 ? &e0 : &e1;
-        t.b = firstIs0 ? &e1 : &e0;
-        t.trigger = trigger;
-        t.relativeVelocity = velocityBefore(*t.b) - velocityBefore(*t.a);
+ContactTracker::Touch& ContactTracker::touchOf(ColliderEntry& e0, ColliderEntry& e1, bool trigger) {
+    const Key key = keyOf(e0, e1);
+    Touch& t = touches_[key];
+    if (t.seen == updates_) {
+        return t;
     }
+    if (t.a != nullptr && t.trigger != trigger && t.entered) {
+        exits_.push_back(eventOf(Phase::Exit, key, t));
+        t.entered = false;
+    }
+    const bool firstIs0 = e0.serial < e1.serial;
+    t.a = firstIs0 ? &e0 : &e1;
+    t.b = firstIs0 ? &e1 : &e0;
+    t.trigger = trigger;
+    t.seen = updates_;
+    t.contacts.clear();
+    t.relativeVelocity = velocityBefore(*t.b) - velocityBefore(*t.a);
     return t;
 }
 
-std::map<ContactTracker::Key, ContactTracker::Touch> ContactTracker::gather(
-    TriggerDispatcher& dispatcher) const {
-    std::map<Key, Touch> now;
+// Bullet keeps the manifolds of a pair at rest as they were and does not test the pair again, so they
+// are not read either.
+void ContactTracker::gather(TriggerDispatcher& dispatcher) {
     for (const TriggerDispatcher::Overlap& o : dispatcher.triggerOverlaps()) {
-        touchOf(now, *o.a, *o.b, true);
+        touchOf(*o.a, *o.b, true);
     }
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) {
+            continue;
+        }
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             ColliderEntry* e0 = entryOf(*m->getBody0(), pt.m_index0);
@@ -74,7 +100,7 @@ std::map<ContactTracker::Key, ContactTracker::Touch> ContactTracker::gather(
             if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) {
                 continue;
             }
-            Touch& t = touchOf(now, *e0, *e1, trigger);
+            Touch& t = touchOf(*e0, *e1, trigger);
             if (!trigger) {
                 const bool firstIs0 = t.a == e0;
                 const Vector3 on0 = fromBullet(pt.getPositionWorldOnA());
@@ -85,7 +111,12 @@ std::map<ContactTracker::Key, ContactTracker::Touch> ContactTracker::gather(
             }
         }
     }
-    return now;
+}
+
+bool ContactTracker::resting(const Touch& touch) {
+    const btCollisionObject* a = touch.a->bulletObject();
+    const btCollisionObject* b = touch.b->bulletObject();
+    return a != nullptr && b != nullptr && !a->isActive() && !b->isActive();
 }
 
 ContactTracker::Event ContactTracker::eventOf(Phase phase, const Key& key, const Touch& touch) {
@@ -105,23 +136,26 @@ ContactTracker::Event ContactTracker::eventOf(Phase phase, const Key& key, const
 }
 
 void ContactTracker::update(TriggerDispatcher& dispatcher) {
-    std::map<Key, Touch> now = gather(dispatcher);
-    std::vector<Event> exits;
+    ++updates_;
+    exits_.clear();
+    gather(dispatcher);
+    std::vector<Event> exits = std::move(exits_);
     std::vector<Event> rest;
-    for (const auto& [key, old] : touches_) {
-        const auto it = now.find(key);
-        if (old.entered && (it == now.end() || it->second.trigger != old.trigger)) {
-            exits.push_back(eventOf(Phase::Exit, key, old));
+    for (auto it = touches_.begin(); it != touches_.end();) {
+        const Touch& t = it->second;
+        if (t.seen != updates_ && !resting(t)) {
+            if (t.entered) {
+                exits.push_back(eventOf(Phase::Exit, it->first, t));
+            }
+            it = touches_.erase(it);
+            continue;
         }
+        // A touch going on is spelled out only for an object that hears it.
+        if (!t.entered || heard(*t.a) || heard(*t.b)) {
+            rest.push_back(eventOf(t.entered ? Phase::Stay : Phase::Enter, it->first, t));
+        }
+        ++it;
     }
-    for (auto& [key, touch] : now) {
-        const auto it = touches_.find(key);
-        const bool continues =
-            it != touches_.end() && it->second.trigger == touch.trigger && it->second.entered;
-        touch.entered = continues;
-        rest.push_back(eventOf(continues ? Phase::Stay : Phase::Enter, key, touch));
-    }
-    touches_ = std::move(now);
     for (const Event& e : exits) {
         deliver(e);
     }

@@ -21,7 +21,8 @@ class ContactTracker {
     static constexpr float kContactOffset = 0.01f;
 
     // After a step: finds what touches now (the manifolds and the dispatcher's trigger overlaps) and calls
-    // the hooks for touches that began, went on and ended.
+    // the hooks for touches that began, went on and ended. A touch between two colliders that are both
+    // at rest (asleep or static) goes on as it last was, unread, until one of them wakes.
     void update(TriggerDispatcher& dispatcher);
     // A collider leaving the world: the exits of its touches are reported now.
     void removed(const ColliderEntry& entry);
@@ -49,6 +50,7 @@ class ContactTracker {
         ColliderEntry* b = nullptr;
         bool trigger = false;
         bool entered = false;
+        std::uint64_t seen = 0;  // the last update that found it
         std::vector<RawContact> contacts;
         Vector3 relativeVelocity;  // b's less a's
     };
@@ -67,12 +69,17 @@ class ContactTracker {
     };
 
     static Key keyOf(const ColliderEntry& a, const ColliderEntry& b);
-    static Touch& touchOf(std::map<Key, Touch>& touches, ColliderEntry& e0, ColliderEntry& e1, bool trigger);
-    std::map<Key, Touch> gather(TriggerDispatcher& dispatcher) const;
+    // The touch of the pair as found by this update; one that turned from trigger to solid or back ends
+    // (its exit queued) and begins again.
+    Touch& touchOf(ColliderEntry& e0, ColliderEntry& e1, bool trigger);
+    void gather(TriggerDispatcher& dispatcher);
+    static bool resting(const Touch& touch);
     static Event eventOf(Phase phase, const Key& key, const Touch& touch);
     void deliver(const Event& event);
 
     std::map<Key, Touch> touches_;
+    std::uint64_t updates_ = 0;
+    std::vector<Event> exits_;  // of this update, in the order they are found
 };
 
 }  // namespace fl

@@ -262,7 +262,7 @@ std::optional<RaycastHit> PhysicsQueries::ray(const Vector3& origin, const Vecto
                                               const QueryFilter& filter) const {
     const Vector3 end = origin + direction * distance;
     RayCallback callback(filter, origin, end, false);
-    rayTest(world_, toBullet(origin), toBullet(end), callback);
+    bulletTime_.time([&] { rayTest(world_, toBullet(origin), toBullet(end), callback); });
     if (callback.found.empty()) {
         return std::nullopt;
     }
@@ -273,7 +273,7 @@ std::vector<RaycastHit> PhysicsQueries::rayAll(const Vector3& origin, const Vect
                                                float distance, const QueryFilter& filter) const {
     const Vector3 end = origin + direction * distance;
     RayCallback callback(filter, origin, end, true);
-    rayTest(world_, toBullet(origin), toBullet(end), callback);
+    bulletTime_.time([&] { rayTest(world_, toBullet(origin), toBullet(end), callback); });
     return sortedHits(callback.found, direction, distance);
 }
 
@@ -289,7 +289,7 @@ bool PhysicsQueries::overlapsAtStart(const Sweep& sweep, const ColliderEntry& en
     probe.setWorldTransform(sweep.from);
     OverlapCallback callback(nullptr, probe, &entry);
     callback.m_closestDistanceThreshold = -kStartPenetration;
-    world_.contactPairTest(&probe, entry.bulletObject(), callback);
+    world_.contactPairTest(&probe, entry.bulletObject(), callback);  // inside a sweep: timed with it
     return !callback.found.empty();
 }
 
@@ -298,7 +298,7 @@ std::optional<RaycastHit> PhysicsQueries::sweep(const Sweep& sweep, const QueryF
                            [&](const ColliderEntry& entry) { return overlapsAtStart(sweep, entry); });
     btTransform to = sweep.from;
     to.setOrigin(sweep.from.getOrigin() + toBullet(sweep.direction * sweep.distance));
-    world_.convexSweepTest(sweep.shape, sweep.from, to, callback);
+    bulletTime_.time([&] { world_.convexSweepTest(sweep.shape, sweep.from, to, callback); });
     if (callback.found.empty()) {
         return std::nullopt;
     }
@@ -310,7 +310,7 @@ std::vector<RaycastHit> PhysicsQueries::sweepAll(const Sweep& sweep, const Query
                            [&](const ColliderEntry& entry) { return overlapsAtStart(sweep, entry); });
     btTransform to = sweep.from;
     to.setOrigin(sweep.from.getOrigin() + toBullet(sweep.direction * sweep.distance));
-    world_.convexSweepTest(sweep.shape, sweep.from, to, callback);
+    bulletTime_.time([&] { world_.convexSweepTest(sweep.shape, sweep.from, to, callback); });
     return sortedHits(callback.found, sweep.direction, sweep.distance);
 }
 
@@ -320,7 +320,7 @@ std::vector<Collider*> PhysicsQueries::overlap(btCollisionShape& shape, const bt
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
     OverlapCallback callback(&filter, probe);
-    world_.contactTest(&probe, callback);
+    bulletTime_.time([&] { world_.contactTest(&probe, callback); });
     std::vector<Collider*> out;
     out.reserve(callback.found.size());
     for (const auto& [serial, collider] : callback.found) {

@@ -10,6 +10,7 @@
 
 #include "platform/physics/PhysicsEntries.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/time/LibraryTime.h"
 
 namespace fl {
 
@@ -47,11 +48,14 @@ class PhysicsQueries {
     // Colliders overlapping the shape at the pose, in registration order.
     std::vector<Collider*> overlap(btCollisionShape& shape, const btTransform& pose,
                                    const QueryFilter& filter) const;
+    // The time the queries spend in Bullet's traversals and tests (ours inside them included).
+    LibraryTime& bulletTime() const { return bulletTime_; }
 
   private:
     bool overlapsAtStart(const Sweep& sweep, const ColliderEntry& entry) const;
 
     btCollisionWorld& world_;
+    mutable LibraryTime bulletTime_;
 };
 
 }  // namespace fl

@@ -102,6 +102,17 @@ void PhysicsSystem::fixedStep(float seconds) {
     world_->step(seconds, engine_.world().layerEpoch());
 }
 
+void PhysicsSystem::setMeasuringBulletTime(bool on) {
+    for (LibraryTime* time : {&world_->bulletStepTime(), &world_->queries().bulletTime()}) {
+        time->setMeasuring(on);
+        time->reset();
+    }
+}
+
+PhysicsSystem::BulletTime PhysicsSystem::bulletTime() const {
+    return {world_->bulletStepTime().seconds(), world_->queries().bulletTime().seconds()};
+}
+
 void PhysicsSystem::setGravity(const Vector3& gravity) {
     if (!finite(gravity)) {
         engine_.log().warning("physics: gravity is not a number; left as it was");

@@ -108,6 +108,15 @@ class PhysicsSystem : public EngineSystem {
                       std::uint32_t layerMask = kAllLayers,
                       QueryTriggers triggers = QueryTriggers::Collide) const;
 
+    // Seconds spent inside Bullet since measuring began: its steps, and its traversals and tests for the
+    // queries. Off unless a benchmark turns it on.
+    struct BulletTime {
+        double step = 0.0;
+        double queries = 0.0;
+    };
+    void setMeasuringBulletTime(bool on);
+    BulletTime bulletTime() const;
+
     // Called by colliders and bodies as they come and go or change.
     void colliderEnabled(Collider& collider);
     void colliderDisabled(Collider& collider);

@@ -34,6 +34,10 @@ void setMaterial(btCollisionObject& object, const Collider& collider) {
     object.setFriction(collider.friction());
     object.setRestitution(collider.bounciness());
     object.setUserIndex2(static_cast<int>(collider.frictionCombine()));
+    // Scene data is not checked on load; a negative (or not a number) resistance is none.
+    const float rolling = std::max(0.0f, collider.rollingFriction());
+    object.setRollingFriction(rolling);
+    object.setSpinningFriction(rolling);
 }
 
 ObjectPose poseOf(const GameObject& object) {
@@ -45,11 +49,20 @@ std::string describe(const Collider& collider) {
     return "\"" + collider.gameObject().name() + "\" " + collider.type().name();
 }
 
+// Bullet's pools of contact manifolds and pair algorithms are laid out (every page touched) when the world
+// is made; a mission holds a few hundred pairs at most, and Bullet allocates past a full pool.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Log& log)
     : log_(log),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<TriggerDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -345,6 +358,7 @@ void PhysicsWorld::applySettings(BodyEntry& b) {
     r.setFlags(rb.useGravity_ ? r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                               : r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     r.setGravity(rb.useGravity_ && !b.kinematic ? gravity_ : btVector3(0, 0, 0));
+    r.setSleepingThresholds(rb.sleepVelocity_, rb.sleepAngularVelocity_);
     r.setAngularFactor(btVector3(rb.freezeRotationX_ ? 0.0f : 1.0f, rb.freezeRotationY_ ? 0.0f : 1.0f,
                                  rb.freezeRotationZ_ ? 0.0f : 1.0f));
     if (!b.parts.empty()) {
@@ -461,7 +475,7 @@ void PhysicsWorld::step(float seconds, std::uint64_t layerEpoch) {
     syncColliders(layerEpoch != layerEpoch_);
     layerEpoch_ = layerEpoch;
     syncBodies(seconds);
-    world_->stepSimulation(seconds, 0, seconds);
+    stepTime_.time([&] { world_->stepSimulation(seconds, 0, seconds); });
     writeBodies();
     tracker_.update(*dispatcher_);
 }

@@ -28,6 +28,7 @@ class PhysicsWorld {
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     const PhysicsQueries& queries() const { return queries_; }
+    LibraryTime& bulletStepTime() { return stepTime_; }
     const PairRules& rules() const { return rules_; }
     void setGravity(const Vector3& gravity);
     void setMatrix(const LayerCollisionMatrix& matrix);
@@ -75,6 +76,7 @@ class PhysicsWorld {
     BroadphaseFilter filter_{rules_};
     ContactTracker tracker_;
     PhysicsQueries queries_;
+    LibraryTime stepTime_;
     btVector3 gravity_{0.0f, -9.81f, 0.0f};
     std::uint64_t nextSerial_ = 1;
     std::uint64_t layerEpoch_ = ~std::uint64_t{0};

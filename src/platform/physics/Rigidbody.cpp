@@ -30,6 +30,8 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
         .field("useGravity", &Rigidbody::useGravity_)
         .field("isKinematic", &Rigidbody::isKinematic_)
         .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity_)
+        .field("sleepVelocity", &Rigidbody::sleepVelocity_)
+        .field("sleepAngularVelocity", &Rigidbody::sleepAngularVelocity_)
         .field("freezeRotationX", &Rigidbody::freezeRotationX_)
         .field("freezeRotationY", &Rigidbody::freezeRotationY_)
         .field("freezeRotationZ", &Rigidbody::freezeRotationZ_)
@@ -58,6 +60,7 @@ void Rigidbody::onEnabled() {
         setDrag(drag_);
         setAngularDrag(angularDrag_);
         setMaxAngularVelocity(maxAngularVelocity_);
+        setSleepThresholds(sleepVelocity_, sleepAngularVelocity_);
         p->bodyEnabled(*this);
     }
 }
@@ -108,6 +111,15 @@ void Rigidbody::setKinematic(bool kinematic) {
 
 void Rigidbody::setMaxAngularVelocity(float radiansPerSecond) {
     maxAngularVelocity_ = std::max(0.0f, finiteOr(radiansPerSecond, 7.0f));
+}
+
+void Rigidbody::setSleepThresholds(float velocity, float angularVelocity) {
+    const auto sound = [](float value, float old) {
+        return std::isfinite(value) && value >= 0.0f ? value : old;
+    };
+    sleepVelocity_ = sound(velocity, 0.8f);
+    sleepAngularVelocity_ = sound(angularVelocity, 1.0f);
+    changed();
 }
 
 void Rigidbody::setFreezeRotation(bool x, bool y, bool z) {

@@ -73,6 +73,13 @@ class Rigidbody : public Component {
     void addExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0.0f,
                            ForceMode mode = ForceMode::Force);
 
+    // A dynamic body whose speed and spin both stay below these for two seconds falls asleep: Bullet
+    // leaves it out of the step until something moves, pushes or touches it awake.
+    float sleepVelocity() const { return sleepVelocity_; }
+    float sleepAngularVelocity() const { return sleepAngularVelocity_; }
+    // Metres and radians per second (0.8 and 1 unless set); a value below 0 or not a number takes that
+    // default.
+    void setSleepThresholds(float velocity, float angularVelocity);
     bool isSleeping() const;
     void sleep();
     void wakeUp();
@@ -89,6 +96,8 @@ class Rigidbody : public Component {
     bool useGravity_ = true;
     bool isKinematic_ = false;
     float maxAngularVelocity_ = 7.0f;
+    float sleepVelocity_ = 0.8f;
+    float sleepAngularVelocity_ = 1.0f;
     bool freezeRotationX_ = false;
     bool freezeRotationY_ = false;
     bool freezeRotationZ_ = false;

@@ -4,7 +4,11 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <memory>
+
+#include "platform/services/RegularFile.h"
 
 namespace fl {
 
@@ -57,9 +61,54 @@ bool pngSize(std::span<const std::byte> bytes, int& width, int& height) {
     return true;
 }
 
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t big32(const std::vector<unsigned char>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+           static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The decoder trusts a PNG's chunk lengths and grows its buffers to what the compressed pixels inflate to,
+// before it compares them with the picture's size. So the chunks must lie inside the file, and the pixel
+// data must inflate to no more than a picture of that size can hold (16-bit RGBA rows, each with its
+// filter byte, interlaced or not); it is inflated once into a buffer of that size to know.
+std::string checkPngData(const std::vector<unsigned char>& bytes, int width, int height) {
+    std::vector<unsigned char> compressed;
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const std::uint32_t length = big32(bytes, at);
+        if (length > bytes.size() - at - 12) {
+            return "a chunk runs past the end of the file";
+        }
+        const bool data = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+        if (data) {
+            compressed.insert(compressed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        }
+        at += 12 + length;
+        if (end) {
+            break;
+        }
+    }
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    const std::size_t bound = h * (1 + 8 * w) + 8 * h + 64;
+    if (compressed.size() > bound + bound / 64 + 1024) {
+        return "its pixel data is larger than a picture of its size holds";
+    }
+    std::vector<char> inflated(bound);
+    if (stbi_zlib_decode_buffer(inflated.data(), static_cast<int>(bound),
+                                reinterpret_cast<const char*>(compressed.data()),
+                                static_cast<int>(compressed.size())) < 0) {
+        return "its pixel data does not inflate to a picture of its size";
+    }
+    return {};
+}
+
 }  // namespace
 
-std::string Picture::decode(std::span<const std::byte> bytes, const Limits& limits, Picture& out) {
+std::string Picture::decodeDownloaded(std::span<const std::byte> bytes, const Limits& limits, Picture& out) {
     out = {};
     if (bytes.empty()) {
         return "no bytes";
@@ -83,37 +132,59 @@ std::string Picture::decode(std::span<const std::byte> bytes, const Limits& limi
         return std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " + std::to_string(side) +
                " on a side";
     }
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(data, length, &w, &h, &channels, 4), stbi_image_free);
-    if (!pixels) {
+    // The decoder's own checks follow: chunk lengths and the pixel data's inflated size.
+    const std::vector<unsigned char> copy(data, data + length);
+    if (const std::string error = decode(copy, "", out); !error.empty()) {
         return "image decode failed";
     }
-    out.width = w;
-    out.height = h;
-    out.pixels.assign(pixels.get(),
-                      pixels.get() + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     return {};
 }
 
 std::string Picture::load(const std::filesystem::path& file, Picture& out) {
     out = {};
+    std::vector<unsigned char> bytes;
+    if (const auto error = readRegularFile(file, kMaxFileBytes, bytes)) {
+        return "cannot read the picture " + *error;
+    }
+    return decode(bytes, file.string(), out);
+}
+
+std::string Picture::decode(const std::vector<unsigned char>& bytes, const std::string& name, Picture& out) {
+    out = {};
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return "cannot read the picture " + name + ": it is empty";
+    }
+    const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+    const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+    if (!png && !jpeg) {
+        return "cannot read the picture " + name + ": it is neither a PNG nor a JPEG picture";
+    }
+    const int size = static_cast<int>(bytes.size());
     int w = 0;
     int h = 0;
     int channels = 0;
     // The header is read first so an outsized picture is refused before its pixels are decoded.
-    if (stbi_info(file.c_str(), &w, &h, &channels) == 0) {
+    if (stbi_info_from_memory(bytes.data(), size, &w, &h, &channels) == 0) {
         const char* reason = stbi_failure_reason();
-        return "cannot read the picture " + file.string() +
-               (reason != nullptr ? std::string(": ") + reason : "");
+        return "cannot read the picture " + name + (reason != nullptr ? std::string(": ") + reason : "");
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        return "the picture " + file.string() + " is " + std::to_string(w) + "×" + std::to_string(h) +
-               ", larger than " + std::to_string(kMaxSide) + " on a side";
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+        static_cast<long long>(w) * static_cast<long long>(h) > kMaxPixels) {
+        return "the picture " + name + " claims " + std::to_string(w) + "×" + std::to_string(h) +
+               " pixels, more than " + std::to_string(kMaxSide) + " on a side or " +
+               std::to_string(kMaxPixels) + " in all";
     }
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &channels, 4),
-                                                   stbi_image_free);
-    if (!data) {
-        return "cannot decode the picture " + file.string();
+    if (png) {
+        if (const std::string why = checkPngData(bytes, w, h); !why.empty()) {
+            return "the picture " + name + " is damaged: " + why;
+        }
+    }
+    const int claimedWidth = w;
+    const int claimedHeight = h;
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(
+        stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4), stbi_image_free);
+    if (!data || w != claimedWidth || h != claimedHeight) {
+        return "cannot decode the picture " + name;
     }
     out.width = w;
     out.height = h;

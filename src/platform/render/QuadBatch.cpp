@@ -1,5 +1,7 @@
 #include "platform/render/QuadBatch.h"
 
+#include "platform/render/FrameSignature.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -73,6 +75,26 @@ void QuadBatch::add(const GlTexture& texture, const Rect& s, const Rect& uv, con
     ++quads_;
 }
 
+void QuadBatch::discard() {
+    vertices_.clear();
+    runs_.clear();
+    quads_ = 0;
+}
+
+void QuadBatch::sign(FrameSignature& signature) const {
+    signature.addAll(vertices_);
+    for (const Run& run : runs_) {
+        signature.add(run.texture);
+        signature.add(run.first);
+        signature.add(run.count);
+        signature.add(run.clip.has_value());
+        const Rect clip = run.clip.value_or(Rect{});
+        for (const float v : {clip.x, clip.y, clip.width, clip.height}) {
+            signature.add(v);
+        }
+    }
+}
+
 int QuadBatch::flush() {
     int calls = 0;
     if (!vertices_.empty()) {
@@ -96,9 +118,7 @@ int QuadBatch::flush() {
         glBindVertexArray(0);
         glDisable(GL_SCISSOR_TEST);
     }
-    vertices_.clear();
-    runs_.clear();
-    quads_ = 0;
+    discard();
     return calls;
 }
 

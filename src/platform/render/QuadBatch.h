@@ -10,6 +10,7 @@
 
 namespace fl {
 
+class FrameSignature;
 class GlTexture;
 
 // Textured, tinted screen rectangles gathered in drawing order; consecutive ones with the same texture and
@@ -28,6 +29,9 @@ class QuadBatch {
     void setClip(const std::optional<Rect>& clip) { clip_ = clip; }
     // Draws what was added with the bound interface shader; returns the number of draw calls.
     int flush();
+    // Forgets what was added without drawing it.
+    void discard();
+    void sign(FrameSignature& signature) const;
     int quadCount() const { return quads_; }
 
   private:

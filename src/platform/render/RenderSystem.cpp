@@ -1,4 +1,9 @@
 #include "platform/render/RenderSystem.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/render/DebugShapes.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <algorithm>
 #include <stdexcept>
@@ -76,14 +81,45 @@ void RenderSystem::render() {
     if (!drawing_) {
         return;
     }
+    // Everything is worked out first; a frame that would draw just what the last drawn one did is left
+    // undrawn and the window keeps showing that one.
     const Vector2 size = surface_.drawableSize();
-    target_.bind(static_cast<int>(size.x), static_cast<int>(size.y));
+    const Vector2 sceneSize{std::round(size.x * sceneScale_), std::round(size.y * sceneScale_)};
+    const bool scaled = sceneSize.x < size.x;
     FrameStats stats;
-    drawCameras(size, stats);
+    const bool cleared = prepareCameras(scaled ? sceneSize : size, stats);
     ui_->begin(size);
     ui_->draw(UiTree::build(engine_.world(), size), engine_.gui(), pointer_.held());
     touch_->draw(engine_.input().touchControls(), size, ui_->quads());
+    signature_.clear();
+    signature_.add(size.x);
+    signature_.add(size.y);
+    signature_.add(cleared);
+    signature_.add(sceneScale_);
+    scene_->sign(signature_);
+    ui_->quads().sign(signature_);
+    if (!captureWanted_ && !redrawWanted_ && signature_ == drawnSignature_) {
+        scene_->forget();
+        ui_->quads().discard();
+        text_->frameDone();
+        ++framesLeftUndrawn_;
+        return;
+    }
+    std::swap(signature_, drawnSignature_);
+    redrawWanted_ = false;
+    target_.bind(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (cleared) {
+        glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (scaled) {
+        sceneTarget_.bind(static_cast<int>(sceneSize.x), static_cast<int>(sceneSize.y));
+        scene_->drawPrepared(stats);
+        sceneTarget_.blitInto(target_);
+    } else {
+        scene_->drawPrepared(stats);
+    }
     ui_->end(stats);
+    text_->frameDone();
     if (captureWanted_) {
         capture_ = target_.read();
         captureWanted_ = false;
@@ -93,7 +129,11 @@ void RenderSystem::render() {
     lastFrame_ = stats;
 }
 
-void RenderSystem::drawCameras(const Vector2& size, FrameStats& stats) {
+void RenderSystem::setSceneScale(float scale) {
+    sceneScale_ = std::isfinite(scale) ? std::clamp(scale, kMinSceneScale, 1.0f) : 1.0f;
+}
+
+bool RenderSystem::prepareCameras(const Vector2& size, FrameStats& stats) {
     std::vector<Camera*> order;
     for (Camera* c : cameras_) {
         if (c->isActiveAndEnabled()) {
@@ -103,9 +143,7 @@ void RenderSystem::drawCameras(const Vector2& size, FrameStats& stats) {
     std::stable_sort(order.begin(), order.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     if (order.empty()) {
-        glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+        return true;  // nothing sees the scene: the frame starts from a plain background
     }
     const Light* light = nullptr;
     for (const Light* l : lights_) {
@@ -114,12 +152,24 @@ void RenderSystem::drawCameras(const Vector2& size, FrameStats& stats) {
             break;
         }
     }
-    const SceneContents contents{renderers_, emitters_, light, settings_};
+    SceneContents contents{renderers_, emitters_, light, settings_};
+    std::vector<const std::vector<DebugLines::Segment>*> debug;
+    if (const DebugLines& lines = engine_.debugLines(); lines.enabled()) {
+        debugShapes_.setEnabled(true);
+        debugShapes_.clear();
+        addColliderOutlines(engine_.world(), debugShapes_);
+        if (const auto* navigation = engine_.system<NavigationSystem>(); navigation && navigation->mesh()) {
+            addNavMeshEdges(*navigation->mesh(), debugShapes_);
+        }
+        debug = {&debugShapes_.segments(), &lines.segments()};
+        contents.debug = &debug;
+    }
     for (const Camera* c : order) {
         const Rect v = c->viewport;
         const Rect pixels{v.x * size.x, v.y * size.y, v.width * size.x, v.height * size.y};
-        scene_->draw(*c, contents, pixels, static_cast<int>(size.y), stats);
+        scene_->prepare(*c, contents, pixels, static_cast<int>(size.y), stats);
     }
+    return false;
 }
 
 void RenderSystem::pointerDown(const Vector2& point) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/math/Vector2.h"
+#include "platform/render/FrameSignature.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Picture.h"
 #include "platform/render/RenderSettings.h"
@@ -48,6 +50,15 @@ class RenderSystem : public EngineSystem {
     void captureNextFrame() { captureWanted_ = true; }
     std::optional<Picture> takeCapture() { return std::exchange(capture_, std::nullopt); }
     const FrameStats& lastFrame() const { return lastFrame_; }
+    // Frames that would have drawn just what the last drawn one did, and were left undrawn.
+    long long framesLeftUndrawn() const { return framesLeftUndrawn_; }
+    // The next frame is drawn even if nothing changed: the window lost what it showed.
+    void redrawNext() { redrawWanted_ = true; }
+    // The 3-D view is drawn at this fraction of the screen's size (kMinSceneScale to 1) and stretched
+    // over it; the interface is always drawn at full size.
+    static constexpr float kMinSceneScale = 0.5f;
+    void setSceneScale(float scale);
+    float sceneScale() const { return sceneScale_; }
     const RenderSettings& settings() const { return settings_; }
     Vector2 screenSize() const;
 
@@ -72,18 +83,22 @@ class RenderSystem : public EngineSystem {
     void untrack(const ParticleEmitter& e);
 
   private:
-    void drawCameras(const Vector2& size, FrameStats& stats);
+    // Prepares every enabled camera's view; true when there is none and the frame is cleared instead.
+    bool prepareCameras(const Vector2& size, FrameStats& stats);
 
     Engine& engine_;
     RenderSurface& surface_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextureCache> pictures_;  // the interface's, stopping at their edges
     std::unique_ptr<SceneRenderer> scene_;
+    DebugLines debugShapes_;  // this frame's collider outlines and navigation mesh
     std::unique_ptr<TextDrawer> text_;
     std::unique_ptr<ShapeAtlas> shapes_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<TouchControlRenderer> touch_;
     RenderTarget target_;
+    RenderTarget sceneTarget_;  // the 3-D view when it is drawn smaller
+    float sceneScale_ = 1.0f;
     RenderSettings settings_;
     UiPointer pointer_;
     std::vector<MeshRenderer*> renderers_;
@@ -92,8 +107,12 @@ class RenderSystem : public EngineSystem {
     std::vector<ParticleEmitter*> emitters_;
     FrameStats lastFrame_;
     std::optional<Picture> capture_;
+    FrameSignature signature_;
+    FrameSignature drawnSignature_;  // of the last frame drawn
+    long long framesLeftUndrawn_ = 0;
     bool drawing_ = true;
     bool captureWanted_ = false;
+    bool redrawWanted_ = false;
 };
 
 }  // namespace fl

@@ -46,6 +46,15 @@ void RenderTarget::blitToScreen() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
+void RenderTarget::blitInto(const RenderTarget& other) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.framebuffer_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, other.framebuffer_);
+    glViewport(0, 0, other.width_, other.height_);
+}
+
 Picture RenderTarget::read() const {
     Picture p;
     p.width = width_;

@@ -19,6 +19,8 @@ class RenderTarget {
     void bind(int width, int height);
     // Copies the colour to the default framebuffer, which has the same size.
     void blitToScreen() const;
+    // Stretches the colour over the whole of `other`, smoothly, and leaves `other` bound for drawing.
+    void blitInto(const RenderTarget& other) const;
     // The colour as a picture, top row first.
     Picture read() const;
     int width() const { return width_; }

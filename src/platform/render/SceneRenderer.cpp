@@ -60,43 +60,99 @@ SceneRenderer::Sun SceneRenderer::sunOf(const Light* light) {
             {light->color.r * k, light->color.g * k, light->color.b * k}};
 }
 
-void SceneRenderer::draw(const Camera& camera, const SceneContents& scene, const Rect& viewport,
-                         int targetHeight, FrameStats& stats) {
-    const auto x = static_cast<GLint>(viewport.x);
+void SceneRenderer::prepare(const Camera& camera, const SceneContents& scene, const Rect& viewport,
+                            int targetHeight, FrameStats& stats) {
     const auto w = static_cast<GLsizei>(viewport.width);
     const auto h = static_cast<GLsizei>(viewport.height);
     if (w <= 0 || h <= 0) {
         return;
     }
-    const auto y = static_cast<GLint>(static_cast<float>(targetHeight) - viewport.y - viewport.height);
-    glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    const Color& bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(camera.clearFlags == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT
-                                                        : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-
-    const Matrix4 viewProjection =
-        camera.projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera.viewMatrix();
-    const Vector3 eye = camera.transform().position();
-    const Sun sun = sunOf(scene.light);
-    collect(camera, scene, viewProjection, stats);
-    setMeshUniforms(viewProjection, eye, sun, scene.settings);
-    drawBatches(opaque_, false, stats);
-    // After the opaque meshes, on the far plane, so only the pixels they leave open are shaded.
-    if (camera.clearFlags == CameraClear::Sky) {
-        drawSky(viewProjection, eye, sun, scene.settings, stats);
+    if (prepared_ == views_.size()) {
+        views_.emplace_back();
     }
-    drawBatches(transparent_, true, stats);
+    View& view = views_[prepared_++];
+    view.x = static_cast<GLint>(viewport.x);
+    view.y = static_cast<GLint>(static_cast<float>(targetHeight) - viewport.y - viewport.height);
+    view.width = w;
+    view.height = h;
+    view.clear = camera.clearFlags;
+    view.background = camera.backgroundColor;
+    view.viewProjection =
+        camera.projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera.viewMatrix();
+    view.eye = camera.transform().position();
+    view.sun = sunOf(scene.light);
+    view.settings = scene.settings;
+    view.debug = scene.debug;
+    collect(view, camera, scene, stats);
 }
 
-void SceneRenderer::collect(const Camera& camera, const SceneContents& scene, const Matrix4& viewProjection,
-                            FrameStats& stats) {
-    const Frustum frustum(viewProjection);
-    opaque_.clear();
-    transparent_.clear();
+void SceneRenderer::sign(FrameSignature& signature) const {
+    for (std::size_t i = 0; i < prepared_; ++i) {
+        const View& v = views_[i];
+        for (const GLint n : {v.x, v.y, v.width, v.height, static_cast<GLint>(v.clear)}) {
+            signature.add(n);
+        }
+        signature.add(v.viewProjection.m);
+        for (const Vector3& p : {v.eye, v.sun.toLight, v.sun.color}) {
+            for (const float f : {p.x, p.y, p.z}) {
+                signature.add(f);
+            }
+        }
+        const RenderSettings& s = v.settings;
+        for (const Color& c :
+             {v.background, s.ambientSky, s.ambientGround, s.skyTop, s.skyHorizon, s.skyGround}) {
+            for (const float f : {c.r, c.g, c.b, c.a}) {
+                signature.add(f);
+            }
+        }
+        signature.add(s.fogDensity);
+        if (v.debug != nullptr) {
+            for (const auto* lines : *v.debug) {
+                signature.add(static_cast<GLint>(lines->size()));
+            }
+        }
+        for (const DrawBatcher* b : {&v.opaque, &v.transparent}) {
+            signature.addAll(b->batches());
+            signature.addAll(b->instances());
+        }
+    }
+}
+
+void SceneRenderer::drawPrepared(FrameStats& stats) {
+    for (std::size_t i = 0; i < prepared_; ++i) {
+        draw(views_[i], stats);
+    }
+    prepared_ = 0;
+}
+
+void SceneRenderer::draw(const View& view, FrameStats& stats) {
+    glViewport(view.x, view.y, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.x, view.y, view.width, view.height);
+    const Color& bg = view.background;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(view.clear == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT
+                                                 : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    setMeshUniforms(view.viewProjection, view.eye, view.sun, view.settings);
+    drawBatches(view.opaque, false, stats);
+    // After the opaque meshes, on the far plane, so only the pixels they leave open are shaded.
+    if (view.clear == CameraClear::Sky) {
+        drawSky(view.viewProjection, view.eye, view.sun, view.settings, stats);
+    }
+    drawBatches(view.transparent, true, stats);
+    if (view.debug != nullptr) {
+        if (!debugLines_) {
+            debugLines_ = std::make_unique<DebugLineRenderer>();
+        }
+        debugLines_->draw(view.viewProjection, *view.debug);
+    }
+}
+
+void SceneRenderer::collect(View& view, const Camera& camera, const SceneContents& scene, FrameStats& stats) {
+    const Frustum frustum(view.viewProjection);
+    view.opaque.clear();
+    view.transparent.clear();
     for (MeshRenderer* r : scene.renderers) {
         if (!r->isActiveAndEnabled() || !camera.seesLayer(r->gameObject().layer())) {
             continue;
@@ -112,19 +168,20 @@ void SceneRenderer::collect(const Camera& camera, const SceneContents& scene, co
         }
         const Material& m = r->material;
         const std::uint32_t texture = textures_.find(m.texture).value_or(0);
-        (m.transparent ? transparent_ : opaque_)
+        (m.transparent ? view.transparent : view.opaque)
             .add({*mesh, texture},
                  {model.m,
                   m.color,
                   {m.tiling.x, m.tiling.y, m.unlit ? 1.0f : 0.0f, std::max(0.0f, m.tileSize)}});
         ++stats.meshesDrawn;
     }
-    collectParticles(camera, scene.emitters);
-    opaque_.finish();
-    transparent_.finish();
+    collectParticles(view, camera, scene.emitters);
+    view.opaque.finish();
+    view.transparent.finish();
 }
 
-void SceneRenderer::collectParticles(const Camera& camera, const std::vector<ParticleEmitter*>& emitters) {
+void SceneRenderer::collectParticles(View& view, const Camera& camera,
+                                     const std::vector<ParticleEmitter*>& emitters) {
     if (!quad_) {
         quad_ = meshes_->shape(PrimitiveShape::Quad);
     }
@@ -137,7 +194,7 @@ void SceneRenderer::collectParticles(const Camera& camera, const std::vector<Par
         const std::uint32_t texture = textures_.find(e->texture).value_or(0);
         for (const Particle& p : e->particles()) {
             const float size = e->sizeAt(p);
-            transparent_.add(
+            view.transparent.add(
                 {*quad_, texture},
                 {Matrix4::trs(p.position, facing, {size, size, size}).m, e->colorAt(p), {1, 1, 1, 0}});
         }

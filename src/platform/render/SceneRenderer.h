@@ -2,12 +2,16 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/math/Rect.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugLineRenderer.h"
 #include "platform/render/DrawBatcher.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/MeshLibrary.h"
@@ -15,7 +19,6 @@
 
 namespace fl {
 
-class Camera;
 class Light;
 class Log;
 class MeshRenderer;
@@ -28,6 +31,8 @@ struct SceneContents {
     const std::vector<ParticleEmitter*>& emitters;
     const Light* light;
     const RenderSettings& settings;
+    // Debug segments drawn over each camera's picture; none while debug drawing is off.
+    const std::vector<const std::vector<DebugLines::Segment>*>* debug = nullptr;
 };
 
 // Draws the 3-D scene as one camera sees it: the sky, every visible opaque mesh renderer on the camera's
@@ -42,19 +47,40 @@ class SceneRenderer {
 
     // Compiles the shaders; the fault text, or empty.
     std::string init();
-    // `viewport` is in pixels from the top left of a target `targetHeight` pixels high.
-    void draw(const Camera& camera, const SceneContents& scene, const Rect& viewport, int targetHeight,
-              FrameStats& stats);
+    // A camera's view made ready to draw, on the processor only: what it sees, batched, and what the
+    // shaders need. `viewport` is in pixels from the top left of a target `targetHeight` pixels high.
+    void prepare(const Camera& camera, const SceneContents& scene, const Rect& viewport, int targetHeight,
+                 FrameStats& stats);
+    // What the prepared views would draw.
+    void sign(FrameSignature& signature) const;
+    // Draws the prepared views in the order they were prepared; forget() drops them undrawn.
+    void drawPrepared(FrameStats& stats);
+    void forget() { prepared_ = 0; }
 
   private:
     struct Sun {
         Vector3 toLight;
         Vector3 color;
     };
+    struct View {
+        GLint x = 0;
+        GLint y = 0;
+        GLsizei width = 0;
+        GLsizei height = 0;
+        CameraClear clear = CameraClear::Sky;
+        Color background;
+        Matrix4 viewProjection;
+        Vector3 eye;
+        Sun sun;
+        RenderSettings settings;
+        DrawBatcher opaque;
+        DrawBatcher transparent;
+        const std::vector<const std::vector<DebugLines::Segment>*>* debug = nullptr;
+    };
     static Sun sunOf(const Light* light);
-    void collect(const Camera& camera, const SceneContents& scene, const Matrix4& viewProjection,
-                 FrameStats& stats);
-    void collectParticles(const Camera& camera, const std::vector<ParticleEmitter*>& emitters);
+    void collect(View& view, const Camera& camera, const SceneContents& scene, FrameStats& stats);
+    void collectParticles(View& view, const Camera& camera, const std::vector<ParticleEmitter*>& emitters);
+    void draw(const View& view, FrameStats& stats);
     void drawSky(const Matrix4& viewProjection, const Vector3& eye, const Sun& sun, const RenderSettings& s,
                  FrameStats& stats);
     void drawBatches(const DrawBatcher& batcher, bool transparent, FrameStats& stats);
@@ -69,9 +95,10 @@ class SceneRenderer {
     std::unique_ptr<MeshLibrary> meshes_;
     GlProgram meshProgram_;
     GlProgram skyProgram_;
-    DrawBatcher opaque_;
-    DrawBatcher transparent_;
+    std::vector<View> views_;  // kept from frame to frame for their storage
+    std::size_t prepared_ = 0;
     std::optional<std::uint32_t> quad_;
+    std::unique_ptr<DebugLineRenderer> debugLines_;  // made the first time lines are drawn
 };
 
 }  // namespace fl

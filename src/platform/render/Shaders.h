@@ -19,51 +19,51 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aParams;
 uniform mat4 uViewProjection;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out float vUnlit;
+out vec3 vLight;
+// Light is worked out per vertex: the meshes are flat-faced boxes and smooth low spheres and capsules, whose
+// faces it lights alike, at a fraction of the software rasteriser's cost per pixel.
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // For translation-rotation-scale matrices the inverse transpose is the model divided by scale squared.
     vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+    vec3 normal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
     vWorld = world.xyz;
     // Pictures are stored top row first; v runs up the mesh, so it is turned over here. With a tile size the
     // picture is laid on in world metres instead, along the axis the surface faces most.
-    vec3 an = abs(vNormal);
+    vec3 an = abs(normal);
     vec2 worldUv = an.x > an.y && an.x > an.z ? vec2(world.z, -world.y)
                  : (an.y > an.z ? world.xz : vec2(world.x, -world.y));
     vUv = aParams.w > 0.0 ? worldUv / aParams.w : vec2(aUv.x, 1.0 - aUv.y) * aParams.xy;
     vColor = aColor;
-    vUnlit = aParams.z;
+    vec3 n = normalize(normal);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vLight = mix(ambient + uLightColor * max(dot(n, uToLight), 0.0), vec3(1.0), aParams.z);
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in float vUnlit;
+in vec3 vLight;
 uniform sampler2D uTexture;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = mix(base.rgb * (ambient + uLightColor * diffuse), base.rgb, vUnlit);
+    vec3 lit = base.rgb * vLight;
+    // Fog stays per pixel: the ground is a few large triangles, across which it would not interpolate.
     float fog = 1.0 - exp(-uFogDensity * length(vWorld - uCameraPosition));
     fragColor = vec4(mix(lit, uFogColor, clamp(fog, 0.0, 1.0)), base.a);
 }

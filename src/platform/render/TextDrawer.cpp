@@ -13,13 +13,16 @@ namespace {
 
 constexpr std::size_t kKeptAtlasTextures = 24;
 
+// A font file that cannot be used gives way to the built-in face, so every text is still drawn.
 std::unique_ptr<Font> loadFont(const std::filesystem::path& file, Log& log) {
     std::string error;
-    auto font = Font::load(file, error);
-    if (!font) {
-        log.warning("Render: " + error + "; texts in it are not drawn");
+    if (auto font = Font::load(file, error)) {
+        return font;
     }
-    return font;
+    auto builtIn = Font::builtIn();
+    log.warning("Render: " + error +
+                (builtIn ? "; the built-in font is used instead" : "; texts are not drawn"));
+    return builtIn;
 }
 
 }  // namespace
@@ -37,7 +40,7 @@ void TextDrawer::add(QuadBatch& quads, const std::string& text, int pixelSize, c
         return;
     }
     const GlyphAtlas& atlas = font->atlas(pixelSize);
-    const GlTexture& texture = atlasTexture(quads, *font, atlas);
+    const GlTexture& texture = atlasTexture(*font, atlas);
     const TextLayout layout(atlas, text, box, align);
     const float drop = std::max(1.0f, std::round(static_cast<float>(atlas.pixelSize) / 16.0f));
     const Color shadow{0.0f, 0.0f, 0.0f, color.a * 0.55f};
@@ -50,14 +53,16 @@ void TextDrawer::add(QuadBatch& quads, const std::string& text, int pixelSize, c
     }
 }
 
-const GlTexture& TextDrawer::atlasTexture(QuadBatch& quads, const Font& font, const GlyphAtlas& atlas) {
+const GlTexture& TextDrawer::atlasTexture(const Font& font, const GlyphAtlas& atlas) {
     const std::pair<const Font*, std::uint64_t> key{&font, atlas.serial};
     if (const auto it = atlases_.find(key); it != atlases_.end()) {
         return *it->second;
     }
     if (atlases_.size() >= kKeptAtlasTextures) {
-        // Drawing may still refer to textures queued this frame; flush before letting them go.
-        earlyFlushes_ += quads.flush();
+        // Quads queued this frame may still name them: they go once the frame is drawn.
+        for (auto& entry : atlases_) {
+            retired_.push_back(std::move(entry.second));
+        }
         atlases_.clear();
     }
     return *atlases_.emplace(key, std::make_unique<GlTexture>(atlas.picture, GlTexture::Wrap::Clamp))

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
@@ -27,19 +28,20 @@ class TextDrawer {
     TextDrawer(const TextDrawer&) = delete;
     TextDrawer& operator=(const TextDrawer&) = delete;
 
-    // Without its font file a text is not drawn (said once in the log when loading).
+    // A font file that cannot be used is replaced by the built-in face (said once in the log when loading).
     void add(QuadBatch& quads, const std::string& text, int pixelSize, const Rect& box, TextAlign align,
              const Color& color, bool bold = false);
-    // Draw calls made early to let go of old atlas textures, since last asked.
-    int takeEarlyFlushes() { return std::exchange(earlyFlushes_, 0); }
+    // Lets go of the atlas textures given up during the frame, once its quads are drawn or dropped.
+    void frameDone() { retired_.clear(); }
 
   private:
-    const GlTexture& atlasTexture(QuadBatch& quads, const Font& font, const GlyphAtlas& atlas);
+    using Atlases = std::map<std::pair<const Font*, std::uint64_t>, std::unique_ptr<GlTexture>>;
+    const GlTexture& atlasTexture(const Font& font, const GlyphAtlas& atlas);
 
     std::unique_ptr<Font> regular_;
     std::unique_ptr<Font> bold_;
-    std::map<std::pair<const Font*, std::uint64_t>, std::unique_ptr<GlTexture>> atlases_;
-    int earlyFlushes_ = 0;
+    Atlases atlases_;
+    std::vector<std::unique_ptr<GlTexture>> retired_;  // still named by quads of this frame
 };
 
 }  // namespace fl

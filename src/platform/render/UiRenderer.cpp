@@ -68,18 +68,18 @@ Color UiRenderer::buttonTint(const Color& base, bool interactable, bool held) {
 
 void UiRenderer::begin(const Vector2& screen) {
     screen_ = screen;
+}
+
+void UiRenderer::end(FrameStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+    glViewport(0, 0, static_cast<GLsizei>(screen_.x), static_cast<GLsizei>(screen_.y));
     program_.use();
-    glUniform2f(program_.uniform("uScreenSize"), screen.x, screen.y);
-}
-
-void UiRenderer::end(FrameStats& stats) {
+    glUniform2f(program_.uniform("uScreenSize"), screen_.x, screen_.y);
     stats.uiQuads += quads_->quadCount();
-    stats.drawCalls += quads_->flush() + text_.takeEarlyFlushes();
+    stats.drawCalls += quads_->flush();
     glDisable(GL_BLEND);
 }
 
@@ -118,11 +118,9 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, const Gui& gui, co
 
 void UiRenderer::drawImage(const UiElement& e, const Button* held) {
     const Image& image = *e.image;
-    const auto id = textures_.find(image.picture);
-    if (!id) {
-        return;
-    }
-    const GlTexture& texture = textures_.texture(*id);
+    // A picture that cannot be read is drawn as the plain placeholder, so its control stays in sight.
+    const std::uint32_t id = textures_.find(image.picture).value_or(0);
+    const GlTexture& texture = textures_.texture(id);
     Color color = image.color;
     if (const std::optional<bool> interactable = controlInteractable(e)) {
         color = buttonTint(color, *interactable, e.button != nullptr && e.button == held);

@@ -31,8 +31,8 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     std::string init();
-    // A frame's interface goes out between begin() and end(); what is added in between (the on-screen
-    // controls, on top) shares the batch and its draw calls.
+    // A frame's interface is gathered between begin() and end(), which draws it; what is added in between
+    // (the on-screen controls, on top) shares the batch and its draw calls.
     void begin(const Vector2& screen);
     void draw(const std::vector<UiElement>& elements, const Gui& gui, const Button* held);
     QuadBatch& quads() { return *quads_; }

@@ -41,7 +41,19 @@ class ComponentRegistry {
             hooks |= kHookLateUpdate;
         if (!std::is_same_v<decltype(&T::onGui), decltype(&Component::onGui)>)
             hooks |= kHookGui;
+        if (overridesContactHooks<T>())
+            hooks |= kHookContacts;
         return hooks;
+    }
+
+    template <class T>
+    static constexpr bool overridesContactHooks() {
+        return !std::is_same_v<decltype(&T::onTriggerEnter), decltype(&Component::onTriggerEnter)> ||
+               !std::is_same_v<decltype(&T::onTriggerStay), decltype(&Component::onTriggerStay)> ||
+               !std::is_same_v<decltype(&T::onTriggerExit), decltype(&Component::onTriggerExit)> ||
+               !std::is_same_v<decltype(&T::onCollisionEnter), decltype(&Component::onCollisionEnter)> ||
+               !std::is_same_v<decltype(&T::onCollisionStay), decltype(&Component::onCollisionStay)> ||
+               !std::is_same_v<decltype(&T::onCollisionExit), decltype(&Component::onCollisionExit)>;
     }
 
     template <class T>

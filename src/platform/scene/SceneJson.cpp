@@ -2,21 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/scene/SceneError.h"
 #include "platform/services/Log.h"
+#include "platform/services/RegularFile.h"
 
 namespace fl {
 
 namespace {
 
 using Limits = SceneJsonLimits;
+
+// `position` is just past the character meant: its column counts from 1.
+std::string lineAndColumnOf(std::string_view text, std::size_t position) {
+    const std::string_view before = text.substr(0, std::min(position, text.size()));
+    const std::size_t lastBreak = before.rfind('\n');
+    const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+    const std::size_t column =
+        lastBreak == std::string_view::npos ? before.size() : before.size() - lastBreak - 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
 // Builds the document through the library's own DOM builder, checking each event first. Only the open
 // objects and lists are tracked; a path is spelled out only for an error.
@@ -110,15 +119,7 @@ class CheckedReader {
         return out;
     }
 
-    std::string lineAndColumn(std::size_t position) const {
-        const std::string_view before = text_.substr(0, std::min(position, text_.size()));
-        const std::size_t lastBreak = before.rfind('\n');
-        const auto line = std::count(before.begin(), before.end(), '\n') + 1;
-        const std::size_t column =
-            lastBreak == std::string_view::npos ? before.size() : before.size() - lastBreak - 1;
-        // The position is just past the character that broke the syntax: its column counts from 1.
-        return "line " + std::to_string(line) + ", column " + std::to_string(column);
-    }
+    std::string lineAndColumn(std::size_t position) const { return lineAndColumnOf(text_, position); }
 
     // The library's text without its exception id and its own position.
     static std::string reason(const Json::exception& e) {
@@ -152,6 +153,10 @@ Json parseSceneJson(std::string_view text) {
         throw SceneError("", "the file has " + std::to_string(text.size()) + " bytes, more than " +
                                  std::to_string(Limits::kMaxFileBytes));
     }
+    // The parser takes a NUL for the end of the text and would quietly drop whatever follows it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        throw SceneError("", "a NUL byte at " + lineAndColumnOf(text, nul + 1) + ": the file is damaged");
+    }
     Json root;
     CheckedReader reader(root, text);
     if (!Json::sax_parse(text, &reader) || reader.error()) {
@@ -177,19 +182,11 @@ bool isCleanName(std::string_view name) {
 }
 
 std::string readSceneFile(const std::filesystem::path& file, std::string_view what) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw SceneError(file.string(), "cannot read the " + std::string(what));
+    std::string text;
+    if (const auto error = readRegularFile(file, SceneJsonLimits::kMaxFileBytes, text)) {
+        throw SceneError(file.string(), "cannot read the " + std::string(what) + ": " + *error);
     }
-    std::error_code code;
-    const auto size = std::filesystem::file_size(file, code);
-    if (!code && size > SceneJsonLimits::kMaxFileBytes) {
-        throw SceneError(file.string(), "the file has " + std::to_string(size) + " bytes, more than " +
-                                            std::to_string(SceneJsonLimits::kMaxFileBytes));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
 }  // namespace fl

@@ -20,13 +20,14 @@ struct SceneJsonLimits {
 };
 
 // Parses scene data, rejecting what the DOM would silently accept or take long over: a key given twice in
-// one object (the last would win), nesting past the limit, an overlong key or text, a number beyond the
-// float range (it would turn infinite). Throws SceneError: a syntax error names its line and column, a
-// broken limit the place in the document.
+// one object (the last would win), a NUL byte anywhere (the parser would stop there), nesting past the limit,
+// an overlong key or text, a number beyond the float range (it would turn infinite). Throws SceneError: a
+// syntax error names its line and column, a broken limit the place in the document.
 Json parseSceneJson(std::string_view text);
 
-// The whole of a scene data file, refused with a SceneError when it cannot be read or is larger than
-// kMaxFileBytes (checked before reading, so a huge file is not read whole first). `what` names the file's
+// The whole of a scene data file, refused with a SceneError when it cannot be read, is not a regular file
+// (a FIFO would block the game) or is larger than kMaxFileBytes (checked before reading, so a huge file is
+// not read whole first). `what` names the file's
 // kind in the message ("scene file", "build list").
 std::string readSceneFile(const std::filesystem::path& file, std::string_view what);
 

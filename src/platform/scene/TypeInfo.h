@@ -14,12 +14,14 @@ namespace fl {
 
 class Component;
 
-// Which per-frame hooks a component type overrides; only those types are put on the phase lists.
+// Which hooks a component type overrides: only those types are put on the phase lists, and contacts are
+// spelled out only for objects with a component that hears them.
 enum HookBits : std::uint32_t {
     kHookUpdate = 1u << 0,
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
     kHookGui = 1u << 3,
+    kHookContacts = 1u << 4,  // any of the trigger and collision hooks
 };
 
 struct MethodInfo {

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -84,16 +86,41 @@ std::string percentDecoded(std::string_view text) {
     return out;
 }
 
-bool hasControls(std::string_view text, bool allowLineBreaks) {
+// What a text may hold besides visible characters: nothing (the link as written), spaces (a decoded
+// link), or spaces and line breaks (a decoded mail subject or body).
+enum class Allowed { Nothing, Spaces, SpacesAndLineBreaks };
+
+bool hasControls(std::string_view text, Allowed allowed) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         const bool lineBreak = byte == '\n' || byte == '\r' || byte == '\t';
-        if ((isControlOrSpace(byte) && !(allowLineBreaks && (lineBreak || byte == ' '))) ||
-            hiddenControlLength(text, i) > 0) {
+        const bool excused = (byte == ' ' && allowed != Allowed::Nothing) ||
+                             (lineBreak && allowed == Allowed::SpacesAndLineBreaks);
+        if ((isControlOrSpace(byte) && !excused) || hiddenControlLength(text, i) > 0) {
             return true;
         }
     }
     return false;
+}
+
+// The host of a web or store link: ASCII letters, digits and the few marks a host and port are written
+// with. No user part ("trusted@evil" opens evil), no escapes and no other script, whose look-alikes and
+// odd spaces could pass for another host.
+bool hostAllowed(std::string_view url, std::size_t schemeLength) {
+    const std::string_view rest = url.substr(schemeLength);
+    const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    if (host.empty()) {
+        return false;
+    }
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x80 && std::isalnum(byte)) || c == '-' || c == '.' || c == ':' || c == '_' ||
+               c == '[' || c == ']';
+    });
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // A mail link may only fill in the subject and the body: no attachments, no further recipients.
@@ -145,17 +172,26 @@ bool LinkOpener::isAllowed(std::string_view url) {
     if (url.size() > kMaxUrlLength) {
         return false;
     }
-    if (hasControls(url, false)) {
+    if (hasControls(url, Allowed::Nothing)) {
         return false;
     }
-    // Escaped, a line break is what a mail body is made of; nothing else hidden gets through that way.
-    if (hasControls(percentDecoded(url), true)) {
+    const bool mail = startsWithIgnoringCase(url, "mailto:");
+    // Escaped, a line break is what a mail's subject and body are made of; anywhere else, and anything else
+    // hidden, does not get through that way.
+    const std::size_t query = mail ? url.find('?') : std::string_view::npos;
+    if (hasControls(percentDecoded(url.substr(0, query)), Allowed::Spaces) ||
+        (query != std::string_view::npos &&
+         hasControls(percentDecoded(url.substr(query)), Allowed::SpacesAndLineBreaks))) {
         return false;
     }
     for (const auto scheme : kAllowedSchemes) {
-        if (startsWithIgnoringCase(url, scheme)) {
-            return url.size() > scheme.size() && (scheme != "mailto:" || mailParametersAllowed(url));
+        if (!startsWithIgnoringCase(url, scheme) || url.size() == scheme.size()) {
+            continue;
         }
+        if (scheme == "mailto:") {
+            return isAscii(percentDecoded(url.substr(0, query))) && mailParametersAllowed(url);
+        }
+        return hostAllowed(url, scheme.size());
     }
     return false;
 }

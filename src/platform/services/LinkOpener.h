@@ -21,7 +21,9 @@ class LinkOpener {
     LinkOpener(Mode mode, Log& log);
 
     // http://, https://, market:// or mailto: (scheme in any case) followed by something, with no spaces or
-    // control characters, at most kMaxUrlLength bytes.
+    // control characters, written or escaped (a mail's subject and body may hold escaped line breaks), at
+    // most kMaxUrlLength bytes. A web or store link's host is plain ASCII without a user part; a mail address
+    // is ASCII.
     static bool isAllowed(std::string_view url);
 
     // False when the link is rejected (logged as a warning) or, in System mode, when the opener could not be

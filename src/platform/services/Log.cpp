@@ -1,5 +1,7 @@
 #include "platform/services/Log.h"
 
+#include <algorithm>
+
 namespace fl {
 
 namespace {
@@ -10,29 +12,98 @@ const char* prefix(LogLevel level) {
             return "warning: ";
         case LogLevel::Error:
             return "error: ";
+        case LogLevel::Debug:
         case LogLevel::Info:
             break;
     }
     return "";
 }
 
-void echoLine(std::FILE* stream, LogLevel level, std::string_view text) {
-    if (stream == nullptr) {
-        return;
+const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
-    std::fprintf(stream, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
-    std::fflush(stream);
+    return "info";
+}
+
+std::optional<LogLevel> levelNamed(std::string_view name) {
+    for (const LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+        if (name == levelName(level)) {
+            return level;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-void Log::write(LogLevel level, std::string_view text) {
+std::optional<LogFilter> LogFilter::parse(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    const auto level = levelNamed(text.substr(0, colon));
+    if (!level) {
+        return std::nullopt;
+    }
+    LogFilter filter;
+    filter.minimum = *level;
+    filter.stamped = true;
+    for (std::string_view rest = colon == std::string_view::npos ? std::string_view{}
+                                                                 : text.substr(colon + 1);
+         !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view name = rest.substr(0, comma);
+        if (name.empty()) {
+            return std::nullopt;
+        }
+        filter.categories.emplace_back(name);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    }
+    return filter;
+}
+
+bool LogFilter::passes(LogLevel level, std::string_view category) const {
+    if (level < minimum) {
+        return false;
+    }
+    return categories.empty() ||
+           std::find(categories.begin(), categories.end(), category) != categories.end();
+}
+
+void Log::write(LogLevel level, std::string_view category, std::string_view text) {
+    if (!wants(level, category)) {
+        return;
+    }
     if (lines_.size() >= kMaxRecorded) {
         lines_.pop_front();
     }
-    lines_.push_back({level, std::string(text)});
-    echoLine(echo_, level, text);
-    echoLine(secondEcho_, level, text);
+    lines_.push_back({level, std::string(text), category, frame_});
+    const LogLine& line = lines_.back();
+    if (filter_.passes(level, category)) {
+        echo(echo_, line);
+        echo(secondEcho_, line);
+    }
+}
+
+// Plain lines by default; with a filter set, each carries its frame, level and category.
+void Log::echo(std::FILE* stream, const LogLine& line) const {
+    if (stream == nullptr) {
+        return;
+    }
+    const auto& t = line.text;
+    if (filter_.stamped) {
+        std::fprintf(stream, "[%llu %s %.*s] %.*s\n", static_cast<unsigned long long>(line.frame),
+                     levelName(line.level), static_cast<int>(line.category.size()), line.category.data(),
+                     static_cast<int>(t.size()), t.data());
+    } else {
+        std::fprintf(stream, "%s%.*s\n", prefix(line.level), static_cast<int>(t.size()), t.data());
+    }
+    std::fflush(stream);
 }
 
 bool Log::contains(std::string_view fragment) const {

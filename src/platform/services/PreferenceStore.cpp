@@ -1,6 +1,7 @@
 #include "platform/services/PreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #include "platform/services/EventJournal.h"
+#include "platform/services/RegularFile.h"
 
 namespace fl {
 
@@ -176,17 +178,23 @@ Outcome loadRows(sqlite3* db, Cache& cache, const std::filesystem::path& file, L
     return std::nullopt;
 }
 
+// A new file holds nothing yet, so it is laid out (WAL mode and the table) without waiting for the disk:
+// a file torn by a crash at that moment fails its check on the next start and is begun afresh, with
+// nothing lost. From then on a commit is as safe as WAL's normal syncing makes it.
 Outcome configure(sqlite3* db, bool createTable) {
+    if (Outcome failed = createTable ? execute(db, "PRAGMA synchronous = OFF") : std::nullopt) {
+        return failed;
+    }
     if (Outcome failed = execute(db, "PRAGMA journal_mode = WAL")) {
         return failed;
     }
-    if (Outcome failed = execute(db, "PRAGMA synchronous = NORMAL")) {
+    if (Outcome failed = createTable ? execute(db, kTableSql) : std::nullopt) {
         return failed;
     }
-    return createTable ? execute(db, kTableSql) : std::nullopt;
+    return execute(db, "PRAGMA synchronous = NORMAL");
 }
 
-Outcome openDatabase(const std::string& name, int flags, Db& db) {
+Outcome openDatabase(const std::string& name, int flags, Db& db, int busyTimeoutMs = kBusyTimeoutMs) {
     sqlite3* raw = nullptr;
     const int result =
         sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
@@ -199,8 +207,34 @@ Outcome openDatabase(const std::string& name, int flags, Db& db) {
     }
     // Until the file is known to be ours, closing must not checkpoint a WAL into it.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
     return std::nullopt;
+}
+
+// SQLite would open a FIFO in the store's place and then wait on it for ever; a folder or a device is no
+// store either. Its journal files are checked too.
+std::optional<std::string> notAStoreFile(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::filesystem::path path = file.string() + suffix;
+        if (const auto kind = notARegularFile(path)) {
+            return path.string() + " is " + *kind + ", not a file the store can use";
+        }
+    }
+    return std::nullopt;
+}
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> identityOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return Identity{info.st_dev, info.st_ino};
 }
 
 // A URI naming the file, for the read-only fallbacks.
@@ -322,6 +356,7 @@ const T* lookup(const Cache& cache, std::string_view key) {
 // A database proven to be a usable store, with its write statements.
 struct PreferenceStore::Connection {
     Db db{nullptr, sqlite3_close_v2};
+    Identity identity;  // of the file it opened, to tell when that file is deleted or replaced
     Statement upsert{nullptr, sqlite3_finalize};
     Statement deleteOne{nullptr, sqlite3_finalize};
     Statement deleteAll{nullptr, sqlite3_finalize};
@@ -345,8 +380,12 @@ struct PreferenceStore::Connection {
 
     // Opens the file for writing after checking it; its rows go to `rows` when given. Everything is read
     // before anything is written, so a rejected file keeps its bytes.
-    Outcome connect(const std::filesystem::path& file, Cache* rows, Log& log) {
-        if (Outcome failed = openDatabase(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db)) {
+    Outcome connect(const std::filesystem::path& file, Cache* rows, Log& log, int busyTimeoutMs) {
+        if (const auto why = notAStoreFile(file)) {
+            return Failure{false, *why};
+        }
+        if (Outcome failed =
+                openDatabase(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, busyTimeoutMs)) {
             return failed;
         }
         bool empty = false;
@@ -370,6 +409,7 @@ struct PreferenceStore::Connection {
             return failed;
         }
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        identity = identityOf(file).value_or(Identity{});
         return std::nullopt;
     }
 
@@ -415,7 +455,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
     Cache cache;
     Outcome failed = Failure{false, "cannot create " + file.parent_path().string() + ": " + code.message()};
     if (!code) {
-        failed = connection->connect(file, &cache, log);
+        failed = connection->connect(file, &cache, log, kBusyTimeoutMs);
     }
     if (failed && failed->corrupt) {
         connection.reset();  // before its file moves
@@ -425,12 +465,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
             log.warning("preferences: " + file.string() + " is unusable (" + failed->reason +
                         "); moved it aside to " + aside->string() + " and started empty");
             connection = std::make_unique<Connection>();
-            failed = connection->connect(file, &cache, log);
+            failed = connection->connect(file, &cache, log, kBusyTimeoutMs);
         } else {
             failed->reason += " and " + error;
         }
     }
-    if (failed && !failed->corrupt && pathExists(file)) {
+    if (failed && !failed->corrupt && pathExists(file) && !notAStoreFile(file)) {
         connection.reset();
         readWithoutWriting(file, cache, log);
     }
@@ -493,21 +533,23 @@ bool PreferenceStore::holdsFloat(std::string_view key) const {
 bool PreferenceStore::deleteKey(std::string_view key) {
     const auto found = cache_.find(key);
     if (found == cache_.end()) {
-        return !hasPendingWrites() || flush();
+        return !hasPendingWrites();
     }
+    const bool waiting = hasPendingWrites();
     cache_.erase(found);
     pending_.insert_or_assign(std::string(key), std::nullopt);
-    return flush();
+    return !waiting && flush();
 }
 
 bool PreferenceStore::deleteAll() {
     if (cache_.empty()) {
-        return !hasPendingWrites() || flush();
+        return !hasPendingWrites();
     }
+    const bool waiting = hasPendingWrites();
     cache_.clear();
     pending_.clear();
     clearPending_ = true;
-    return flush();
+    return !waiting && flush();
 }
 
 std::vector<std::string> PreferenceStore::keys() const {
@@ -520,10 +562,69 @@ std::vector<std::string> PreferenceStore::keys() const {
 }
 
 bool PreferenceStore::retryPendingWrites() {
-    if (!connection_ && !reconnect()) {
-        return false;
+    if (connection_ && !fileIsStillOurs()) {
+        rewriteLostFile();
+    }
+    if (!connection_) {
+        ++attempts_;
+        if (!reconnect()) {
+            return false;
+        }
     }
     return flush();
+}
+
+void PreferenceStore::retryIfDue(std::chrono::steady_clock::time_point now) {
+    if (now - lastRetry_ < kRetryPace) {
+        return;
+    }
+    lastRetry_ = now;
+    waitForLocks_ = false;
+    retryPendingWrites();
+    waitForLocks_ = true;
+}
+
+std::optional<std::string> PreferenceStore::finalFlush() {
+    if (retryPendingWrites()) {
+        return std::nullopt;
+    }
+    return "preferences: progress is not saved: " + unsavedKeys() + " could not be written to " +
+           file_.string() + " (" + lastProblem_ + ")";
+}
+
+std::string PreferenceStore::unsavedKeys() const {
+    if (clearPending_ && pending_.size() >= cache_.size()) {
+        return "every value";
+    }
+    std::string names;
+    std::size_t shown = 0;
+    for (const auto& entry : pending_) {
+        if (shown == 4) {
+            names += " and " + std::to_string(pending_.size() - shown) + " more";
+            break;
+        }
+        names += (shown == 0 ? "" : ", ") + ("\"" + escapeForLog(entry.first, 40) + "\"");
+        ++shown;
+    }
+    return names.empty() ? std::string("the deletion of every value") : names;
+}
+
+// The file may be deleted, or a folder or another file put in its place, while the game runs; SQLite would
+// go on writing to the deleted one. Only the name says which file is the player's.
+bool PreferenceStore::fileIsStillOurs() const {
+    return identityOf(file_) == std::optional<Identity>(connection_->identity);
+}
+
+void PreferenceStore::rewriteLostFile() {
+    connection_.reset();
+    pending_.clear();
+    for (const auto& [key, value] : cache_) {
+        pending_.emplace(key, value);
+    }
+    clearPending_ = true;
+    log_.warning(
+        "preferences: " + file_.string() +
+        " was deleted or replaced while the game ran; it is written again with every value the game holds");
 }
 
 std::uint64_t PreferenceStore::writesExecuted() const {
@@ -535,27 +636,35 @@ const std::filesystem::path& PreferenceStore::file() const {
 }
 
 bool PreferenceStore::put(std::string_view key, const ValueView& value) {
+    ++setCalls_;
     const auto slot = cache_.lower_bound(key);
     const bool present = slot != cache_.end() && slot->first == key;
     if (present && sameValue(slot->second, value)) {
-        return !hasPendingWrites() || flush();
+        return !hasPendingWrites();
     }
+    // With a fault pending, the change waits for the next paced retry rather than trying the file now.
+    const bool waiting = hasPendingWrites();
     if (present) {
         slot->second = toValue(value);
     } else {
         cache_.emplace_hint(slot, key, toValue(value));
     }
     pending_.insert_or_assign(std::string(key), toValue(value));
-    return flush();
+    return !waiting && flush();
 }
 
 bool PreferenceStore::flush() {
     if (!hasPendingWrites()) {
         return true;
     }
+    if (connection_ && !fileIsStillOurs()) {
+        rewriteLostFile();
+    }
+    ++attempts_;
     if (!connection_ && !reconnect()) {
         return false;
     }
+    sqlite3_busy_timeout(connection_->db.get(), waitForLocks_ ? kBusyTimeoutMs : 0);
     const bool landed = !clearPending_ && pending_.size() == 1
                             ? flushOne(pending_.begin()->first, pending_.begin()->second)
                             : flushAll();
@@ -618,7 +727,7 @@ bool PreferenceStore::reconnect() {
         return false;
     }
     auto connection = std::make_unique<Connection>();
-    if (Outcome failed = connection->connect(file_, nullptr, log_)) {
+    if (Outcome failed = connection->connect(file_, nullptr, log_, waitForLocks_ ? kBusyTimeoutMs : 0)) {
         cannotSave(failed->reason);
         return false;
     }
@@ -631,6 +740,7 @@ bool PreferenceStore::reconnect() {
 }
 
 void PreferenceStore::cannotSave(const std::string& reason) {
+    lastProblem_ = reason;
     if (canSave_) {
         canSave_ = false;
         log_.error("preferences: cannot write " + file_.string() + ": " + reason +

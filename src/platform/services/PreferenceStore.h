@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,9 +21,13 @@ namespace fl {
 // Not thread-safe. The Log must outlive the store.
 //
 // Only a file that fails its integrity check or holds a foreign schema is ever moved aside. A full disk, an
-// I/O error, a read-only file or folder, or a lock held by another process leave the file as it is: the
-// store runs on from the values it could read, says once in the log that progress cannot be saved, and keeps
-// the changes pending until a later write or retryPendingWrites() lands them.
+// I/O error, a read-only file or folder, a lock held by another process, or something else than a regular
+// file in its place (a FIFO, a folder) leave the file as it is: the store runs on from the values it could
+// read, says once in the log that progress cannot be saved, and keeps the changes pending. While anything is
+// pending, a set() only records its change: the retries are paced by retryIfDue() and made at scene loads
+// (retryPendingWrites()), so a fault never costs the caller a wait. A file deleted or replaced while the
+// game runs is written anew with every value the game holds. At exit, finalFlush() tries once more and
+// says plainly what was not saved.
 class PreferenceStore {
   public:
     // Opens (creating if needed) the store file and its parent directories; never null. A corrupt file or one
@@ -39,9 +44,10 @@ class PreferenceStore {
     float getFloat(std::string_view key, float defaultValue) const;
     std::string getString(std::string_view key, std::string_view defaultValue) const;
 
-    // Each change holds for this session at once and returns true only once it is in the file, together with
-    // every change still pending. Writing the value already stored (same type; same bits for floats) with
-    // nothing pending runs no SQL. NaN is stored as SQL NULL and reads back as a quiet NaN after reopening.
+    // Each change holds for this session at once and returns true only once it is in the file. Writing the
+    // value already stored (same type; same bits for floats) runs no SQL. With changes pending from a fault,
+    // a change joins them and returns false without trying the file. NaN is stored as SQL NULL and reads
+    // back as a quiet NaN after reopening.
     bool setInt(std::string_view key, int value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
@@ -56,10 +62,20 @@ class PreferenceStore {
     // Whether the last attempt to reach the file could write to it.
     bool canSave() const { return canSave_; }
     bool hasPendingWrites() const { return clearPending_ || !pending_.empty(); }
-    // Tries again to write what is pending (reopening the file if needed); true when nothing is left.
+    // Tries again to write what is pending (reopening the file if needed, waiting for a lock as a write
+    // does); true when nothing is left.
     bool retryPendingWrites();
+    // Cheap enough for every frame: at most once each kRetryPace it checks that the file is still the one it
+    // opened and retries what is pending, without waiting for another process's lock.
+    void retryIfDue(std::chrono::steady_clock::time_point now);
+    // At exit: one last try; then the plain message of what could not be saved, if anything.
+    std::optional<std::string> finalFlush();
+
+    static constexpr std::chrono::milliseconds kRetryPace{1000};
 
     std::uint64_t writesExecuted() const;  // statements actually sent to SQLite by set/delete/retry
+    std::uint64_t setCalls() const { return setCalls_; }         // every set, changed or not
+    std::uint64_t attemptsToWrite() const { return attempts_; }  // reconnections and flushes tried
     const std::filesystem::path& file() const;
 
   private:
@@ -78,6 +94,9 @@ class PreferenceStore {
     bool flushAll();
     bool reconnect();
     void cannotSave(const std::string& reason);
+    bool fileIsStillOurs() const;
+    void rewriteLostFile();
+    std::string unsavedKeys() const;
 
     std::filesystem::path file_;
     Log& log_;
@@ -86,7 +105,12 @@ class PreferenceStore {
     Pending pending_;
     bool clearPending_ = false;  // every row is to go before the pending changes are written
     bool canSave_ = true;
+    bool waitForLocks_ = true;  // false during a paced retry
+    std::string lastProblem_;
+    std::chrono::steady_clock::time_point lastRetry_{};
     std::uint64_t writesExecuted_ = 0;
+    std::uint64_t setCalls_ = 0;
+    std::uint64_t attempts_ = 0;
 };
 
 }  // namespace fl

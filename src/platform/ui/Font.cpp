@@ -3,35 +3,67 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <array>
+#include <cmath>
+
+#include "platform/services/RegularFile.h"
+#include "platform/ui/BuiltInFont.h"
 
 namespace fl {
 
 namespace {
 
-std::uint32_t readBig(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) {
-        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+// A glyph's place on the atlas's side in pixels, as the rasteriser draws it at `scale`.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+};
+
+PixelBox pixelBox(const GlyphOutline& g, float scale) {
+    if (g.steps.empty()) {
+        return {};
     }
-    return v;
+    // Rows run down: the top of the box is the outline's highest point.
+    return {static_cast<int>(std::floor(g.minX * scale)), static_cast<int>(std::floor(-g.maxY * scale)),
+            static_cast<int>(std::ceil(g.maxX * scale)), static_cast<int>(std::ceil(-g.minY * scale))};
 }
 
-// stb_truetype trusts the file's table directory; a directory that points outside the file would make
-// it read past the end, so it is checked first. Font collections are not accepted.
-bool tablesInsideFile(const std::vector<unsigned char>& b) {
-    const std::uint32_t tables = readBig(b, 4, 2);
-    if (tables == 0 || 12 + 16 * static_cast<std::size_t>(tables) > b.size()) {
-        return false;
+std::vector<stbtt_vertex> vertices(const GlyphOutline& g) {
+    std::vector<stbtt_vertex> out(g.steps.size());
+    for (std::size_t i = 0; i < g.steps.size(); ++i) {
+        const OutlineStep& s = g.steps[i];
+        out[i] = {};
+        out[i].x = s.x;
+        out[i].y = s.y;
+        out[i].cx = s.cx;
+        out[i].cy = s.cy;
+        out[i].type = s.kind == OutlineStep::Kind::Move   ? STBTT_vmove
+                      : s.kind == OutlineStep::Kind::Line ? STBTT_vline
+                                                          : STBTT_vcurve;
     }
-    for (std::uint32_t t = 0; t < tables; ++t) {
-        const std::size_t entry = 12 + 16 * static_cast<std::size_t>(t);
-        const std::uint64_t offset = readBig(b, entry + 8, 4);
-        const std::uint64_t length = readBig(b, entry + 12, 4);
-        if (offset + length > b.size()) {
+    return out;
+}
+
+// Rows of glyphs, left to right, one pixel apart; false when they do not fit on a side of `side`.
+bool pack(const std::vector<PixelBox>& boxes, int side, std::vector<std::array<int, 2>>& at) {
+    at.assign(boxes.size(), {0, 0});
+    int x = 1;
+    int y = 1;
+    int bottom = 1;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const int w = boxes[i].width();
+        const int h = boxes[i].height();
+        if (x + w + 1 >= side) {
+            x = 1;
+            y = bottom;
+        }
+        if (w + 2 >= side || y + h + 1 >= side) {
             return false;
         }
+        at[i] = {x, y};
+        x += w + 1;
+        bottom = std::max(bottom, y + h + 1);
     }
     return true;
 }
@@ -39,28 +71,32 @@ bool tablesInsideFile(const std::vector<unsigned char>& b) {
 }  // namespace
 
 std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read the font " + file.string();
+    std::vector<unsigned char> bytes;
+    if (const auto problem = readRegularFile(file, kMaxFileBytes, bytes)) {
+        error = "cannot read the font " + *problem;
         return nullptr;
     }
-    if (size > kMaxFileBytes || size < 64) {
-        error = "the font " + file.string() + " has an unlikely size of " + std::to_string(size) + " bytes";
-        return nullptr;
-    }
-    std::unique_ptr<Font> font(new Font());
-    std::ifstream in(file, std::ios::binary);
-    font->bytes_.assign(std::istreambuf_iterator<char>(in), {});
-    stbtt_fontinfo info;
-    const int offset = stbtt_GetFontOffsetForIndex(font->bytes_.data(), 0);
-    if (font->bytes_.size() != size || offset != 0 || !tablesInsideFile(font->bytes_) ||
-        stbtt_InitFont(&info, font->bytes_.data(), offset) == 0) {
-        error = "the file " + file.string() + " is not a TrueType font";
-        return nullptr;
+    auto font = fromBytes(bytes, error);
+    if (!font) {
+        error = "the font " + file.string() + " is refused: " + error;
     }
     return font;
 }
+
+std::unique_ptr<Font> Font::fromBytes(std::span<const unsigned char> bytes, std::string& error) {
+    auto outlines = TrueTypeOutlines::read(bytes, error);
+    if (!outlines) {
+        return nullptr;
+    }
+    return std::unique_ptr<Font>(new Font(std::move(outlines)));
+}
+
+std::unique_ptr<Font> Font::builtIn() {
+    std::string error;
+    return fromBytes(builtInFontBytes(), error);
+}
+
+Font::Font(std::unique_ptr<TrueTypeOutlines> outlines) : outlines_(std::move(outlines)) {}
 
 const GlyphAtlas& Font::atlas(int pixelSize) {
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
@@ -78,41 +114,53 @@ const GlyphAtlas& Font::atlas(int pixelSize) {
 }
 
 GlyphAtlas Font::bake(int pixelSize) {
-    constexpr int kCount = static_cast<int>(GlyphAtlas::kLast - GlyphAtlas::kFirst + 1);
+    constexpr std::size_t kCount = GlyphAtlas::kLast - GlyphAtlas::kFirst + 1;
+    const TrueTypeOutlines& font = *outlines_;
+    const float scale = static_cast<float>(pixelSize) / static_cast<float>(font.ascent() - font.descent());
+    std::vector<PixelBox> boxes(kCount);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        boxes[i] = pixelBox(font.glyph(GlyphAtlas::kFirst + static_cast<char32_t>(i)), scale);
+    }
+    std::vector<std::array<int, 2>> at;
+    int side = 128;
+    while (!pack(boxes, side, at) && side < kMaxAtlasSide) {
+        side *= 2;
+    }
     GlyphAtlas a;
     a.pixelSize = pixelSize;
     a.serial = nextSerial_++;
-    stbtt_bakedchar baked[kCount];
-    std::vector<unsigned char> coverage;
-    int side = 128;
-    for (;; side *= 2) {
-        coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
-        const int rows =
-            stbtt_BakeFontBitmap(bytes_.data(), 0, static_cast<float>(pixelSize), coverage.data(), side, side,
-                                 static_cast<int>(GlyphAtlas::kFirst), kCount, baked);
-        if (rows > 0 || side >= 2048) {
-            break;
-        }
-    }
     a.picture.width = side;
     a.picture.height = side;
+    std::vector<unsigned char> coverage(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+    // At the largest side what does not fit is left out rather than drawn over its neighbours.
+    const bool packed = pack(boxes, side, at);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const GlyphOutline& g = font.glyph(GlyphAtlas::kFirst + static_cast<char32_t>(i));
+        const PixelBox& box = boxes[i];
+        const auto [x, y] = at[i];
+        const bool drawn = packed || (x + box.width() < side && y + box.height() < side && x > 0 && y > 0);
+        if (drawn && box.width() > 0 && box.height() > 0) {
+            std::vector<stbtt_vertex> shape = vertices(g);
+            stbtt__bitmap target{box.width(), box.height(), side,
+                                 coverage.data() +
+                                     static_cast<std::size_t>(y) * static_cast<std::size_t>(side) +
+                                     static_cast<std::size_t>(x)};
+            stbtt_Rasterize(&target, 0.35f, shape.data(), static_cast<int>(shape.size()), scale, scale, 0.0f,
+                            0.0f, box.x0, box.y0, 1, nullptr);
+        }
+        const int w = drawn ? box.width() : 0;
+        const int h = drawn ? box.height() : 0;
+        a.glyphs[i] = {static_cast<std::uint16_t>(x),        static_cast<std::uint16_t>(y),
+                       static_cast<std::uint16_t>(x + w),    static_cast<std::uint16_t>(y + h),
+                       static_cast<float>(box.x0),           static_cast<float>(box.y0),
+                       scale * static_cast<float>(g.advance)};
+    }
     a.picture.pixels.assign(coverage.size() * 4, 255);
     for (std::size_t i = 0; i < coverage.size(); ++i) {
         a.picture.pixels[i * 4 + 3] = coverage[i];
     }
-    for (int i = 0; i < kCount; ++i) {
-        const stbtt_bakedchar& b = baked[i];
-        a.glyphs[static_cast<std::size_t>(i)] = {b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance};
-    }
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0));
-    int ascent = 0;
-    int descent = 0;
-    int gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
-    a.ascent = static_cast<float>(ascent) * scale;
-    a.lineHeight = static_cast<float>(ascent - descent + gap) * scale;
+    a.ascent = static_cast<float>(font.ascent()) * scale;
+    a.lineHeight = static_cast<float>(font.ascent() - font.descent() + font.lineGap()) * scale;
     return a;
 }
 

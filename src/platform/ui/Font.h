@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/render/Picture.h"
+#include "platform/ui/TrueTypeOutlines.h"
 
 namespace fl {
 
@@ -45,18 +47,23 @@ class Font {
     static constexpr std::size_t kKeptSizes = 12;
     static constexpr int kMinPixelSize = 4;
     static constexpr int kMaxPixelSize = 160;
+    static constexpr int kMaxAtlasSide = 2048;
 
-    // Nullptr with the reason in `error` when the file is missing, too large or not a font.
+    // Nullptr with the reason in `error` when the file is missing, not a regular file, too large, not a
+    // TrueType font or a damaged one (its outlines are read and checked here, before any is drawn).
     static std::unique_ptr<Font> load(const std::filesystem::path& file, std::string& error);
+    static std::unique_ptr<Font> fromBytes(std::span<const unsigned char> bytes, std::string& error);
+    // The regular face built into the game, for when a font file cannot be used.
+    static std::unique_ptr<Font> builtIn();
 
     // The atlas for a size, clamped to [kMinPixelSize, kMaxPixelSize].
     const GlyphAtlas& atlas(int pixelSize);
 
   private:
-    Font() = default;
+    explicit Font(std::unique_ptr<TrueTypeOutlines> outlines);
     GlyphAtlas bake(int pixelSize);
 
-    std::vector<unsigned char> bytes_;
+    std::unique_ptr<TrueTypeOutlines> outlines_;
     std::list<GlyphAtlas> atlases_;  // most recently used first
     std::uint64_t nextSerial_ = 1;
 };

@@ -7,8 +7,11 @@
 
 #include "platform/audio/OggBytes.h"
 #include "platform/audio/OggHeaders.h"
+#include "platform/audio/OggReader.h"
 #include "platform/audio/WavBytes.h"
 #include "platform/audio/WavReader.h"
+#include "support/Fifo.h"
+#include "support/TestEngine.h"
 
 namespace fl {
 namespace {
@@ -63,6 +66,23 @@ TEST_F(DamagedSounds, OggHeaderChecksNeverReadPastTheFile) {
         refused += !OggHeaders::check(bytesOf(damage(good))).empty();
     }
     EXPECT_GT(refused, kCopies / 4) << "damage to the headers is noticed";
+}
+
+TEST(SoundFiles, AFifoOrAFolderInPlaceOfASoundIsRefusedAtOnce) {
+    const test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "folder.wav");
+    const test::Fifo wav(dir.path() / "fifo.wav");
+    const test::Fifo ogg(dir.path() / "fifo.ogg");
+    for (const char* name : {"fifo.wav", "folder.wav"}) {
+        const WavReadResult read = WavReader::readFile(dir.path() / name, true);
+        EXPECT_FALSE(read.info) << name;
+        EXPECT_NE(read.error.find(std::string(name) == "fifo.wav" ? "a FIFO" : "a folder"), std::string::npos)
+            << read.error;
+    }
+    const OggReadResult read = OggReader::readFile(dir.path() / "fifo.ogg", true);
+    EXPECT_NE(read.error.find("fifo.ogg is a FIFO"), std::string::npos) << read.error;
+    EXPECT_FALSE(wav.readerWasBlocked());
+    EXPECT_FALSE(ogg.readerWasBlocked());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/services/Log.h"
+#include "support/Fifo.h"
 
 namespace fl {
 namespace {
@@ -116,7 +117,7 @@ TEST(InputMapping, ACustomFileRebindsControls) {
 }
 
 struct BadMapping {
-    const char* text;
+    std::string text;
     const char* fault;  // a fragment of the error
 };
 
@@ -162,6 +163,13 @@ TEST(InputMapping, EveryFaultOfABadDocumentIsNamedAndNothingOfItIsKept) {
          "exclude each other"},
         {R"({"touchControls": [{"name": "B", "screen": [0, 0, 1, 1]}, {"name": "B", "screen": [0, 0, 1, 1]}]})",
          "a second control named \"B\""},
+        {R"({"buttons": {"Fire": ["key:F"], "Fire": ["key:G"]}})",
+         "buttons.Fire: the key \"Fire\" is given twice"},
+        {R"({"stickDeadZone": 0.1, "stickDeadZone": 0.9})", "the key \"stickDeadZone\" is given twice"},
+        {R"({"axes": {"Steer": [{"source": "pad:leftx", "scale": 1, "scale": -1}]}})",
+         "axes.Steer[0].scale: the key \"scale\" is given twice"},
+        {std::string(R"({"buttons": {"Fire": ["key:F"]}})") + '\0' + R"(, "axes": {})",
+         "not JSON: a NUL byte"},
     };
     for (const BadMapping& c : cases) {
         std::vector<std::string> errors;
@@ -219,6 +227,15 @@ TEST_F(InputMappingFile, DamagedBytesAndOversizedFilesAreRefused) {
         EXPECT_EQ(InputMapping::load(write(bytes), log_), InputMapping::defaults());
         EXPECT_EQ(lines(LogLevel::Error), 1u) << bytes.size();
     }
+}
+
+TEST_F(InputMappingFile, AFifoInPlaceOfTheFileIsRefusedAtOnce) {
+    const test::Fifo fifo(dir_ / "input.json");
+    EXPECT_EQ(InputMapping::load(dir_ / "input.json", log_), InputMapping::defaults());
+    EXPECT_FALSE(fifo.readerWasBlocked());
+    ASSERT_EQ(lines(LogLevel::Error), 1u);
+    EXPECT_NE(log_.lines().front().text.find("input.json is a FIFO"), std::string::npos)
+        << log_.lines().front().text;
 }
 
 TEST_F(InputMappingFile, AMissingFileGivesTheBuiltInControlsQuietly) {

@@ -260,3 +260,48 @@ TEST_F(TouchInput, AResizedWindowMovesTheControlsAndBadSizesAreRefused) {
 
 }  // namespace
 }  // namespace fl
+
+namespace fl {
+namespace {
+
+// Touch sources in every place a mapping can hold them, several controls apart: each reads its own
+// control, also when a key source comes before it and when an axis is made of buttons on both sides.
+TEST(TouchSources, EachReadsItsOwnControlWhereverItStands) {
+    std::vector<std::string> errors;
+    const auto mapping = InputMapping::parse(R"({
+        "touchControls": [
+            {"name": "A", "kind": "button", "screen": [0.0, 0.0, 0.1, 0.1]},
+            {"name": "B", "kind": "button", "screen": [0.2, 0.0, 0.1, 0.1]},
+            {"name": "C", "kind": "button", "screen": [0.4, 0.0, 0.1, 0.1]},
+            {"name": "Pad", "kind": "stick", "screen": [0.6, 0.5, 0.3, 0.4]}],
+        "buttons": {"First": ["key:Q", "touch:C"], "Second": ["touch:A"]},
+        "axes": {"Turn": [{"negative": ["key:Z", "touch:B"], "positive": "touch:C"}, "touch:Pad.y"],
+                 "Slide": ["touch:Pad.x"]}})",
+                                             errors);
+    ASSERT_TRUE(mapping.has_value()) << (errors.empty() ? "" : errors.front());
+    Log log;
+    InputSystem input(*mapping, log);
+    input.setTouchControlsEnabled(true);
+    const auto press = [&](std::int64_t finger, std::string_view control) {
+        const Rect r = input.touchControls().find(control)->rect;
+        input.injectTouch(TouchPhase::Began, finger, r.x + r.width / 2, r.y + r.height / 2);
+    };
+    press(1, "B");
+    input.beginFrame();
+    EXPECT_FALSE(input.snapshot().held("First"));
+    EXPECT_FALSE(input.snapshot().held("Second"));
+    EXPECT_EQ(input.snapshot().axis("Turn"), -1.0f);
+    press(2, "C");
+    input.beginFrame();
+    EXPECT_TRUE(input.snapshot().held("First"));
+    EXPECT_EQ(input.snapshot().axis("Turn"), 0.0f) << "both sides held";
+    const Rect pad = input.touchControls().find("Pad")->rect;
+    input.injectTouch(TouchPhase::Began, 3, pad.x + pad.width / 2, pad.y + pad.height / 2);
+    input.injectTouch(TouchPhase::Moved, 3, pad.x + pad.width, pad.y + pad.height / 2);
+    input.beginFrame();
+    EXPECT_GT(input.snapshot().axis("Slide"), 0.5f);
+    EXPECT_EQ(input.snapshot().axis("Turn"), 0.0f) << "the pad's y is 0, the buttons still cancel";
+}
+
+}  // namespace
+}  // namespace fl

@@ -173,6 +173,24 @@ TEST(Triggers, ABodyAsleepInsideAZoneStaysInIt) {
     EXPECT_EQ(zoneCalls.count("triggerStay"), stays + 5);
 }
 
+// The touch of a crate asleep on the floor lasts without Bullet testing the pair; once the crate is
+// moved away it ends.
+TEST(Collisions, ATouchAtRestEndsWhenTheSleeperIsMovedAway) {
+    PhysicsScene scene;
+    scene.box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& crate = scene.box("Crate", {0, 0.6f, 0}).gameObject();
+    Rigidbody& body = scene.body(crate);
+    ContactRecorder& calls = scene.recorder(crate);
+    scene.steps(200);
+    ASSERT_TRUE(body.isSleeping());
+    scene.steps(5);
+    EXPECT_EQ(calls.count("collisionEnter"), 1);
+    EXPECT_EQ(calls.count("collisionExit"), 0);
+    crate.transform().setPosition({0, 5, 0});
+    scene.steps(1);
+    EXPECT_EQ(calls.count("collisionExit"), 1);
+}
+
 TEST(Triggers, ObjectSpawnedInsideEntersOnTheNextStep) {
     ZoneFixture f;
     GameObject& crate = f.scene.dormantTemplate("Crate");

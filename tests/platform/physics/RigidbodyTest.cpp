@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "platform/physics/PhysicsTestScene.h"
 
@@ -265,6 +267,55 @@ TEST(Rigidbody, SleepsAtRestAndWakesWhenPushed) {
     EXPECT_FALSE(body.isSleeping());
     scene.steps(10);
     EXPECT_GT(crate.transform().position().z, 0.5f);
+}
+
+// A ball set rolling on a floor: without resistance to rolling it rolls on and never sleeps; with it, it
+// stops within a metre or two and Bullet puts it to sleep; thresholds of 0 keep even a resting body awake.
+struct RestCase {
+    const char* name;
+    float rollingFriction;
+    float sleepVelocity;
+    float sleepAngularVelocity;
+    bool sleeps;
+};
+
+class RollingToRest : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(RollingToRest, SleepsOnlyOnceItStopsBelowItsThresholds) {
+    const RestCase& c = GetParam();
+    PhysicsScene scene;
+    scene.box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject& ball = scene.object("Ball", {0, 0.25f, 0});
+    ball.addComponent<SphereCollider>()->setRadius(0.25f);
+    ball.getComponent<SphereCollider>()->setRollingFriction(c.rollingFriction);
+    Rigidbody& body = scene.body(ball, 5.0f);
+    body.setSleepThresholds(c.sleepVelocity, c.sleepAngularVelocity);
+    body.setVelocity({2, 0, 0});
+    body.setAngularVelocity({0, 0, -8});  // rolling, not sliding
+    scene.steps(300);
+    EXPECT_EQ(body.isSleeping(), c.sleeps);
+    if (c.sleeps) {
+        const Vector3 rest = ball.transform().position();
+        EXPECT_LT(rest.x, 3.0f);
+        scene.steps(50);
+        EXPECT_EQ(ball.transform().position(), rest);  // asleep, it does not creep
+    } else {
+        EXPECT_GT(body.velocity().length() + body.angularVelocity().length(), 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RollingToRest,
+                         ::testing::Values(RestCase{"RollsOnWithoutResistance", 0.0f, 0.8f, 1.0f, false},
+                                           RestCase{"StopsAndSleeps", 0.1f, 0.8f, 1.0f, true},
+                                           RestCase{"ZeroThresholdsKeepItAwake", 0.1f, 0.0f, 0.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Rigidbody, BadSleepThresholdsTakeTheDefaults) {
+    PhysicsScene scene;
+    Rigidbody& body = scene.body(scene.object("Ball", {0, 1, 0}));
+    body.setSleepThresholds(-1.0f, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(body.sleepVelocity(), 0.8f);
+    EXPECT_EQ(body.sleepAngularVelocity(), 1.0f);
 }
 
 TEST(Rigidbody, BadMassIsKeptAboveZeroWithALogLine) {

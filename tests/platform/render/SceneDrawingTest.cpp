@@ -4,6 +4,7 @@
 #include "app/GameTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 #include "support/DrawingTest.h"
@@ -37,6 +38,48 @@ TEST_F(SceneDrawing, SplashMenuAndMissionAreDrawnAndLookDifferent) {
                 << shots[i].name << " and " << shots[j].name << " look alike";
         }
     }
+}
+
+// A menu that does not change is drawn once; a change to a text on it is drawn in the next frame, and a
+// picture asked for is taken even of an unchanged frame.
+TEST_F(SceneDrawing, AStillMenuIsDrawnOnlyWhenItChanges) {
+    const Picture before = play(1, 1.0);
+    for (int i = 0; i < 10; ++i) {
+        engine().frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(render().framesLeftUndrawn(), 10);
+    Text* label = nullptr;
+    for (const auto& o : engine().world().objects()) {
+        Text* t = o->getComponent<Text>();
+        if (t != nullptr && o->activeInHierarchy() && !t->text.empty() && label == nullptr) {
+            label = t;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    label->text = "a different text entirely";
+    const long long beforeChange = render().framesLeftUndrawn();
+    engine().frame(1.0f / 60.0f);
+    EXPECT_EQ(render().framesLeftUndrawn(), beforeChange) << "the changed frame was left undrawn";
+    const Picture after = playOn(1.0 / 60.0);
+    EXPECT_GT(test::pictureDifference(before, after), 0.0);
+}
+
+// Drawn at half size, the 3-D view is stretched over the whole screen and looks nearly the same; the
+// interface over it stays sharp, pixel for pixel as at full size.
+TEST_F(SceneDrawing, TheViewDrawnSmallerFillsTheScreenAndLeavesTheInterfaceSharp) {
+    play(2, 3.0);
+    const Picture full = playOn(1.0 / 60.0);
+    render().setSceneScale(0.5f);
+    const Picture half = playOn(1.0 / 60.0);
+    ASSERT_EQ(half.width, 1280);
+    ASSERT_EQ(half.height, 720);
+    const double whole = test::pictureDifference(full, half);
+    EXPECT_GT(whole, 0.0);
+    EXPECT_LT(whole, 6.0);
+    // The pause button, drawn over the view in the top right corner.
+    EXPECT_LT(test::pictureDifference(full, half, Rect{1190, 26, 60, 60}), 0.5);
+    render().setSceneScale(0.1f);
+    EXPECT_EQ(render().sceneScale(), RenderSystem::kMinSceneScale);
 }
 
 // Seen from above the south wall, looking over the whole arena with its soldiers.

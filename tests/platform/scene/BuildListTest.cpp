@@ -5,16 +5,21 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/SceneError.h"
+#include "support/Fifo.h"
 #include "support/TestEngine.h"
 
 namespace fl {
 namespace {
 
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
 struct BadList {
     const char* name;
-    const char* text;
+    std::string_view text;
     const char* expected;  // a fragment of the error
 };
 
@@ -49,10 +54,26 @@ const BadList kBadLists[] = {
     {"SyntaxError", "{\"scenes\": [\n  {\"index\": 0 \"name\": \"A\"}\n]}", "line 2, column 20"},
     {"OutsideTheFolder", R"({"scenes": [{"index": 0, "name": "A", "file": "../a.json"}]})",
      "relative to the scenes"},
+    {"NulAfterTheList", "{\"scenes\": []}\0{\"scenes\": [{\"index\": 0}]}"sv,
+     "a NUL byte at line 1, column 15"},
+    {"NulInsideTheList", "{\"scenes\": [\n\0]}"sv, "a NUL byte at line 2, column 1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BuildList, BadBuildListTest, ::testing::ValuesIn(kBadLists),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuildList, AFifoInPlaceOfTheListIsRefusedAtOnce) {
+    const test::TempDir assets;
+    std::filesystem::create_directories(assets.path() / "scenes");
+    const test::Fifo fifo(assets.path() / "scenes" / "build.json");
+    try {
+        BuildList::load(assets.path());
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("build.json is a FIFO"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fifo.readerWasBlocked());
+}
 
 TEST(BuildList, ReadsAWellFormedList) {
     const test::TempDir assets;

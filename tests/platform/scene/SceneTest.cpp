@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/scene/Event.h"
 #include "platform/world/SingleInstance.h"
+#include "support/Fifo.h"
 #include "support/TestEngine.h"
 
 namespace fl {
@@ -278,6 +279,12 @@ const HostileScene kHostileScenes[] = {
              R"({"objects": [{"name": "A", "components": [{"type": "Linker", "count": 1, "count": 2}]}]})");
      },
      "objects[0].components[0].count: the key \"count\" is given twice"},
+    {"NulAfterTheObjects",
+     [] { return std::string(R"({"objects": [{"name": "A"}]})") + '\0' + R"(, "more": [)"; },
+     "a NUL byte at line 1, column 29"},
+    {"NulBetweenObjects",
+     [] { return std::string("{\"objects\": [{\"name\": \"A\"}\n") + '\0' + R"(, {"name": "B"}]})"; },
+     "a NUL byte at line 2, column 1"},
     {"SyntaxErrorOnALaterLine",
      [] { return std::string("{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}"); }, "line 3, column 18"},
 };
@@ -290,6 +297,17 @@ TEST(SceneLoad, SixtyFourLevelsOfChildrenAreWithinTheLimit) {
     test::TestEngine engine({{0, text}}, registerTypes);
     ASSERT_FALSE(engine->loadSceneNow(0));
     EXPECT_EQ(engine->world().objects().size(), 64u);
+}
+
+TEST(SceneLoad, AFifoInPlaceOfASceneFileIsRefusedAtOnceAndTheSceneStays) {
+    test::TestEngine engine({{0, kLevel}, {1, kLevel}}, registerTypes);
+    ASSERT_FALSE(engine->loadSceneNow(0));
+    const test::Fifo fifo(engine.assetsDir() / "scenes" / "scene1.json");
+    const auto error = engine->loadSceneNow(1);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("scene1.json is a FIFO"), std::string::npos) << *error;
+    EXPECT_FALSE(fifo.readerWasBlocked());
+    EXPECT_EQ(engine->activeSceneIndex(), 0);
 }
 
 TEST(SceneLoad, ADeferredLoadOfABadFileIsReportedAndTheSceneStays) {

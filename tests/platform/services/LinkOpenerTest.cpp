@@ -59,7 +59,22 @@ TEST(LinkOpenerTest, AllowsOnlyKnownSchemesAndCleanText) {
         {"mailto:a@b.c?body=x&bcc=other@x.y", false},
         {"mailto:a@b.c?subjects=x", false},
         {"mailto:a@b.c?=x", false},
-        {"https://example.com/?q=%0A", true},                 // an escaped line break stays text
+        {"https://example.com/?q=%0A", false},                  // an escaped line break, outside a mail body
+        {"https://example.com/a%0d%0aSet-Cookie:%20x", false},  // lower-case escapes too
+        {"https://example.com/%09", false},
+        {"market://details?id=x%0a", false},
+        {"mailto:a%0a@b.c?subject=Hi", false},             // in a mail's address
+        {"https://example.com/my%20file.html", true},      // an escaped space stays text
+        {"https://trusted.example@evil.example/", false},  // a user part names another host
+        {"https://user:pass@example.com/", false},
+        {"https://example.com:8443/a", true},
+        {"https://[::1]:8080/", true},
+        {"https://example\xe3\x80\x80.com/", false},  // an ideographic space in the host
+        {"https://ex\xd0\xb0mple.com/", false},       // a Cyrillic letter that looks Latin
+        {"https://%65xample.com/", false},            // an escaped host
+        {"https://example.com\\@evil.example/", false},
+        {"https:///path", false},
+        {"mailto:a@b\xc3\xa9.c", false},
         {"https://example.com/%00", false},                   // an escaped NUL does not
         {"https://example.com/\xc2\x85", false},              // C1 next-line
         {"https://example.com/\xe2\x80\xae/gpj.exe", false},  // right-to-left override

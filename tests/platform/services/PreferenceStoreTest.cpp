@@ -1,6 +1,7 @@
 #include "platform/services/PreferenceStore.h"
 
 #include "platform/Engine.h"
+#include "support/Fifo.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -637,7 +638,8 @@ TEST_P(PreferenceStoreFaultTest, KeepsTheFileReadsWhatWasThereAndSavesOnceTheFau
     EXPECT_FALSE(asideCopyExists());
 
     lift();
-    EXPECT_TRUE(store->setInt("Gems", 3));
+    EXPECT_FALSE(store->setInt("Gems", 3)) << "it joins what is pending until the next paced retry";
+    store->retryIfDue(std::chrono::steady_clock::now());
     EXPECT_TRUE(store->canSave());
     EXPECT_FALSE(store->hasPendingWrites());
     EXPECT_TRUE(log.contains("again"));
@@ -651,6 +653,58 @@ TEST_P(PreferenceStoreFaultTest, KeepsTheFileReadsWhatWasThereAndSavesOnceTheFau
     EXPECT_FALSE(reopened->hasKey("Level"));
     EXPECT_TRUE(reopenLog.lines().empty());
     EXPECT_FALSE(asideCopyExists());
+}
+
+// A fault must not cost every frame a wait: while writes are pending, a set only records its change, and
+// the file is tried at most once each pace, without waiting for another process's lock.
+TEST_P(PreferenceStoreFaultTest, RetriesArePacedOffTheCallersPathAndTheExitSaysWhatWasNotSaved) {
+    const FaultCase& c = GetParam();
+    const bool needsTmpfs = c.fault == Fault::FullTmpfs || c.fault == Fault::ReadOnlyFolder;
+    if (needsTmpfs && !mountAt(folder(), "tmpfs", 0, c.fault == Fault::FullTmpfs ? "size=64k" : "size=1m")) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    }
+    Log log;
+    std::unique_ptr<PreferenceStore> store = PreferenceStore::open(file(), log);
+    ASSERT_TRUE(store->setInt("Cash", 100));
+    if (c.when == When::BeforeOpen) {
+        store.reset();
+    }
+    if (const auto reason = apply()) {
+        GTEST_SKIP() << *reason;
+    }
+    if (c.when == When::BeforeOpen) {
+        store = PreferenceStore::open(file(), log);
+    }
+    EXPECT_FALSE(store->setInt("Cash", 250));
+    const std::uint64_t attempts = store->attemptsToWrite();
+    for (int frame = 0; frame < 600; ++frame) {
+        EXPECT_FALSE(store->setInt("Cash", 250));
+        EXPECT_FALSE(store->setInt("Frame", frame));
+    }
+    EXPECT_EQ(store->attemptsToWrite(), attempts) << "no set tries the file while writes are pending";
+
+    const auto t0 = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    store->retryIfDue(t0);
+    EXPECT_EQ(store->attemptsToWrite(), attempts + 1);
+    store->retryIfDue(t0 + PreferenceStore::kRetryPace / 2);
+    EXPECT_EQ(store->attemptsToWrite(), attempts + 1) << "at most once each pace";
+    store->retryIfDue(t0 + PreferenceStore::kRetryPace);
+    EXPECT_EQ(store->attemptsToWrite(), attempts + 2);
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_EQ(log.count("progress cannot be saved"), 1u) << "the log line is not repeated every try";
+
+    const std::optional<std::string> unsaved = store->finalFlush();
+    ASSERT_TRUE(unsaved);
+    EXPECT_NE(unsaved->find("progress is not saved: \"Cash\", \"Frame\""), std::string::npos) << *unsaved;
+    EXPECT_NE(unsaved->find(file().string()), std::string::npos) << *unsaved;
+
+    lift();
+    EXPECT_EQ(store->finalFlush(), std::nullopt);
+    store.reset();
+    Log reopenLog;
+    const auto reopened = PreferenceStore::open(file(), reopenLog);
+    EXPECT_EQ(reopened->getInt("Cash", 0), 250);
+    EXPECT_EQ(reopened->getInt("Frame", 0), 599);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -705,6 +759,82 @@ int readAcks(int fd, bool stopAfterFirst) {
         }
     }
     return last;
+}
+
+void removeStoreFiles(const fs::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(file.string() + suffix);
+    }
+}
+
+// Deleted, or a folder put in its place, while the game runs: SQLite would go on writing to the deleted file
+// and every value would be gone at the next start.
+TEST_F(PreferenceStoreTest, AStoreDeletedWhileRunningIsWrittenAgainWithEverythingTheGameHolds) {
+    const struct {
+        const char* what;
+        std::function<void(PreferenceStore&)> next;  // what the game does next
+    } cases[] = {
+        {"the next change", [](PreferenceStore& s) { EXPECT_TRUE(s.setInt("Level", 3)); }},
+        {"a paced check",
+         [](PreferenceStore& s) { s.retryIfDue(std::chrono::steady_clock::now() + std::chrono::hours(1)); }},
+        {"a scene load", [](PreferenceStore& s) { EXPECT_TRUE(s.retryPendingWrites()); }},
+        {"the exit", [](PreferenceStore& s) { EXPECT_EQ(s.finalFlush(), std::nullopt); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        Log log;
+        auto store = PreferenceStore::open(file(), log);
+        ASSERT_TRUE(store->setInt("Cash", 1200));
+        ASSERT_TRUE(store->setString("Name", "Ada"));
+        removeStoreFiles(file());
+        c.next(*store);
+        EXPECT_TRUE(log.contains("was deleted or replaced while the game ran"));
+        EXPECT_TRUE(store->canSave());
+        store.reset();
+        Log reopenLog;
+        const auto reopened = PreferenceStore::open(file(), reopenLog);
+        EXPECT_EQ(reopened->getInt("Cash", 0), 1200);
+        EXPECT_EQ(reopened->getString("Name", ""), "Ada");
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFolderPutInPlaceOfTheStoreIsSaidAtOnceAndAtExitAndTheStoreComesBackAfterIt) {
+    auto store = open();
+    ASSERT_TRUE(store->setInt("Cash", 1200));
+    removeStoreFiles(file());
+    fs::create_directories(file());
+    EXPECT_FALSE(store->setInt("Cash", 1300));
+    EXPECT_FALSE(store->canSave());
+    EXPECT_TRUE(log_.contains("settings.db is a folder, not a file the store can use"));
+    const std::optional<std::string> unsaved = store->finalFlush();
+    ASSERT_TRUE(unsaved);
+    EXPECT_NE(unsaved->find("progress is not saved: every value could not be written"), std::string::npos)
+        << *unsaved;
+    EXPECT_NE(unsaved->find("is a folder"), std::string::npos) << *unsaved;
+
+    fs::remove(file());
+    store->retryIfDue(std::chrono::steady_clock::now() + std::chrono::hours(1));
+    EXPECT_TRUE(store->canSave());
+    store.reset();
+    EXPECT_EQ(open()->getInt("Cash", 0), 1300);
+}
+
+TEST_F(PreferenceStoreTest, AFifoInPlaceOfTheStoreOrItsJournalIsRefusedAtOnceAndLeftAsItIs) {
+    for (const char* suffix : {"", "-wal"}) {
+        SCOPED_TRACE(suffix);
+        fs::remove_all(dir_);
+        fs::create_directories(file().parent_path());
+        const test::Fifo fifo(file().string() + suffix);
+        Log log;
+        const auto store = PreferenceStore::open(file(), log);
+        EXPECT_FALSE(store->canSave());
+        EXPECT_TRUE(log.contains("is a FIFO, not a file the store can use")) << log.lines().front().text;
+        EXPECT_FALSE(store->setInt("Cash", 5));
+        EXPECT_EQ(store->getInt("Cash", 0), 5);
+        EXPECT_FALSE(fifo.readerWasBlocked());
+        EXPECT_TRUE(fs::is_fifo(file().string() + suffix));
+    }
 }
 
 TEST_F(PreferenceStoreTest, AcknowledgedWritesSurviveTheProcessBeingKilled) {
@@ -781,6 +911,14 @@ TEST(PreferenceStoreInTheGame, EveryScreenSaysWhileProgressCannotBeSavedAndAScen
     engine->frame(1.0f / 60.0f);
     EXPECT_FALSE(noticeShown(*engine));
     EXPECT_FALSE(engine->store().hasPendingWrites());
+    engine.relaunch();
+    EXPECT_EQ(engine->store().getInt("Cash", 0), 40);
+}
+
+TEST(PreferenceStoreInTheGame, AStoreDeletedWhilePlayingIsWrittenAgainWhenTheGameEnds) {
+    test::TestEngine engine({{0, R"({"objects": [{"name": "Menu"}]})"}});
+    ASSERT_TRUE(engine->store().setInt("Cash", 40));
+    removeStoreFiles(engine.dataDir() / "preferences.sqlite");
     engine.relaunch();
     EXPECT_EQ(engine->store().getInt("Cash", 0), 40);
 }

@@ -1,0 +1,90 @@
+// The weapon shop and the talents played by a person's pointer through the X server, clicked where the game
+// draws them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/services/Log.h"
+#include "platform/services/PreferenceStore.h"
+#include "support/TestEngine.h"
+#include "support/WindowedGame.h"
+
+namespace fl {
+namespace {
+
+using test::ShownState;
+using test::WindowedGame;
+
+const std::string kShop = "Canvas/ItemSelectionPanel/";
+
+class ShopByMouse : public test::WindowedGameTest {
+  protected:
+    // A save with coins to spend, the privacy notice already seen.
+    void save(const std::vector<std::pair<std::string, int>>& values) {
+        Log log;
+        auto store = PreferenceStore::open(data_.path() / "preferences.sqlite", log);
+        store->setInt("OnlyOnce", 1);
+        for (const auto& [key, value] : values) {
+            store->setInt(key, value);
+        }
+    }
+    static bool holds(const ShownState& s, const std::string& weapon) {
+        return s.scene == 2 && s.textContaining(weapon) != nullptr;
+    }
+
+    test::TempDir data_;
+};
+
+TEST_F(ShopByMouse, AWeaponBoughtAndSelectedIsInHandWhenTheMissionStarts) {
+    save({{"Cash", 1500}});
+    WindowedGame game(server(), {"--scene", "1"}, {}, data_.path());
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.click("Canvas/MainMenuPanel/StartButton"));
+    ASSERT_TRUE(game.click("Canvas/ModePanel/Missions"));
+    ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/NextButton"));
+    ASSERT_TRUE(game.waitForWidget(kShop + "Weapon/SelectButton")) << "the pistol is owned from the start";
+    ASSERT_TRUE(game.click(kShop + "Tiles/Tile2"));
+    ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.textContaining("Carbine") != nullptr; },
+                               "the carbine on show"));
+    ASSERT_TRUE(game.click(kShop + "Weapon/PurchaseButton"));
+    ASSERT_TRUE(game.waitUntil(
+        [](const ShownState& s) {
+            const auto* coins = s.find("Canvas/ItemSelectionPanel/Coins/Value");
+            return coins != nullptr && coins->text == "300";
+        },
+        "the balance after the purchase"));
+    game.pause(0.5);  // a second click sooner would be the rest of a double click on PURCHASE
+    ASSERT_TRUE(game.click(kShop + "Weapon/SelectButton"));
+    ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return holds(s, "Carbine"); },
+                               "the mission with the carbine in hand", 60));
+    EXPECT_EQ(game.stop(), 0);
+}
+
+// The talents: an upgrade is bought with a click, the roulette runs, the popup closes with the next click
+// anywhere, and BACK leaves the panel.
+TEST_F(ShopByMouse, ATalentIsBoughtAndThePanelLeftByClicks) {
+    save({{"Cash", 1000}});
+    WindowedGame game(server(), {"--scene", "1"}, {}, data_.path());
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.click("Canvas/MainMenuPanel/TalentsButton"));
+    ASSERT_TRUE(game.click("Canvas/TalentsPanel/Upgrade/UpgradeButton"));
+    ASSERT_TRUE(game.waitForWidget("Canvas/TalentsPanel/Popup/CloseButton"));
+    ASSERT_TRUE(game.waitUntil(
+        [](const ShownState& s) {
+            const auto* coins = s.find("Canvas/TalentsPanel/Coins/Value");
+            return coins != nullptr && coins->text == "700";
+        },
+        "the balance after the upgrade"));
+    game.clickAt(40, 360);  // anywhere
+    ASSERT_TRUE(game.waitUntil(
+        [](const ShownState& s) { return s.find("Canvas/TalentsPanel/Popup/CloseButton") == nullptr; },
+        "the popup closed"));
+    ASSERT_TRUE(game.click("Canvas/TalentsPanel/Back"));
+    ASSERT_TRUE(game.waitForWidget("Canvas/MainMenuPanel/StartButton"));
+    EXPECT_EQ(game.stop(), 0);
+}
+
+}  // namespace
+}  // namespace fl
