@@ -3,6 +3,10 @@
 #include "ads/HouseAdNetwork.h"
 #include "ads/HouseAdvertScreen.h"
 #include "ads/OrvAdsManager.h"
+#include "analytics/OrvAnalyticsManager.h"
+#include "crosspromo/CrossPromoClientController.h"
+#include "crosspromo/CrossPromoInterstitial.h"
+#include "crosspromo/CrossPromotionServerController.h"
 
 #include "core/GameConfiguration.h"
 #include "core/OrvAllPluginsDonotDestroy.h"
@@ -102,6 +106,10 @@ void registerMenuOverlayTypes(ComponentRegistry& registry) {
 void registerFrameworkTypes(ComponentRegistry& registry) {
     registry.add<OrvAllPluginsDonotDestroy>(-95);
     registry.add<OrvAdsManager>(-85);
+    registry.add<OrvAnalyticsManager>(-84);
+    registry.add<CrossPromotionServerController>(-83);
+    registry.add<CrossPromoClientController>(-83);
+    registry.add<CrossPromoInterstitial>(-83);
     registry.add<HouseAdvertScreen>();
     registry.add<HouseAdNetwork>();
     registry.add<OrvNativeAlert>();
