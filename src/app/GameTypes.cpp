@@ -74,9 +74,15 @@
 #include "shop/TeamSelection.h"
 #include "shop/WeaponBoxGift.h"
 #include "weapons/AmmoText.h"
+#include "weapons/ExplosiveObject.h"
+#include "weapons/FadeOutDecals.h"
+#include "weapons/GrenadeObject.h"
+#include "weapons/MuzzleFlash.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
+#include "weapons/WeaponEffects.h"
 #include "weapons/WeaponPickup.h"
+#include "weapons/ZuboObjectPool.h"
 
 namespace fl {
 
@@ -132,6 +138,12 @@ void registerDamageTypes(ComponentRegistry& registry) {
 void registerInventoryAndObjectiveTypes(ComponentRegistry& registry) {
     registry.add<PlayerWeapons>(15);
     registry.add<WeaponPickup>();
+    registry.add<ZuboObjectPool>();
+    registry.add<WeaponEffects>();
+    registry.add<FadeOutDecals>();
+    registry.add<MuzzleFlash>();
+    registry.add<ExplosiveObject>();
+    registry.add<GrenadeObject>();
     registry.add<AmmoText>(30);
     registry.add<CustomCharacterController>();
     registry.add<DecreaseEnemyCounter>();
