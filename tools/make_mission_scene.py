@@ -1642,10 +1642,11 @@ def single_list_scene():
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
                      "render": env["look"]},
-        "objects": [level(env), levels, scenery(env), sun(env), body, rig, single_list_canvas(),
-                    single_list_interface(), game_controller(levels), npc_manager()],
+        "objects": [level(env), levels, scenery(env), sun(env), body, rig, first_person.effects_root(),
+                    first_person.object_pool(), single_list_canvas(), single_list_interface(),
+                    game_controller(levels), npc_manager()],
         "templates": [with_damage(soldier("EnemySoldier", ENEMY_FACTION, False, 1.5), ENEMY_FACTION, False),
-                      *damage_templates()],
+                      *damage_templates(), *first_person.pool_templates(renderer)],
     }
 
 
