@@ -29,8 +29,9 @@ class FirstPersonDrawing : public test::DrawingTest {
         engine().store().setInt(PlayerWeapons::kSelectedGunKey, kRifle);
         engine().store().setInt("Rifle", 1);
         play(2, 3.0);
-        engine().world().find("Player")->getComponent<FPSPlayer>()->TurnAutoFire = false;
-        auto* inventory = engine().world().find("CameraRig/MainCamera/Weapons")->getComponent<PlayerWeapons>();
+        engine().world().find("Player")->getComponent<FPSPlayer>()->autoFireOff();
+        auto* inventory =
+            engine().world().find("CameraRig/MainCamera/Weapons")->getComponent<PlayerWeapons>();
         return inventory != nullptr ? inventory->current() : nullptr;
     }
     // A wall 6 m ahead of the camera, square to its view, for the shots to strike.
@@ -44,7 +45,8 @@ class FirstPersonDrawing : public test::DrawingTest {
         wall.getComponent<MeshRenderer>()->size = {6, 6, 0.2f};
     }
     void setEmittersOn(const char* root, bool on) {
-        for (ParticleEmitter* e : engine().world().find(root)->getComponentsInChildren<ParticleEmitter>(true)) {
+        for (ParticleEmitter* e :
+             engine().world().find(root)->getComponentsInChildren<ParticleEmitter>(true)) {
             e->setEnabled(on);
         }
     }
@@ -59,7 +61,7 @@ class FirstPersonDrawing : public test::DrawingTest {
 TEST_F(FirstPersonDrawing, TheWeaponItsFlashAndAnImpactAreDrawn) {
     WeaponBehavior* rifle = startWithRifle();
     ASSERT_NE(rifle, nullptr);
-    ASSERT_EQ(rifle->weaponNumber, kRifle);
+    ASSERT_EQ(rifle->number(), kRifle);
     wallAhead();
     setEmittersOn("ShotEffects/PlayerTracer", false);
     const Rect lowerRight{680, 400, 600, 320};  // where the rifle is held
@@ -87,8 +89,12 @@ TEST_F(FirstPersonDrawing, TheWeaponItsFlashAndAnImpactAreDrawn) {
     const Picture noBurst = shoot(*rifle);
     EXPECT_GT(test::pictureDifference(burst, noBurst, middle), 1.0);
     if (const char* keep = std::getenv("FIRELINE_KEEP_PICTURES")) {
-        for (const auto& [name, p] : {std::pair{"held", &held}, {"bare", &bare}, {"flashed", &flashed},
-                                      {"unflashed", &unflashed}, {"burst", &burst}, {"noburst", &noBurst}}) {
+        for (const auto& [name, p] : {std::pair{"held", &held},
+                                      {"bare", &bare},
+                                      {"flashed", &flashed},
+                                      {"unflashed", &unflashed},
+                                      {"burst", &burst},
+                                      {"noburst", &noBurst}}) {
             p->savePng(std::string(keep) + "/" + name + ".png");
         }
     }

@@ -30,7 +30,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 CharacterDamage* enemyAt(test::GameEngine& game, const Vector3& at) {
     const GameObject* source = nullptr;
     for (const auto& object : game->world().objects()) {
-        if (object->isTemplate() && object->name() == "EnemySoldier" && object->transform().parent() == nullptr) {
+        if (object->isTemplate() && object->name() == "EnemySoldier" &&
+            object->transform().parent() == nullptr) {
             source = object.get();
         }
     }
@@ -49,7 +50,8 @@ CharacterDamage* enemyAt(test::GameEngine& game, const Vector3& at) {
 void quietSoldiers(test::GameEngine& game, double seconds) {
     for (double t = 0.0; t < seconds; t += 0.1) {
         for (const auto& object : game->world().objects()) {
-            if (auto* attack = object->getComponent<NPCAttack>(); attack != nullptr && !object->isTemplate()) {
+            if (auto* attack = object->getComponent<NPCAttack>();
+                attack != nullptr && !object->isTemplate()) {
                 attack->setEnabled(false);
             }
         }
@@ -72,9 +74,9 @@ GrenadeRun throwGrenade(bool wallBetween) {
     game->store().setInt("TotalGernades", 2);
     EXPECT_FALSE(game->loadSceneNow(2));
     quietSoldiers(game, 3.0);
-    game->world().find("Player")->getComponent<FPSPlayer>()->TurnAutoFire = false;
+    game->world().find("Player")->getComponent<FPSPlayer>()->autoFireOff();
     auto* look = game->world().find("CameraRig")->getComponent<SmoothMouseLook>();
-    look->rotationY = -35.0f;  // looking down at the ground a few metres ahead, where the grenade lands
+    look->pitchTo(-35.0f);  // looking down at the ground a few metres ahead, where the grenade lands
     quietSoldiers(game, 0.3);
 
     const Transform& cam = game->world().find("CameraRig/MainCamera")->transform();
