@@ -97,8 +97,8 @@ TEST_F(PromotionWindow, TheMenuIconRotatesAndPlayShowsThePromotedGame) {
 
     WindowedGame game(server(), {"--scene", "0", "--assets", assets.path().string()});
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.waitForWidget("Canvas/PrivacyPolicyPanel/AcceptButton"));
-    ASSERT_TRUE(game.click("Canvas/PrivacyPolicyPanel/AcceptButton"));
+    ASSERT_TRUE(game.waitForWidget("Canvas/PrivacyPolicyPanel/CloseButton"));
+    ASSERT_TRUE(game.click("Canvas/PrivacyPolicyPanel/CloseButton"));
     ASSERT_TRUE(game.waitForWidget("CrossPromotion/Panel/Icon")) << game.log();
 
     // The icon sits at the menu's top right, clear of PLAY, and shows one game, then the other.
