@@ -73,6 +73,8 @@ class WeaponShop : public ::testing::Test {
     // Select, then the loading panel and the mission's first frames.
     PlayerWeapons& playSelected() {
         EXPECT_TRUE(test::press(game, kSelect));
+        game->frame(kFrame);
+        EXPECT_TRUE(test::press(game, "Canvas/GunMedicSelectionPanel/NextButton"));
         game.runSeconds(2.2);
         EXPECT_EQ(game->activeSceneName(), "GamePlay");
         game.runSeconds(2.5);
@@ -105,8 +107,8 @@ TEST_F(WeaponShop, AFreshPlayerOwnsTheFirstWeaponAndSeesThePriceOfTheOthers) {
     EXPECT_TRUE(shown("ItemView/Camera"));
 }
 
-// A purchase charges once with enough coins, and not at all with one short; a double click buys once and
-// does not select.
+// A purchase charges once with enough coins, and not at all with one short, which opens the coin screen;
+// a double click buys once and does not select.
 TEST_F(WeaponShop, PurchasesChargeOnceOrNotAtAll) {
     const struct {
         const char* name;
@@ -134,7 +136,8 @@ TEST_F(WeaponShop, PurchasesChargeOnceOrNotAtAll) {
         EXPECT_EQ(saved("Carbine"), c.bought ? 1 : -1);
         EXPECT_EQ(text(kShop + "/Tiles/Tile2/Status"), c.bought ? "OWNED" : std::to_string(kCarbinePrice));
         EXPECT_EQ(shown(kSelect), c.bought);
-        EXPECT_EQ(shown(kShop + "/SorryPanel"), !c.bought);
+        EXPECT_FALSE(shown(kShop + "/SorryPanel"));
+        EXPECT_EQ(shown("CashBundlesScreen/Root"), !c.bought) << "coins short open the coin screen";
         EXPECT_EQ(text(kShop + "/Coins/Value"), std::to_string(c.cashAfter));
         EXPECT_EQ(game->log().contains("Analytics event: weapon-3-purchased"), c.bought);
         EXPECT_TRUE(shown(kShop)) << "still in the shop";
@@ -171,7 +174,8 @@ TEST_F(WeaponShop, SelectStoresOnlyAnOwnedWeaponAndMovesOn) {
         ASSERT_TRUE(test::press(game, kSelect));
         EXPECT_EQ(saved("SelectedItem"), c.selectedItem);
         EXPECT_EQ(saved("Selected_Gun"), c.selectedGun);
-        EXPECT_TRUE(shown("Canvas/LoadingScreenObj"));
+        EXPECT_TRUE(shown("Canvas/GunMedicSelectionPanel")) << "the grenades and medkits come next";
+        EXPECT_FALSE(shown(kShop));
         EXPECT_FALSE(shown("ItemView/Camera"));
         EXPECT_TRUE(game->log().contains("Advert: interstitial ItemSelectNext"));
     }
