@@ -16,30 +16,14 @@
 #include "shop/CashBundlesScreen.h"
 #include "support/GameEngine.h"
 #include "support/Press.h"
+#include "support/VideoAds.h"
 
 namespace fl {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kScreen = "CashBundlesScreen/Root";
-const std::string kWatched = "incentivized_result_complete";
-
-// An ads manager whose rewarded videos end as the test says.
-class ScriptedAds final : public AdvertService {
-  public:
-    void ShowInterstitial(PlaceholderName) override {}
-    void ShowRewardedVideo(PlaceholderName placement, RewardedCallback callback) override {
-        placements.push_back(placement);
-        last = std::move(callback);
-    }
-    void showBanner() override {}
-    void hideBanner() override {}
-    bool frameworkLogsOn() const override { return false; }
-    void end(const std::string& result) { last(result, "Rewarded"); }
-
-    std::vector<PlaceholderName> placements;
-    RewardedCallback last;
-};
+constexpr std::string_view kWatched = "incentivized_result_complete";
 
 class CoinScreen : public ::testing::Test {
   protected:
@@ -63,7 +47,7 @@ class CoinScreen : public ::testing::Test {
     std::string popup() { return text("GenericPopup/Popup/Message"); }
 
     test::GameEngine game;
-    ScriptedAds ads;
+    test::VideoAds ads;
 };
 
 TEST_F(CoinScreen, TheFreeCoinsAreGivenOncePerInstall) {
@@ -91,12 +75,12 @@ TEST_F(CoinScreen, AVideoPaysOnlyWhenWatchedAndOnlyOnce) {
     openMenu({{"Cash", 10}});
     openScreen();
     ASSERT_TRUE(test::press(game, kScreen + "/Video/Button"));
-    ASSERT_EQ(ads.placements.back(), PlaceholderName::RewardedLocation2);
-    ads.end("incentivized_result_skipped");
+    ASSERT_EQ(ads.asked.back(), PlaceholderName::RewardedLocation2);
+    ads.finish("incentivized_result_skipped");
     EXPECT_EQ(cash(), 10);
     game->store().setInt("Cash", 40);  // earned meanwhile
-    ads.end(kWatched);
-    ads.end(kWatched);
+    ads.finish(kWatched);
+    ads.finish(kWatched);
     EXPECT_EQ(cash(), 1040);
     EXPECT_EQ(text(kScreen + "/Coins/Value"), "1040");
     EXPECT_EQ(popup(), "You Have Been Awarded With \n 1000 Coins");
@@ -111,7 +95,7 @@ TEST_F(CoinScreen, EveryThirdVideoPaysTheSeriesAndARestartKeepsItsCount) {
     EXPECT_EQ(text(series + "/Label"), "WATCH 3 VIDEOS");
     for (const char* left : {"WATCH 2 VIDEOS", "WATCH 1 VIDEOS"}) {
         ASSERT_TRUE(test::press(game, series));
-        ads.end(kWatched);
+        ads.finish(kWatched);
         EXPECT_EQ(text(series + "/Label"), left);
     }
     EXPECT_EQ(game->store().getInt("VideoCount", 0), 1);
@@ -121,10 +105,10 @@ TEST_F(CoinScreen, EveryThirdVideoPaysTheSeriesAndARestartKeepsItsCount) {
     openScreen();
     EXPECT_EQ(text(series + "/Label"), "WATCH 1 VIDEOS");
     ASSERT_TRUE(test::press(game, series));
-    ads.end("incentivized_result_failed");
+    ads.finish("incentivized_result_failed");
     EXPECT_EQ(screen().videosLeft(), 1);
     ASSERT_TRUE(test::press(game, series));
-    ads.end(kWatched);
+    ads.finish(kWatched);
     EXPECT_EQ(cash(), 3000);
     EXPECT_EQ(text(series + "/Label"), "WATCH 3 VIDEOS");
     EXPECT_EQ(game->store().getInt("VideoCount", 0), 3);
@@ -142,16 +126,16 @@ TEST_F(CoinScreen, ASavedSeriesCountOutsideASeriesStartsANewOne) {
 TEST_F(CoinScreen, TheTopBarsVideoAddsAHundredToTheBalanceWhenTheRewardArrives) {
     openMenu({{"Cash", 7}});
     ASSERT_TRUE(test::press(game, "TopBar/Root/VideoCoinsButton"));
-    ASSERT_EQ(ads.placements.back(), PlaceholderName::RewardedLocation1);
+    ASSERT_EQ(ads.asked.back(), PlaceholderName::RewardedLocation1);
     game->store().setInt("Cash", 500);
-    ads.end("incentivized_result_skipped");
+    ads.finish("incentivized_result_skipped");
     EXPECT_EQ(cash(), 500);
-    ads.end(kWatched);
-    ads.end(kWatched);
+    ads.finish(kWatched);
+    ads.finish(kWatched);
     EXPECT_EQ(cash(), 600);
     EXPECT_TRUE(game->log().contains("You have been awarded with 100 Coins"));
     ASSERT_TRUE(test::press(game, "TopBar/Root/VideoCoinsButton"));
-    ads.end(kWatched);
+    ads.finish(kWatched);
     EXPECT_EQ(cash(), 700) << "the one callback serves the next video too";
 }
 

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/Log.h"
-#include "platform/services/PreferenceStore.h"
 #include "support/TestEngine.h"
 #include "support/WindowedGame.h"
 
@@ -25,12 +23,7 @@ class RewardsByMouse : public test::WindowedGameTest {
   protected:
     // A save with the privacy notice already seen.
     void save(const std::vector<std::pair<std::string, int>>& values) {
-        Log log;
-        auto store = PreferenceStore::open(data_.path() / "preferences.sqlite", log);
-        store->setInt("OnlyOnce", 1);
-        for (const auto& [key, value] : values) {
-            store->setInt(key, value);
-        }
+        test::seedSave(data_.path(), values);
     }
     static auto showsText(std::string path, std::string words) {
         return [path = std::move(path), words = std::move(words)](const ShownState& s) {

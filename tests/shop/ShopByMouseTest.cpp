@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/Log.h"
-#include "platform/services/PreferenceStore.h"
 #include "support/TestEngine.h"
 #include "support/WindowedGame.h"
 
@@ -24,12 +22,7 @@ class ShopByMouse : public test::WindowedGameTest {
   protected:
     // A save with coins to spend, the privacy notice already seen.
     void save(const std::vector<std::pair<std::string, int>>& values) {
-        Log log;
-        auto store = PreferenceStore::open(data_.path() / "preferences.sqlite", log);
-        store->setInt("OnlyOnce", 1);
-        for (const auto& [key, value] : values) {
-            store->setInt(key, value);
-        }
+        test::seedSave(data_.path(), values);
     }
     static bool holds(const ShownState& s, const std::string& weapon) {
         return s.scene == 2 && s.textContaining(weapon) != nullptr;

@@ -17,6 +17,7 @@
 #include "shop/ItemSelectionManager.h"
 #include "support/GameEngine.h"
 #include "support/Press.h"
+#include "support/VideoAds.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
 
@@ -33,19 +34,6 @@ const char* kNames[] = {"Pistol", "Knife", "Carbine", "Shotgun", "Rifle"};
 constexpr int kCarbinePrice = 1200;
 
 using Saved = std::vector<std::pair<std::string, int>>;
-
-// An ads manager whose rewarded video ends as the test says, as often as it says.
-class ScriptedAds final : public AdvertService {
-  public:
-    void ShowInterstitial(PlaceholderName) override {}
-    void ShowRewardedVideo(PlaceholderName, RewardedCallback callback) override {
-        last = std::move(callback);
-    }
-    void showBanner() override {}
-    void hideBanner() override {}
-    bool frameworkLogsOn() const override { return false; }
-    RewardedCallback last;
-};
 
 class WeaponShop : public ::testing::Test {
   protected:
@@ -258,23 +246,23 @@ TEST_F(WeaponShop, TheRewardedVideoPaysOnceAndOnlyWhenWatched) {
     EXPECT_EQ(cash(), 40);
     ASSERT_TRUE(test::press(game, kShop + "/SorryPanel/OkButton"));
 
-    ScriptedAds ads;
+    test::VideoAds ads;
     ServiceSlot<AdvertService>::provide(shop(), ads);
     game->store().setInt("Cash", 40);
     ASSERT_TRUE(test::press(game, kShop + "/WatchVideo"));
-    ASSERT_TRUE(ads.last);
-    ads.last("incentivized_result_skipped", "coins");
+    ASSERT_TRUE(ads.pending);
+    ads.finish("incentivized_result_skipped");
     EXPECT_EQ(cash(), 40);
     EXPECT_FALSE(shown(kShop + "/RewardPanel"));
 
     ASSERT_TRUE(test::press(game, kShop + "/WatchVideo"));
     game->store().setInt("Cash", 55);  // spent elsewhere while it played
-    ads.last("incentivized_result_complete", "coins");
+    ads.finish("incentivized_result_complete");
     EXPECT_EQ(cash(), 140);
     EXPECT_EQ(text(kShop + "/Coins/Value"), "140");
     EXPECT_TRUE(shown(kShop + "/RewardPanel"));
     game->store().setInt("Cash", 10);
-    ads.last("incentivized_result_complete", "coins");  // a network that reports twice
+    ads.finish("incentivized_result_complete");  // a network that reports twice
     EXPECT_EQ(cash(), 10);
     game.runSeconds(2.6);
     EXPECT_FALSE(shown(kShop + "/RewardPanel"));
