@@ -71,7 +71,8 @@ class TrainingByMouse : public test::WindowedGameTest {
         SCOPED_TRACE(objective);
         for (const std::string& path :
              {std::string("Canvas/MainMenuPanel/StartButton"), std::string("Canvas/ModePanel/Training"),
-              "Canvas/TrainingPanel/Levels/Level" + std::to_string(level), std::string("Canvas/TrainingPanel/PlayButton"),
+              "Canvas/TrainingPanel/Levels/Level" + std::to_string(level),
+              std::string("Canvas/TrainingPanel/PlayButton"),
               std::string("Canvas/ItemSelectionPanel/Weapon/SelectButton")}) {
             ASSERT_TRUE(game.click(path));
         }
@@ -83,8 +84,8 @@ class TrainingByMouse : public test::WindowedGameTest {
         ASSERT_TRUE(game.waitUntil(heldForLook, "the level holds the mouse for the look"));
         ASSERT_TRUE(game.waitForWidget("Canvas/LevelCompletePanel/HomeButton", 120));
         ASSERT_TRUE(game.click("Canvas/LevelCompletePanel/HomeButton"));
-        ASSERT_TRUE(
-            game.waitUntil([](const ShownState& s) { return s.scene == 1 && !s.cursorLocked; }, "the main menu"));
+        ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 1 && !s.cursorLocked; },
+                                   "the main menu"));
     }
 
     test::TempDir data_;
@@ -92,8 +93,10 @@ class TrainingByMouse : public test::WindowedGameTest {
 };
 
 TEST_F(TrainingByMouse, ADestinationLevelAndAWaveLevelArePlayedFromTheMenu) {
-    WindowedGame game(server(), {"--scene", "1", "--autokill", "0.3", "--seconds", "900", "--assets", quickAssets().string()},
-                      {}, data_.path());
+    WindowedGame game(
+        server(),
+        {"--scene", "1", "--autokill", "0.3", "--seconds", "900", "--assets", quickAssets().string()}, {},
+        data_.path());
     ASSERT_TRUE(game.started());
     playFromTheMenu(game, 2, "reach the destination");
     playFromTheMenu(game, 3, "Survive three waves");
