@@ -7,6 +7,7 @@ import json
 import math
 import pathlib
 
+import first_person
 import shop_mission_parts
 from squad import SQUAD
 
@@ -195,6 +196,7 @@ BULLET_MASK = (1 << 0) | (1 << 1) | (1 << CHARACTER_LAYER) | (1 << WATER_LAYER)
 def weapon(name, number, active, **settings):
     """One weapon of the player: its settings are what make it a pistol, a rifle, a shotgun or a knife."""
     base = {"type": "WeaponBehavior", "weaponNumber": number, "haveWeapon": True, "bulletMask": BULLET_MASK,
+            "useTracers": True,
             "fireSnd": "gunshot", "reloadSnd": "reload", "reloadLastSnd": "reload",
             "noammoSnd": "click"}
     base.update(settings)
@@ -272,9 +274,10 @@ def camera_rig():
              "stoneSteps": STEP_SOUNDS, "dirtStepVol": 0.6, "dirtLand": "footstep", "stoneLand": "footstep"},
         ],
         "children": [{"name": "MainCamera", "tag": "MainCamera", "components": [
-            {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.1, "farClipPlane": 400},
+            {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.1, "farClipPlane": 400,
+             "cullingMask": first_person.MAIN_CAMERA_MASK},
             {"type": "CameraControl", "playerObj": "Player"},
-        ], "children": [weapons()]}],
+        ], "children": [weapons(), first_person.weapon_camera()]}],
     }
 
 
@@ -1040,7 +1043,7 @@ def carbine():
 def grenade():
     return weapon("Grenade", 6, False, cycleSelect=False, addsToTotalWeaps=False, fireOnRelease=True, doReload=False, bulletsPerClip=1,
                   bulletsLeft=1, ammo=0, maxAmmo=9, pullTime=0.3, releaseTime=0.3, fireRate=1.0, fireSnd="",
-                  pullSnd="click")
+                  pullSnd="click", **first_person.GRENADE_THROW)
 
 
 WEAPON_ORDER = ["Hands", "Pistol", "Knife", "Carbine", "Shotgun", "Rifle", "Grenade"]
@@ -1056,6 +1059,8 @@ def with_inventory(rig, player_obj):
     holder["children"] = [by_name[n] for n in WEAPON_ORDER]
     for w in holder["children"]:
         w["active"] = False
+    first_person.with_view_models(holder, renderer)
+    holder["components"].append(first_person.weapon_effects())
     holder["components"].append({
         "type": "PlayerWeapons", "weaponOrder": [f"CameraRig/MainCamera/Weapons/{n}" for n in WEAPON_ORDER],
         "grenadeOrder": ["CameraRig/MainCamera/Weapons/Grenade"], "backupWeapon": 1, "maxWeapons": 10,
@@ -1153,6 +1158,7 @@ def scene(env):
                                     "agentMaxSlope": 45},
                      "render": env["look"]},
         "objects": [env.get("objectives", lambda x: x)(level(env)), scenery(env), sun(env), body, rig,
+                    first_person.effects_root(), first_person.object_pool(),
                     weapon_hud(gameplay_panel_switches(pause_settings(vitals_hud(hud())))), manager_obj,
                     outcome_obj, npc_manager()],
         "templates": [
@@ -1160,6 +1166,7 @@ def scene(env):
             with_damage(soldier("EnemySoldier", 2, False, 1.5), 2, False),
             *[squad_member(i) for i in range(len(SQUAD))],
             *damage_templates(),
+            *first_person.pool_templates(renderer),
         ],
     }
 
@@ -1635,10 +1642,11 @@ def single_list_scene():
         "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
                                     "agentMaxSlope": 45},
                      "render": env["look"]},
-        "objects": [level(env), levels, scenery(env), sun(env), body, rig, single_list_canvas(),
-                    single_list_interface(), game_controller(levels), npc_manager()],
+        "objects": [level(env), levels, scenery(env), sun(env), body, rig, first_person.effects_root(),
+                    first_person.object_pool(), single_list_canvas(), single_list_interface(),
+                    game_controller(levels), npc_manager()],
         "templates": [with_damage(soldier("EnemySoldier", ENEMY_FACTION, False, 1.5), ENEMY_FACTION, False),
-                      *damage_templates()],
+                      *damage_templates(), *first_person.pool_templates(renderer)],
     }
 
 

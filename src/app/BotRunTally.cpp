@@ -51,14 +51,14 @@ void BotRunTally::sceneChanged(double runSeconds) {
 void BotRunTally::watchHealth(Engine& engine) {
     if (!player_) {
         player_ = engine.world().findComponent<FPSPlayer>();
-        lastHealth_ = player_ ? player_->hitPoints : -1.0f;
+        lastHealth_ = player_ ? player_->currentHitPoints() : -1.0f;
     }
     if (const FPSPlayer* player = player_.get()) {
         // Health going up is a pickup; only the falls count as damage.
-        if (lastHealth_ >= 0.0f && player->hitPoints < lastHealth_) {
-            damage_ += lastHealth_ - player->hitPoints;
+        if (lastHealth_ >= 0.0f && player->currentHitPoints() < lastHealth_) {
+            damage_ += lastHealth_ - player->currentHitPoints();
         }
-        lastHealth_ = player->hitPoints;
+        lastHealth_ = player->currentHitPoints();
     }
 }
 

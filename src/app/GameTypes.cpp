@@ -3,6 +3,10 @@
 #include "ads/HouseAdNetwork.h"
 #include "ads/HouseAdvertScreen.h"
 #include "ads/OrvAdsManager.h"
+#include "analytics/OrvAnalyticsManager.h"
+#include "crosspromo/CrossPromoClientController.h"
+#include "crosspromo/CrossPromoInterstitial.h"
+#include "crosspromo/CrossPromotionServerController.h"
 
 #include "core/GameConfiguration.h"
 #include "core/OrvAllPluginsDonotDestroy.h"
@@ -78,9 +82,15 @@
 #include "shop/TeamSelection.h"
 #include "shop/WeaponBoxGift.h"
 #include "weapons/AmmoText.h"
+#include "weapons/ExplosiveObject.h"
+#include "weapons/FadeOutDecals.h"
+#include "weapons/GrenadeObject.h"
+#include "weapons/MuzzleFlash.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
+#include "weapons/WeaponEffects.h"
 #include "weapons/WeaponPickup.h"
+#include "weapons/ZuboObjectPool.h"
 
 namespace fl {
 
@@ -110,6 +120,10 @@ void registerMenuOverlayTypes(ComponentRegistry& registry) {
 void registerFrameworkTypes(ComponentRegistry& registry) {
     registry.add<OrvAllPluginsDonotDestroy>(-95);
     registry.add<OrvAdsManager>(-85);
+    registry.add<OrvAnalyticsManager>(-84);
+    registry.add<CrossPromotionServerController>(-83);
+    registry.add<CrossPromoClientController>(-83);
+    registry.add<CrossPromoInterstitial>(-83);
     registry.add<HouseAdvertScreen>();
     registry.add<HouseAdNetwork>();
     registry.add<OrvNativeAlert>();
@@ -132,6 +146,12 @@ void registerDamageTypes(ComponentRegistry& registry) {
 void registerInventoryAndObjectiveTypes(ComponentRegistry& registry) {
     registry.add<PlayerWeapons>(15);
     registry.add<WeaponPickup>();
+    registry.add<ZuboObjectPool>();
+    registry.add<WeaponEffects>();
+    registry.add<FadeOutDecals>();
+    registry.add<MuzzleFlash>();
+    registry.add<ExplosiveObject>();
+    registry.add<GrenadeObject>();
     registry.add<AmmoText>(30);
     registry.add<CustomCharacterController>();
     registry.add<DecreaseEnemyCounter>();

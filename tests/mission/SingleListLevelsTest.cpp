@@ -93,7 +93,7 @@ TEST_F(TrainingGround, EachLevelTypeIsWonByItsOwnRule) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Config::SetCompletedLevels(c.level);
         start(c.level);
-        EXPECT_EQ(player().hitPoints, player().maximumHitPoints);
+        EXPECT_EQ(player().currentHitPoints(), player().maxHitPoints());
         int kills = 0;
         if (c.level == 3) {
             // Three waves: every soldier a spawner sends is shot as it comes, until the level is won.
