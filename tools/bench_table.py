@@ -109,12 +109,21 @@ def main():
         t.add(f"start-up to first frame and exit, {name}", with_unit(first, "ms"), with_unit(bare, "ms"),
               "the binary printing its usage", first / bare if first and bare else None, "<= 10 ms (absolute)",
               None if first is None else first <= 10.0)
+        first, bare = value(run, "first_frame_cpu_ms"), value(run, "bare_process_cpu_ms")
+        t.add(f"start-up to first frame and exit, {name}: processor time", with_unit(first, "ms"),
+              with_unit(bare, "ms"), "the binary printing its usage", first / bare if first and bare else None,
+              "<= 10 ms (absolute)", None if first is None else first <= 10.0)
     run = find(runs, "BM_RaycastRatio")
     ratio = value(run, "ours_over_bullet")
     t.add(f"rays among 1000 boxes ({fmt(value(run, 'rays_answered_differently'))} of 1024 answered differently)",
           None, None, "bare Bullet, same rays", ratio, "<= 1.1x", None if ratio is None else ratio <= 1.1)
     ratio_row(t, runs, "frame hooks over 10,000 components", "BM_EngineUpdatePhase", "time", "BM_BareVirtualLoop",
               "time", "packed virtual loop", 1.5, unit="ns")
+    small, large = (find(runs, f"BM_TeardownBodies/{n}/") for n in (256, 2048))
+    per_small, per_large = value(small, "us_per_body"), value(large, "us_per_body")
+    t.add("taking apart 2048 resting bodies: us per body", with_unit(per_large, "us"), with_unit(per_small, "us"),
+          "256 bodies", per_large / per_small if per_large and per_small else None, "~1x (linear)",
+          None if not per_large or not per_small else per_large / per_small <= 1.5)
     t.show()
     print("\nThe window's figures (60 fps at 1280x720 on <= 1.5 cores and 150 MB; a still screen <= 0.2 cores)"
           " come from tools/measure_window_cpu.py under Xvfb.")

@@ -106,15 +106,25 @@ void PlayerBot::sceneChanged() {
     *this = std::move(fresh);
 }
 
+// Looked up by its path once, then held while it lives: a lookup by path reads every object of the scene.
+// None while it is inactive, as a lookup would find it.
+const GameObject* PlayerBot::hudObject(Engine& engine, const char* path, Handle<GameObject>& held) {
+    if (!held) {
+        held = engine.world().findIncludingInactive(path);
+    }
+    const GameObject* object = held.get();
+    return object != nullptr && object->activeInHierarchy() && !object->isPendingDestroy() ? object : nullptr;
+}
+
 void PlayerBot::readHud(Engine& engine) {
-    if (const GameObject* bar = engine.world().find(kHealthBar)) {
+    if (const GameObject* bar = hudObject(engine, kHealthBar, healthBar_)) {
         if (const Image* image = bar->getComponent<Image>()) {
             health_ = image->fillAmount;
         }
     }
-    const GameObject* marker = engine.world().find(kHitMarker);
+    const GameObject* marker = hudObject(engine, kHitMarker, hitMarker_);
     hitMarkerShown_ = marker != nullptr && marker->activeInHierarchy();
-    const GameObject* counter = engine.world().find(kAmmoCounter);
+    const GameObject* counter = hudObject(engine, kAmmoCounter, ammoCounter_);
     if (const Text* text = counter != nullptr ? counter->getComponent<Text>() : nullptr) {
         counter_ = CounterReading::parse(text->text);
     }

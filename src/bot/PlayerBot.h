@@ -7,6 +7,7 @@
 
 #include "bot/WeaponChoice.h"
 #include "platform/math/Vector3.h"
+#include "platform/world/Handle.h"
 
 namespace fl {
 
@@ -59,6 +60,7 @@ class PlayerBot {
     std::uint32_t sightMask(Engine& engine) const;
     bool inSight(Engine& engine, const Vector3& eye, const GameObject& object) const;
     void lookForHealth(Engine& engine, const Transform& eye);
+    static const GameObject* hudObject(Engine& engine, const char* path, Handle<GameObject>& held);
     void lookForObjective(Engine& engine, const Vector3& feet, double now);
     bool hiddenFrom(Engine& engine, const Vector3& threat, const Vector3& spot) const;
     std::optional<Vector3> findCover(Engine& engine, const Vector3& feet, const Vector3& threat) const;
@@ -98,6 +100,9 @@ class PlayerBot {
     std::size_t pathIndex_ = 0;
     double pathUntil_ = 0.0;
     float sweep_ = 0.0f;
+    Handle<GameObject> healthBar_;
+    Handle<GameObject> hitMarker_;
+    Handle<GameObject> ammoCounter_;
     float health_ = 1.0f;  // the health bar's fill, 0-1
     CounterReading counter_;
     bool hitMarkerShown_ = false;

@@ -43,6 +43,7 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
 
 Engine::~Engine() {
     quitApplication();
+    physics_->worldEnding();
     world_.reset();
     // What the game could not save is said at the end, not only when the fault began.
     if (const auto unsaved = store_->finalFlush()) {

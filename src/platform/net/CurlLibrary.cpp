@@ -6,20 +6,14 @@ namespace fl {
 
 namespace {
 
-struct LoadedCurl {
-    CurlLibrary functions;
-    std::string error;
-};
-
-const LoadedCurl& loadedCurl() {
-    static const LoadedCurl loaded = [] {
-        LoadedCurl l;
-        const SharedLibrary library = SharedLibrary::open("libcurl.so.4", l.error);
-        if (library.isOpen()) {
-#define FL_CURL_BIND(name) library.bind(l.functions.name, "curl_" #name, l.error);
-            FL_CURL_FUNCTIONS(FL_CURL_BIND)
+const LoadedFunctions<CurlLibrary>& loadedCurl() {
+    static const LoadedFunctions<CurlLibrary> loaded = [] {
+        auto l = loadFunctions<CurlLibrary>(
+            "libcurl.so.4", [](const SharedLibrary& library, CurlLibrary& f, std::string& error) {
+#define FL_CURL_BIND(name) library.bind(f.name, "curl_" #name, error);
+                FL_CURL_FUNCTIONS(FL_CURL_BIND)
 #undef FL_CURL_BIND
-        }
+            });
         if (l.error.empty() && l.functions.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             l.error = "libcurl cannot start";
         }

@@ -54,7 +54,13 @@ Vector3 velocityBefore(const ColliderEntry& e) {
 }  // namespace
 
 ContactTracker::Key ContactTracker::keyOf(const ColliderEntry& a, const ColliderEntry& b) {
-    return a.serial < b.serial ? Key{a.serial, b.serial} : Key{b.serial, a.serial};
+    return PairIndex::of(a.serial, b.serial);
+}
+
+std::map<ContactTracker::Key, ContactTracker::Touch>::iterator ContactTracker::erase(
+    std::map<Key, Touch>::iterator touch) {
+    keys_.remove(touch->first);
+    return touches_.erase(touch);
 }
 
 ContactTracker::Touch& ContactTracker::touchOf(ColliderEntry& e0, ColliderEntry& e1, bool trigger) {
@@ -62,6 +68,9 @@ ContactTracker::Touch& ContactTracker::touchOf(ColliderEntry& e0, ColliderEntry&
     Touch& t = touches_[key];
     if (t.seen == updates_) {
         return t;
+    }
+    if (t.a == nullptr) {
+        keys_.add(key);
     }
     if (t.a != nullptr && t.trigger != trigger && t.entered) {
         exits_.push_back(eventOf(Phase::Exit, key, t));
@@ -147,7 +156,7 @@ void ContactTracker::update(TriggerDispatcher& dispatcher) {
             if (t.entered) {
                 exits.push_back(eventOf(Phase::Exit, it->first, t));
             }
-            it = touches_.erase(it);
+            it = erase(it);
             continue;
         }
         // A touch going on is spelled out only for an object that hears it.
@@ -173,15 +182,12 @@ void ContactTracker::update(TriggerDispatcher& dispatcher) {
 
 void ContactTracker::removed(const ColliderEntry& entry) {
     std::vector<Event> exits;
-    for (auto it = touches_.begin(); it != touches_.end();) {
-        if (it->second.a == &entry || it->second.b == &entry) {
-            if (it->second.entered) {
-                exits.push_back(eventOf(Phase::Exit, it->first, it->second));
-            }
-            it = touches_.erase(it);
-        } else {
-            ++it;
+    for (const Key& key : keys_.pairsOf(entry.serial)) {
+        const auto it = touches_.find(key);
+        if (it->second.entered) {
+            exits.push_back(eventOf(Phase::Exit, it->first, it->second));
         }
+        erase(it);
     }
     for (const Event& e : exits) {
         deliver(e);
@@ -189,15 +195,17 @@ void ContactTracker::removed(const ColliderEntry& entry) {
 }
 
 void ContactTracker::forget(const ColliderEntry& entry) {
-    std::erase_if(touches_,
-                  [&](const auto& item) { return item.second.a == &entry || item.second.b == &entry; });
+    for (const Key& key : keys_.pairsOf(entry.serial)) {
+        erase(touches_.find(key));
+    }
 }
 
 std::vector<BodyEntry*> ContactTracker::bodiesTouching(const ColliderEntry& entry) const {
     std::vector<BodyEntry*> out;
-    for (const auto& [key, t] : touches_) {
-        const ColliderEntry* other = t.a == &entry ? t.b : (t.b == &entry ? t.a : nullptr);
-        if (other != nullptr && other->body != nullptr) {
+    for (const Key& key : keys_.pairsOf(entry.serial)) {
+        const Touch& t = touches_.at(key);
+        const ColliderEntry* other = t.a == &entry ? t.b : t.a;
+        if (other->body != nullptr) {
             out.push_back(other->body);
         }
     }

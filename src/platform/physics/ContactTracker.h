@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math/Vector3.h"
+#include "platform/physics/PairIndex.h"
 #include "platform/physics/PhysicsEntries.h"
 #include "platform/physics/TriggerDispatcher.h"
 #include "platform/world/Handle.h"
@@ -31,11 +32,14 @@ class ContactTracker {
     // The bodies of the colliders touching this one.
     std::vector<BodyEntry*> bodiesTouching(const ColliderEntry& entry) const;
     bool touching(const ColliderEntry& a, const ColliderEntry& b) const;
-    void clear() { touches_.clear(); }
+    void clear() {
+        touches_.clear();
+        keys_.clear();
+    }
 
   private:
     enum class Phase { Enter, Stay, Exit };
-    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    using Key = PairIndex::Pair;
 
     struct RawContact {
         Vector3 onA;
@@ -76,8 +80,10 @@ class ContactTracker {
     static bool resting(const Touch& touch);
     static Event eventOf(Phase phase, const Key& key, const Touch& touch);
     void deliver(const Event& event);
+    std::map<Key, Touch>::iterator erase(std::map<Key, Touch>::iterator touch);
 
     std::map<Key, Touch> touches_;
+    PairIndex keys_;  // of touches_, found from either collider's serial
     std::uint64_t updates_ = 0;
     std::vector<Event> exits_;  // of this update, in the order they are found
 };

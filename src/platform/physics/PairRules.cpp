@@ -78,27 +78,26 @@ btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject
 
 }  // namespace
 
-std::pair<std::uint64_t, std::uint64_t> PairRules::key(HandleId a, HandleId b) {
-    const std::uint64_t pa = pack(a);
-    const std::uint64_t pb = pack(b);
-    return pa < pb ? std::pair{pa, pb} : std::pair{pb, pa};
+PairIndex::Pair PairRules::key(HandleId a, HandleId b) {
+    return PairIndex::of(pack(a), pack(b));
 }
 
 void PairRules::setIgnored(HandleId a, HandleId b, bool ignored) {
     if (ignored) {
-        ignored_.insert(key(a, b));
+        ignored_.add(key(a, b));
     } else {
-        ignored_.erase(key(a, b));
+        ignored_.remove(key(a, b));
     }
 }
 
 bool PairRules::ignored(HandleId a, HandleId b) const {
-    return !ignored_.empty() && ignored_.contains(key(a, b));
+    return ignored_.contains(key(a, b));
 }
 
 void PairRules::forget(HandleId collider) {
-    const std::uint64_t id = pack(collider);
-    std::erase_if(ignored_, [id](const auto& pair) { return pair.first == id || pair.second == id; });
+    for (const PairIndex::Pair& pair : ignored_.pairsOf(pack(collider))) {
+        ignored_.remove(pair);
+    }
 }
 
 bool PairRules::mayMeet(const ColliderEntry& a, const ColliderEntry& b) const {

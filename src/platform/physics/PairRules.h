@@ -5,10 +5,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <set>
-#include <utility>
 
 #include "platform/physics/LayerCollisionMatrix.h"
+#include "platform/physics/PairIndex.h"
 #include "platform/world/HandleTable.h"
 
 namespace fl {
@@ -34,10 +33,10 @@ class PairRules {
 
   private:
     static std::uint64_t pack(HandleId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
-    static std::pair<std::uint64_t, std::uint64_t> key(HandleId a, HandleId b);
+    static PairIndex::Pair key(HandleId a, HandleId b);
 
     LayerCollisionMatrix matrix_;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;
+    PairIndex ignored_;
 };
 
 // Lets the broadphase ask the rules before Bullet pairs two objects.

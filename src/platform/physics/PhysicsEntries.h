@@ -40,6 +40,7 @@ struct ObjectPose {
 // not in the Bullet world.
 struct ColliderEntry {
     std::uint64_t serial = 0;  // rises with every registration: the order contacts and overlaps report in
+    std::size_t orderSlot = 0;
     Collider* collider = nullptr;
     Handle<Collider> handle;
     GameObject* object = nullptr;
@@ -72,14 +73,16 @@ inline constexpr Vector3 kDampingUnset{-1.0f, -1.0f, -1.0f};
 
 struct BodyEntry {
     std::uint64_t serial = 0;
+    std::size_t orderSlot = 0;
     Rigidbody* body = nullptr;
     GameObject* object = nullptr;
     bool kinematic = false;
     // Compound of the parts, or empty; none when a lone part's own shape is the body's.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> rigid;
-    std::vector<ColliderEntry*> parts;  // solid colliders, in compound order
-    Vector3 writtenPosition;            // the object's pose as this body last set it
+    std::vector<ColliderEntry*> parts;    // solid colliders, in compound order
+    std::vector<ColliderEntry*> members;  // every collider moving with it, parts or not
+    Vector3 writtenPosition;              // the object's pose as this body last set it
     Quaternion writtenRotation;
     // The rotation a kinematic body's pose was last set from; none at first.
     Quaternion kinematicRotation{0.0f, 0.0f, 0.0f, 0.0f};

@@ -298,6 +298,10 @@ void PhysicsSystem::colliderGone(Collider& collider) {
     world_->colliderGone(collider);
 }
 
+void PhysicsSystem::worldEnding() {
+    world_->dropPairs();
+}
+
 void PhysicsSystem::bodyEnabled(Rigidbody& body) {
     world_->addBody(body);
 }

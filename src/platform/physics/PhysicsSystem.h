@@ -126,6 +126,9 @@ class PhysicsSystem : public EngineSystem {
     void bodyDisabled(Rigidbody& body);
     void bodyChanged(Rigidbody& body);
     void bodyGone(Rigidbody& body);
+    // Every object is about to be destroyed, with no step in between: what touches what is dropped at once
+    // instead of searched for each object as it goes, and no exit is reported.
+    void worldEnding();
 
   private:
     std::vector<RaycastHit> sweep(const Vector3& point1, const Vector3& point2, float radius,

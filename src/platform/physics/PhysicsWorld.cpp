@@ -170,15 +170,28 @@ void PhysicsWorld::addCollider(Collider& collider) {
     entry->object = &collider.gameObject();
     entry->rules = &rules_;
     ColliderEntry& ref = *entry;
-    colliderOrder_.push_back(&ref);
+    colliderOrder_.add(ref);
     colliders_[&collider] = std::move(entry);
     collider.registered_ = true;
     place(ref);
 }
 
+void PhysicsWorld::attach(ColliderEntry& e, BodyEntry* body) {
+    if (e.body == body) {
+        return;
+    }
+    if (e.body != nullptr) {
+        std::erase(e.body->members, &e);
+    }
+    e.body = body;
+    if (body != nullptr) {
+        body->members.push_back(&e);
+    }
+}
+
 void PhysicsWorld::place(ColliderEntry& e) {
     e.inWorld = false;
-    e.body = nullptr;
+    attach(e, nullptr);
     if (const std::string error = e.collider->shapeError(); !error.empty()) {
         log_.warning(describe(*e.collider) + " left out of the physics world: " + error);
         return;
@@ -189,14 +202,14 @@ void PhysicsWorld::place(ColliderEntry& e) {
     e.poseVersion = e.object->transform().poseVersion();
     e.trigger = e.collider->isTrigger();
     e.layer = e.object->layer();
-    e.body = findBody(*e.collider);
+    BodyEntry* body = findBody(*e.collider);
     const bool mesh = e.shape.kind == ColliderShape::Kind::Mesh;
-    if (mesh && e.dynamic()) {
+    if (mesh && body != nullptr && !body->kinematic) {
         log_.warning(describe(*e.collider) +
                      " left out of the physics world: a triangle mesh cannot move with a dynamic body");
-        e.body = nullptr;
         return;
     }
+    attach(e, body);
     shape_factory::build(e);
     e.inWorld = true;
     if (e.body != nullptr && !e.trigger && !mesh) {
@@ -241,7 +254,7 @@ void PhysicsWorld::unplace(ColliderEntry& e) {
     }
     e.inWorld = false;
     e.part = -1;
-    e.body = nullptr;
+    attach(e, nullptr);
     e.bulletShape.reset();
     e.mesh.reset();
 }
@@ -253,7 +266,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     }
     std::unique_ptr<ColliderEntry> entry = std::move(it->second);
     colliders_.erase(it);
-    std::erase(colliderOrder_, entry.get());
+    colliderOrder_.remove(*entry);
     collider.registered_ = false;
     wakeTouching(*entry);
     unplace(*entry);
@@ -278,7 +291,7 @@ void PhysicsWorld::colliderGone(Collider& collider) {
     }
     std::unique_ptr<ColliderEntry> entry = std::move(it->second);
     colliders_.erase(it);
-    std::erase(colliderOrder_, entry.get());
+    colliderOrder_.remove(*entry);
     tracker_.forget(*entry);
     unplace(*entry);
 }
@@ -392,7 +405,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
         b.rigid->setAngularVelocity(toBullet(rb.angularVelocity_));
     }
     bodies_[&rb] = std::move(entry);
-    bodyOrder_.push_back(&b);
+    bodyOrder_.add(b);
     rb.entry_ = &b;
     world_->addRigidBody(b.rigid.get());
     applySettings(b);
@@ -409,7 +422,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
 void PhysicsWorld::eraseBody(BodyEntry& b) {
     world_->removeRigidBody(b.rigid.get());
     b.body->entry_ = nullptr;
-    std::erase(bodyOrder_, &b);
+    bodyOrder_.remove(b);
     bodies_.erase(b.body);
 }
 
@@ -422,12 +435,9 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     // Its motion ends with it; it comes back at rest.
     rb.velocity_ = {};
     rb.angularVelocity_ = {};
-    std::vector<ColliderEntry*> moving;
-    for (ColliderEntry* e : colliderOrder_) {
-        if (e->body == &b) {
-            moving.push_back(e);
-        }
-    }
+    // In the order they were registered, as they come back.
+    std::vector<ColliderEntry*> moving = b.members;
+    std::ranges::sort(moving, {}, &ColliderEntry::serial);
     for (ColliderEntry* e : moving) {
         wakeTouching(*e);
         unplace(*e);
@@ -459,16 +469,26 @@ void PhysicsWorld::bodyGone(Rigidbody& rb) {
     }
     BodyEntry& b = *it->second;
     // Its parts leave the world with it; nothing of the scene is touched, it may be half gone.
-    for (ColliderEntry* e : colliderOrder_) {
-        if (e->body == &b) {
-            if (!e->own) {
-                e->inWorld = false;
-                e->part = -1;
-            }
-            e->body = nullptr;
+    for (ColliderEntry* e : b.members) {
+        if (!e->own) {
+            e->inWorld = false;
+            e->part = -1;
         }
+        e->body = nullptr;
     }
+    b.members.clear();
     eraseBody(b);
+}
+
+void PhysicsWorld::dropPairs() {
+    btOverlappingPairCache& pairs = *broadphase_->getOverlappingPairCache();
+    btBroadphasePairArray& all = pairs.getOverlappingPairArray();
+    // From the back: the cache fills a hole with its last pair.
+    while (all.size() > 0) {
+        const btBroadphasePair& last = all[all.size() - 1];
+        pairs.removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, dispatcher_.get());
+    }
+    tracker_.clear();
 }
 
 void PhysicsWorld::step(float seconds, std::uint64_t layerEpoch) {

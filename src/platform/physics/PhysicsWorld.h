@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/EntryOrder.h"
 #include "platform/physics/PairRules.h"
 #include "platform/physics/PhysicsEntries.h"
 #include "platform/physics/PhysicsQueries.h"
@@ -49,6 +50,9 @@ class PhysicsWorld {
     // Mass, gravity, drag or frozen axes changed; a kinematic switch rebuilds the body.
     void rebuildBody(Rigidbody& body);
     void bodyGone(Rigidbody& body);
+    // Drops every pair Bullet holds and every touch, without a call. Bullet searches all its pairs for
+    // each object taken out of the world; with none left, taking out every object costs linear time.
+    void dropPairs();
 
   private:
     ColliderEntry* find(const Collider& collider);
@@ -62,6 +66,8 @@ class PhysicsWorld {
     void refilter(ColliderEntry& entry);
     void wakeTouching(const ColliderEntry& entry);
     void eraseBody(BodyEntry& body);
+    // Sets the body a collider moves with, none for null.
+    static void attach(ColliderEntry& entry, BodyEntry* body);
     void syncColliders(bool layersMayHaveChanged);
     void syncBodies(float seconds);
     void writeBodies();
@@ -83,8 +89,8 @@ class PhysicsWorld {
     std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders_;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies_;
     // The same in registration order, for work whose order shows.
-    std::vector<ColliderEntry*> colliderOrder_;
-    std::vector<BodyEntry*> bodyOrder_;
+    EntryOrder<ColliderEntry> colliderOrder_;
+    EntryOrder<BodyEntry> bodyOrder_;
 };
 
 }  // namespace fl

@@ -1,7 +1,10 @@
 #include "platform/scene/SceneJson.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -146,6 +149,105 @@ class CheckedReader {
     std::optional<SceneError> error_;
 };
 
+// The document as the checking reader would build it, from simdjson's parse, when nothing in it breaks a
+// rule; empty otherwise, leaving the checking reader to find the first fault and name its place. Numbers keep
+// the kinds the checking reader gives them: unsigned when not negative, signed below zero.
+class QuickReader {
+  public:
+    std::optional<Json> read(std::string_view text) {
+        simdjson::dom::element root;
+        if (holdsNegativeIntegerZero(text)) {
+            return std::nullopt;
+        }
+        if (parser_.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) {
+            return std::nullopt;
+        }
+        Json out;
+        if (!convert(root, out, 0)) {
+            return std::nullopt;
+        }
+        return out;
+    }
+
+  private:
+    // "-0" reads as 0 here, not as the signed integer the checking reader makes of it. (Seen inside a text
+    // too, where it only costs the slower reading.)
+    static bool holdsNegativeIntegerZero(std::string_view text) {
+        for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+            const char next = at + 2 < text.size() ? text[at + 2] : ' ';
+            if (next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9')) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool convert(simdjson::dom::element from, Json& to, std::size_t depth) {
+        using Type = simdjson::dom::element_type;
+        switch (from.type()) {
+            case Type::OBJECT:
+                return depth < Limits::kMaxDepth &&
+                       convertObject(from.get_object().value_unsafe(), to, depth);
+            case Type::ARRAY:
+                return depth < Limits::kMaxDepth && convertArray(from.get_array().value_unsafe(), to, depth);
+            case Type::STRING: {
+                const std::string_view value = from.get_string().value_unsafe();
+                to = std::string(value);
+                return value.size() <= Limits::kMaxStringBytes;
+            }
+            case Type::INT64: {
+                const std::int64_t value = from.get_int64().value_unsafe();
+                to = value < 0 ? Json(value) : Json(static_cast<std::uint64_t>(value));
+                return true;
+            }
+            case Type::UINT64:
+                to = from.get_uint64().value_unsafe();
+                return true;
+            case Type::DOUBLE: {
+                const double value = from.get_double().value_unsafe();
+                to = value;
+                return std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+            }
+            case Type::BOOL:
+                to = from.get_bool().value_unsafe();
+                return true;
+            case Type::NULL_VALUE:
+                to = nullptr;
+                return true;
+        }
+        return false;
+    }
+
+    static bool convertObject(simdjson::dom::object from, Json& to, std::size_t depth) {
+        to = Json::object();
+        auto& members = to.get_ref<Json::object_t&>();
+        for (const simdjson::dom::key_value_pair member : from) {
+            if (member.key.size() > Limits::kMaxKeyBytes) {
+                return false;
+            }
+            const auto [it, added] = members.try_emplace(std::string(member.key));
+            if (!added || !convert(member.value, it->second, depth + 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static bool convertArray(simdjson::dom::array from, Json& to, std::size_t depth) {
+        to = Json::array();
+        auto& elements = to.get_ref<Json::array_t&>();
+        elements.reserve(from.size());
+        for (const simdjson::dom::element element : from) {
+            if (!convert(element, elements.emplace_back(), depth + 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    simdjson::dom::parser parser_;
+};
+
 }  // namespace
 
 Json parseSceneJson(std::string_view text) {
@@ -156,6 +258,9 @@ Json parseSceneJson(std::string_view text) {
     // The parser takes a NUL for the end of the text and would quietly drop whatever follows it.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         throw SceneError("", "a NUL byte at " + lineAndColumnOf(text, nul + 1) + ": the file is damaged");
+    }
+    if (std::optional<Json> quick = QuickReader().read(text)) {
+        return std::move(*quick);
     }
     Json root;
     CheckedReader reader(root, text);

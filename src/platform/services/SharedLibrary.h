@@ -26,4 +26,22 @@ class SharedLibrary {
     void* handle_ = nullptr;
 };
 
+// A library's table of functions as loaded: all bound, or the reason in `error`.
+template <typename Functions>
+struct LoadedFunctions {
+    Functions functions;
+    std::string error;
+};
+
+// Opens `file` and lets `bindAll(library, functions, error)` bind the table's functions.
+template <typename Functions, typename BindAll>
+LoadedFunctions<Functions> loadFunctions(const char* file, BindAll bindAll) {
+    LoadedFunctions<Functions> loaded;
+    const SharedLibrary library = SharedLibrary::open(file, loaded.error);
+    if (library.isOpen()) {
+        bindAll(library, loaded.functions, loaded.error);
+    }
+    return loaded;
+}
+
 }  // namespace fl

@@ -10,20 +10,14 @@ namespace {
 
 std::atomic<bool> sdlLoaded{false};
 
-struct LoadedSdl {
-    SdlLibrary functions;
-    std::string error;
-};
-
-const LoadedSdl& loadedSdl() {
-    static const LoadedSdl loaded = [] {
-        LoadedSdl l;
-        const SharedLibrary library = SharedLibrary::open("libSDL2-2.0.so.0", l.error);
-        if (library.isOpen()) {
-#define FL_SDL_BIND(name) library.bind(l.functions.name, "SDL_" #name, l.error);
-            FL_SDL_FUNCTIONS(FL_SDL_BIND)
+const LoadedFunctions<SdlLibrary>& loadedSdl() {
+    static const LoadedFunctions<SdlLibrary> loaded = [] {
+        auto l = loadFunctions<SdlLibrary>(
+            "libSDL2-2.0.so.0", [](const SharedLibrary& library, SdlLibrary& f, std::string& error) {
+#define FL_SDL_BIND(name) library.bind(f.name, "SDL_" #name, error);
+                FL_SDL_FUNCTIONS(FL_SDL_BIND)
 #undef FL_SDL_BIND
-        }
+            });
         sdlLoaded = l.error.empty();
         return l;
     }();
