@@ -75,7 +75,7 @@ InputControl* SmoothMouseLook::controls() {
         return c;
     }
     if (const CameraControl* camera = CameraControl::main()) {
-        if (GameObject* player = camera->playerObj.get()) {
+        if (GameObject* player = camera->playerObject()) {
             inputControl = Handle<InputControl>(player->getComponent<InputControl>());
         }
     }

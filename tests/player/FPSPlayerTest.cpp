@@ -15,6 +15,7 @@
 #include "platform/world/World.h"
 #include "player/FPSPlayer.h"
 #include "support/GameEngine.h"
+#include "support/SceneFields.h"
 #include "support/TestEngine.h"
 
 namespace fl {
@@ -79,15 +80,15 @@ TEST(PlayerVitals, TheHealthTalentRaisesBothValues) {
     const std::pair<int, float> cases[] = {{0, 100}, {1, 115}, {3, 145}, {4, 160}, {5, 100}};
     for (const auto& [level, expected] : cases) {
         PlayerScene scene(false, 0, level);
-        EXPECT_FLOAT_EQ(scene.player().hitPoints, expected) << level;
-        EXPECT_FLOAT_EQ(scene.player().maximumHitPoints, expected) << level;
+        EXPECT_FLOAT_EQ(scene.player().currentHitPoints(), expected) << level;
+        EXPECT_FLOAT_EQ(scene.player().maxHitPoints(), expected) << level;
     }
     {
         PlayerScene mission(true, 0);
-        EXPECT_FLOAT_EQ(mission.player().hitPoints, 200);
+        EXPECT_FLOAT_EQ(mission.player().currentHitPoints(), 200);
     }
     PlayerScene versus(true, 1, 2);
-    EXPECT_FLOAT_EQ(versus.player().maximumHitPoints, 50);
+    EXPECT_FLOAT_EQ(versus.player().maxHitPoints(), 50);
 }
 
 TEST(PlayerVitals, DamageAndHealing) {
@@ -102,15 +103,15 @@ TEST(PlayerVitals, DamageAndHealing) {
     for (const Case& c : cases) {
         PlayerScene scene;
         FPSPlayer& player = scene.player();
-        player.maximumHitPoints = 60;
-        player.hitPoints = c.start;
-        player.invulnerable = c.invulnerable;
+        test::loadFields(player, {{"maximumHitPoints", 60}});
+        test::loadFields(player, {{"hitPoints", c.start}});
+        test::loadFields(player, {{"invulnerable", c.invulnerable}});
         if (c.amount >= 0) {
             player.ApplyDamage(c.amount, nullptr, false);
         } else {
             player.HealPlayer(-c.amount);
         }
-        EXPECT_FLOAT_EQ(player.hitPoints, c.expected) << c.start << " " << c.amount;
+        EXPECT_FLOAT_EQ(player.currentHitPoints(), c.expected) << c.start << " " << c.amount;
     }
 }
 
@@ -131,8 +132,8 @@ TEST(PlayerVitals, TheHealthNumbersColourAgreesWithItsBar) {
     for (const Case& c : cases) {
         PlayerScene scene;
         FPSPlayer& player = scene.player();
-        player.maximumHitPoints = c.maximum;
-        player.hitPoints = c.maximum;
+        test::loadFields(player, {{"maximumHitPoints", c.maximum}});
+        test::loadFields(player, {{"hitPoints", c.maximum}});
         player.ApplyDamage(c.maximum - c.left, nullptr, false);
         scene.engine().frame(PlayerScene::kFrame);
         const World& world = scene.engine().world();
@@ -154,7 +155,7 @@ TEST(PlayerVitals, PainSoundByWhatIsLeftAndAtMostOneAtATime) {
         ASSERT_FALSE(game->loadSceneNow(2));
         game->frame(1.0f / 60.0f);
         FPSPlayer& player = *game->world().findComponent<FPSPlayer>();
-        player.hitPoints = c.start;
+        test::loadFields(player, {{"hitPoints", c.start}});
         player.ApplyDamage(c.damage, nullptr, false);
         player.ApplyDamage(1, nullptr, false);
         const AudioRecorder& recorder = game->system<AudioSystem>()->recorder();
@@ -169,14 +170,14 @@ TEST(PlayerVitals, PainSoundByWhatIsLeftAndAtMostOneAtATime) {
 TEST(PlayerVitals, RegenerationStartsAfterTheDelay) {
     PlayerScene scene;
     FPSPlayer& player = scene.player();
-    player.regenerateHealth = true;
-    player.maximumHitPoints = 200;
+    test::loadFields(player, {{"regenerateHealth", true}});
+    test::loadFields(player, {{"maximumHitPoints", 200}});
     player.ApplyDamage(50, nullptr, false);
     scene.run(6.5);
-    EXPECT_FLOAT_EQ(player.hitPoints, 50);
+    EXPECT_FLOAT_EQ(player.currentHitPoints(), 50);
     scene.run(2.0);
     // 25 a second from 7 s after the hit.
-    EXPECT_NEAR(player.hitPoints, 50 + 25 * 1.5f, 1.0f);
+    EXPECT_NEAR(player.currentHitPoints(), 50 + 25 * 1.5f, 1.0f);
 }
 
 TEST(PlayerZoom, ModesAndTheScopePicture) {
@@ -192,19 +193,18 @@ TEST(PlayerZoom, ModesAndTheScopePicture) {
     for (const Case& c : cases) {
         PlayerScene scene(true);
         FPSPlayer& player = scene.player();
-        player.zoomMode = c.mode;
-        player.weapon.armed = true;
-        player.weapon.slot = 2;
-        player.controls.zoomHold = true;
+        test::loadFields(player, {{"zoomMode", static_cast<int>(c.mode)}});
+        player.weaponTaken({.armed = true, .slot = 2});
+        player.takeControls(true, false, false);
         scene.run(c.hold);
-        EXPECT_TRUE(player.zoomed);
+        EXPECT_TRUE(player.isZoomed());
         GameObject* scope = scene.engine().world().findIncludingInactive("Zoom");
         EXPECT_TRUE(scope->activeSelf());
-        player.controls.zoomHold = false;
+        player.takeControls(false, false, false);
         scene.run(0.1);
-        EXPECT_EQ(player.zoomed, c.zoomedAfterRelease);
+        EXPECT_EQ(player.isZoomed(), c.zoomedAfterRelease);
         // However the zoom ended, the scope picture went with it.
-        EXPECT_EQ(scope->activeSelf(), player.zoomed);
+        EXPECT_EQ(scope->activeSelf(), player.isZoomed());
     }
 }
 
@@ -220,7 +220,7 @@ TEST(PlayerDeath, AMissionFailsOnceForHealthAndNotAfterAWin) {
         scene.player().ApplyDamage(500, nullptr, false);
         scene.run(0.2);
         EXPECT_EQ(stat->FailDueTo, won ? "" : "health");
-        EXPECT_FALSE(scene.player().FailFlag);
+        EXPECT_FALSE(scene.player().failed());
     }
 }
 
@@ -230,25 +230,25 @@ TEST(PlayerDeath, VersusRespawnsWithAPointEvenAtExactlyOneHitPoint) {
         FPSPlayer& player = scene.player();
         // A wave manager's clock is needed for a respawn; without one the death is final, so give the
         // player exactly the state a hit leaves and check what follows.
-        player.hitPoints = left + 1.0f;
+        test::loadFields(player, {{"hitPoints", left + 1.0f}});
         player.ApplyDamage(1.0f, nullptr, false);
         scene.run(0.2);
         EXPECT_TRUE(player.diedThisLife()) << left;
-        EXPECT_FALSE(player.FailFlag);
+        EXPECT_FALSE(player.failed());
     }
 }
 
 TEST(PlayerDeath, TheRespawnGivesThirtyHitPointsAndAnOpponentPoint) {
     PlayerScene scene(true, 1);
     FPSPlayer& player = scene.player();
-    player.hitPoints = 0;
+    test::loadFields(player, {{"hitPoints", 0}});
     player.LoadingScreenActive();
-    EXPECT_FLOAT_EQ(player.hitPoints, 30);
+    EXPECT_FLOAT_EQ(player.currentHitPoints(), 30);
     EXPECT_EQ(GameStat::oponentsPoints(), 1);
     EXPECT_TRUE(scene.engine().world().findIncludingInactive("Reborn")->activeSelf());
     scene.run(2.2);
     EXPECT_FALSE(scene.engine().world().findIncludingInactive("Reborn")->activeSelf());
-    EXPECT_TRUE(player.FailFlag);
+    EXPECT_TRUE(player.failed());
 }
 
 TEST(PlayerVitals, ADamageArrayOfTheWrongShapeChangesNothing) {
@@ -256,9 +256,9 @@ TEST(PlayerVitals, ADamageArrayOfTheWrongShapeChangesNothing) {
     FPSPlayer& player = scene.player();
     EXPECT_FALSE(player.ApplyDamageEmerald({10.0f, false}));
     EXPECT_FALSE(player.ApplyDamageEmerald({true, static_cast<const GameObject*>(nullptr), false}));
-    EXPECT_FLOAT_EQ(player.hitPoints, 100);
+    EXPECT_FLOAT_EQ(player.currentHitPoints(), 100);
     EXPECT_TRUE(player.ApplyDamageEmerald({10.0f, static_cast<const GameObject*>(nullptr), false}));
-    EXPECT_FLOAT_EQ(player.hitPoints, 90);
+    EXPECT_FLOAT_EQ(player.currentHitPoints(), 90);
 }
 
 }  // namespace
