@@ -16,9 +16,8 @@ namespace fl {
 class GameObject;
 
 // The strip at the top of the menus: the coin total with its coin button, a video for coins, settings, more
-// games and exit with its dialog. One
-// lives for the whole run; a copy made by a later scene removes its own object. The coin label follows
-// every change of the saved total, whoever makes it.
+// games and exit with its dialog. One lives for the whole run; a copy made by a later scene removes its own
+// object. The coin label follows every change of the saved total, whoever makes it.
 class TopBarGameplay : public Component {
   public:
     static constexpr const char* kTypeName = "TopBarGameplay";

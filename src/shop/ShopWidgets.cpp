@@ -6,14 +6,10 @@
 #include "core/PopupService.h"
 #include "core/ServiceSlot.h"
 #include "menus/GenericPopup.h"
+#include "menus/TopBarGameplay.h"
 #include "platform/world/GameObject.h"
 
 namespace fl::shopui {
-
-namespace {
-constexpr std::string_view kNoVideo = "Rewarded video not available, Try again later.";
-constexpr std::string_view kRewardComplete = "incentivized_result_complete";
-}  // namespace
 
 void setActive(const Handle<GameObject>& object, bool active) {
     if (GameObject* o = object.get()) {
@@ -49,14 +45,14 @@ void showPopup(std::string_view type, std::string_view message) {
 void rewardedVideo(PlaceholderName placement, std::function<void()> watched) {
     AdvertService* ads = ServiceSlot<AdvertService>::get();
     if (ads == nullptr) {
-        showPopup("Failed", kNoVideo);
+        showPopup("Failed", TopBarGameplay::kNoVideoMessage);
         return;
     }
     // A network that reports the same video twice pays once.
     auto pending = std::make_shared<bool>(true);
     ads->ShowRewardedVideo(
         placement, [watched = std::move(watched), pending](std::string_view result, std::string_view) {
-            if (*pending && result == kRewardComplete) {
+            if (*pending && result == TopBarGameplay::kRewardComplete) {
                 *pending = false;
                 watched();
             }

@@ -7,6 +7,7 @@
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 #include "support/GameEngine.h"
@@ -21,6 +22,9 @@ const std::string kLevels = "Canvas/LevelSelectionPanel";
 class MenuToMission : public ::testing::Test {
   protected:
     int cash() { return game->store().getInt("Cash", 0); }
+    std::string text(const std::string& path) {
+        return game->world().findIncludingInactive(path)->getComponent<Text>()->text;
+    }
     bool shown(const std::string& path) {
         const GameObject* o = game->world().findIncludingInactive(path);
         return o != nullptr && o->activeInHierarchy();
@@ -75,6 +79,13 @@ TEST_F(MenuToMission, WinMoveOnFailAndComeHome) {
     EXPECT_EQ(GameConfiguration::GetSelectedLevel(0), 1);
     EXPECT_EQ(GameConfiguration::GetCompleteLevel(0), 2);
     const int afterComplete = cash();
+    // The level reward counts up into place: cleared, then climbing by 500 / 30.
+    const std::string reward = "Canvas/CompletePanel/Reward";
+    EXPECT_EQ(text(reward), "500");
+    ASSERT_TRUE(playUntil([&] { return text(reward).empty(); }, 2.0));
+    ASSERT_TRUE(playUntil([&] { return !text(reward).empty(); }, 1.0));
+    EXPECT_EQ(text(reward), "16");
+    ASSERT_TRUE(playUntil([&] { return text(reward) == "500"; }, 3.0));
 
     const Handle<MyNPCWaveManager> first(MyNPCWaveManager::instance());
     ASSERT_TRUE(test::press(game, "Canvas/CompletePanel/NextButton"));
