@@ -68,8 +68,9 @@ class InputSystem {
     bool touchControlAt(float x, float y) const { return touch_.hit(x, y, false).has_value(); }
     void setTouchControlsEnabled(bool enabled) { touch_.setEnabled(enabled); }
     bool touchControlsEnabled() const { return touch_.enabled(); }
+    void setTouchControlsCovered(bool covered) { touch_.setCovered(covered); }
     // Whether the on-screen controls are drawn.
-    bool touchControlsShown() const { return touch_.enabled(); }
+    bool touchControlsShown() const { return touch_.active(); }
     const TouchControls& touchControls() const { return touch_; }
     const InputMapping& mapping() const { return mapping_; }
 

@@ -27,6 +27,11 @@ class TouchControls {
     // finger they hold.
     void setEnabled(bool enabled);
     bool enabled() const { return enabled_; }
+    // A full-screen screen over the game (an advert) covers the controls: while covered they are not
+    // drawn and take no fingers, whatever the scene enables.
+    void setCovered(bool covered);
+    // Drawn and taking fingers: enabled and not covered.
+    bool active() const { return enabled_ && !covered_; }
 
     // The control under a pixel, when the controls are enabled; areas only when `areas` is set.
     std::optional<std::size_t> hit(float x, float y, bool areas = true) const;
@@ -62,6 +67,7 @@ class TouchControls {
     float width_;
     float height_;
     bool enabled_ = false;
+    bool covered_ = false;
 };
 
 }  // namespace fl
