@@ -17,6 +17,7 @@
 #include "platform/services/Random.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "support/SceneFields.h"
 #include "weapons/WeaponBehavior.h"
 
 namespace {
@@ -45,7 +46,7 @@ fl::WeaponBehavior& inHand(fl::Engine& engine, const char* weapon) {
     auto* w = engine.world()
                   .find(std::string("CameraRig/MainCamera/Weapons/") + weapon)
                   ->getComponent<fl::WeaponBehavior>();
-    w->bulletsPerClip = w->bulletsLeft = 1 << 30;
+    fl::test::loadFields(*w, {{"bulletsPerClip", 1 << 30}, {"bulletsLeft", 1 << 30}});
     return *w;
 }
 
@@ -121,8 +122,8 @@ void BM_ShotgunRoundRatio(benchmark::State& state) {
     Clock::duration oursTime{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(bare.round(cam.position(), cam.forward(), shotgun.shotSpread, shotgun.range,
-                                            shotgun.projectileCount, random));
+        benchmark::DoNotOptimize(bare.round(cam.position(), cam.forward(), shotgun.spread(), shotgun.reach(),
+                                            shotgun.pellets(), random));
         const auto t1 = Clock::now();
         shotgun.startRoutine(shotgun.FireOneShot(), "FireOneShot");
         benchmark::DoNotOptimize(shotgun.lastShotEffects().size());

@@ -17,7 +17,7 @@ WIDTH = 110
 # Every named effect and track the game asks for; a clip's name is its file under assets/sounds.
 SOUND_CLIPS = ["Music_MainMenu", "typewriter-key", "InappSuccess", "pickup_health", "terminal_hacked",
                "fire in the hole", "hurt", "LevelCOmplete", "iSR-Well_Done", "Failed", "iSR-Enemy_Down",
-               "iSR-Go_Go_Go", "iSR-Good_Luck"]
+               "iSR-Go_Go_Go", "iSR-Good_Luck", "headshot"]
 SWITCH_ON = "switch_on.png"
 SWITCH_OFF = "switch_off.png"
 
@@ -77,7 +77,7 @@ def settings_panel():
     ]
     return {
         "name": "SettingsPanel",
-        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 10}, panel],
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True, "order": 10}, panel],
         "children": [{"name": "Root", "active": False,
                       "components": [stretch(), picture("", (0, 0, 0, 0.55), catches=True)],
                       "children": children}],
@@ -143,7 +143,7 @@ def house_adverts():
                                 words="FIRELINE  -  NEW MISSIONS EVERY WEEK")]}
     return {
         "name": "HouseAdverts",
-        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 50}, screen],
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True, "order": 50}, screen],
         "children": [banner, {"name": "FullScreen", "active": False,
                               "components": [stretch(), picture("", (0.02, 0.03, 0.05, 0.96), catches=True)],
                               "children": children}],
@@ -223,7 +223,7 @@ def message_box():
     ]
     return {
         "name": "MessageBox",
-        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 60},
+        "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True, "order": 60},
                        {"type": "OrvNativeAlert", "_UIRoot": root, "_message": f"{root}/Message"}],
         "children": [{"name": "Root", "active": False,
                       "components": [stretch(), picture("", (0, 0, 0, 0.55), catches=True)], "children": children}],
@@ -278,6 +278,11 @@ def splash(scene):
 
 def main_menu(scene):
     put(scene["objects"], settings_panel(), after="MainMenuController")
+    # The frame-rate label sat on every menu's BACK button; the log reports the frame rate instead.
+    scene["objects"] = [o for o in scene["objects"] if o["name"] != "FPSCounter"]
+    # The modes cover the main panel whole: its title no longer shows through under theirs.
+    modes = child(next(o for o in scene["objects"] if o["name"] == "Canvas"), "ModePanel")
+    next(c for c in modes["components"] if c["type"] == "Image")["color"] = [0.05, 0.06, 0.09, 1]
 
 
 def with_back(panel_obj, bindings):
@@ -307,6 +312,23 @@ def child_of(objects, name):
     return next(o for o in objects if o["name"] == name)
 
 
+def privacy_notice(scene):
+    """The first start's notice: one button opens the privacy policy in the browser, the other closes the
+    notice without it (Escape and back do the same)."""
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    notice = child(canvas, "PrivacyPolicyPanel")
+
+    def notice_button(name, method, words, x, color):
+        b = button(name, method, target="Canvas/PrivacyPolicyPanel", component="NewPrivacyPolicy",
+                   place=layout((0.5, 1), (260, 56), (x, -18), pivot=(0.5, 1)), words=words, color=color)
+        b["children"][0]["components"][1]["fontSize"] = 24
+        return b
+
+    kept = [c for c in notice["children"] if c["name"] in ("Blocker", "Message")]
+    notice["children"] = kept + [notice_button("ReadPolicyButton", "OpenPrivacyLink", "READ THE POLICY", -145, ORANGE),
+                                 notice_button("CloseButton", "Close", "CLOSE", 145, GREY)]
+
+
 # The versus entries' names, by the scene each entry loads in the versus mode.
 VERSUS_MAPS = ["Desert Outpost", "Mountain Pass", "Harbour District", "Frozen Base"]
 
@@ -319,8 +341,98 @@ def versus_map_names(scene):
         next(c for c in label["components"] if c["type"] == "Text")["text"] = name
 
 
+# What the loading panels tell a player: only what this game has. Controls are named as the screen labels them.
+LOADING_TIPS = [
+    "Tip: aim with the right mouse button or AIM, and fire with the left or FIRE.",
+    "Tip: a headshot kill pays 50 coins on top of the kill.",
+    "Tip: each won level opens the next; enough of them open a new environment.",
+    "Tip: coin packs on the map pay 50 coins each.",
+    "Tip: Escape or P pauses; SOUND, MUSIC and AIM ASSIST are set there.",
+]
+
+
+def loading_tips(scene):
+    def walk(node):
+        if isinstance(node, dict):
+            for component in node.get("components", []):
+                if component.get("type") == "Loading":
+                    component["AllTips"] = LOADING_TIPS
+            for value in node.values():
+                walk(value)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value)
+    walk(scene["objects"])
+
+
+# The scene each environment's entry loads, in the missions and in the versus list.
+MISSION_SCENES = [2, 4, 3, 5]
+VERSUS_SCENES = [2, 3, 4, 5]
+LOCK = "icon_lock.png"
+
+
+def lock(place, caption_place, icon_place, words="", shade=(0.08, 0.09, 0.11, 0.6)):
+    """A lock over an entry: a shade, the lock picture and what opens it. It takes no presses: a locked
+    entry still answers with its own locked levels."""
+    return {"name": "Lock", "components": [place, picture("ui_button.png", shade, 16)], "children": [
+        {"name": "Icon", "components": [icon_place, picture(LOCK, (1, 1, 1, 0.95))]},
+        text("Caption", 18, caption_place, bold=True, words=words, color=(1, 0.92, 0.7, 1)),
+    ]}
+
+
+def environment_lock():
+    return lock(stretch(), layout((0.5, 0.5), (240, 30), (0, 8)), layout((0.5, 0.5), (40, 40), (0, -30)))
+
+
+def under_frame(children, lock_obj):
+    """The entry's children with its lock in place of any old one, drawn under the chosen entry's frame."""
+    kept = [c for c in children if c["name"] not in ("Lock", "Selected")]
+    return kept + [lock_obj] + [c for c in children if c["name"] == "Selected"]
+
+
+def level_selection(scene):
+    """Locked environments and levels show a lock and what opens them; the versus list shows the
+    environments where, and as, the missions list does, each framed when chosen."""
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    panel = child(canvas, "LevelSelectionPanel")
+    selection = next(c for c in panel["components"] if c["type"] == "NewLevelSelection")
+    missions, versus = child(panel, "MissionMaps"), child(panel, "VersusMaps")
+    path = "Canvas/LevelSelectionPanel"
+    for env in range(len(MISSION_SCENES)):
+        tile = child(missions, f"Env{env}")
+        tile["children"] = under_frame(tile["children"], environment_lock())
+    for env, scene_index in enumerate(VERSUS_SCENES):
+        same = child(missions, f"Env{MISSION_SCENES.index(scene_index)}")
+        tile = child(versus, f"Env{env}")
+        tile["components"][0] = json.loads(json.dumps(same["components"][0]))
+        looks = dict(next(c for c in same["components"] if c["type"] == "Image"))
+        looks["picture"] = selection["siteMapSprites"][MISSION_SCENES.index(scene_index)]
+        tile["components"] = [tile["components"][0], looks,
+                              next(c for c in tile["components"] if c["type"] == "Button")]
+        kept = [c for c in tile["children"] if c["name"] == "Name"]
+        tile["children"] = kept + [environment_lock(), json.loads(json.dumps(child(same, "Selected")))]
+    # Listed in the order they are drawn, left to right, so the list reads like the missions one.
+    versus["children"].sort(key=lambda t: t["components"][0]["offset"][0])
+    levels = child(panel, "Levels")
+    for k, level in enumerate(levels["children"]):
+        opener = f"Win level {k}" if k > 0 else ""
+        level["children"] = [c for c in level["children"] if c["name"] != "Lock"] + [
+            lock(stretch(), layout((0.5, 0.5), (124, 30), (0, 30)), layout((0.5, 0.5), (48, 48), (0, -14)), opener,
+                 shade=(0.18, 0.19, 0.22, 1))]
+    video = child(panel, "WatchVideo")
+    next(c for c in child(video, "Label")["components"] if c["type"] == "Text")["text"] = "VIDEO: +1 LEVEL"
+    selection["missionsOnly"] = [f"{path}/Levels", f"{path}/WatchVideo"]
+    selection["versusSelectedImage"] = [f"{path}/VersusMaps/Env{e}/Selected" for e in range(len(VERSUS_SCENES))]
+    selection["environmentLocks"] = [f"{path}/MissionMaps/Env{e}/Lock" for e in range(len(MISSION_SCENES))]
+    selection["versusLocks"] = [f"{path}/VersusMaps/Env{e}/Lock" for e in range(len(VERSUS_SCENES))]
+
+
 if __name__ == "__main__":
     rewrite("splash.json", splash)
     rewrite("mainmenu.json", main_menu)
     rewrite("mainmenu.json", versus_map_names)
+    rewrite("mainmenu.json", privacy_notice)
+    rewrite("mainmenu.json", level_selection)
+    rewrite("splash.json", loading_tips)
+    rewrite("mainmenu.json", loading_tips)
     rewrite("mainmenu.json", menu_whole)

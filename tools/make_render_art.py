@@ -205,6 +205,32 @@ def pause_icon():
     return pixel
 
 
+def lock_icon():
+    """A padlock: a rounded shackle over a square body with a keyhole."""
+    def pixel(x, y):
+        cx = x - 31.5
+        shackle = 6 <= y < 34 and 9 <= math.hypot(cx, max(0.0, 22 - y)) < 15 and (y < 22 or abs(cx) >= 9)
+        body = 28 <= y < 58 and abs(cx) < 20
+        keyhole = (math.hypot(cx, y - 40) < 4 or (abs(cx) < 2 and 40 <= y < 50))
+        if body and not keyhole:
+            return (255, 255, 255, 255)
+        return (255, 255, 255, 255) if shackle and not body else (0, 0, 0, 0)
+    return pixel
+
+
+def damage_direction(bearing):
+    """Where a hit came from: a red arc on the side of the picture facing `bearing` (degrees clockwise from
+    up), brightest in its middle and thinning to its ends."""
+    def pixel(x, y):
+        cx, cy = x - 31.5, y - 31.5
+        r = math.hypot(cx, cy)
+        off = (math.degrees(math.atan2(cx, -cy)) - bearing + 180) % 360 - 180
+        if abs(off) > 40 or not 18 <= r < 30:
+            return (0, 0, 0, 0)
+        return (235, 40, 30, 255 * min(1.0, 1.6 * (1 - abs(off) / 40)))
+    return pixel
+
+
 def switch_icon(on):
     """A settings switch: a green round plate with a tick when on, a grey one with a cross when off."""
     plate = (70, 190, 90) if on else (120, 126, 134)
@@ -335,6 +361,9 @@ def main():
     png("menu_background.png", w, h, pixel)
     png("crosshair.png", 32, 32, crosshair())
     png("icon_pause.png", 32, 32, pause_icon())
+    png("icon_lock.png", 64, 64, lock_icon())
+    for i in range(8):
+        png(f"damage_direction_{i}.png", 64, 64, damage_direction(45 * i))
     png("switch_on.png", 64, 64, switch_icon(True))
     png("switch_off.png", 64, 64, switch_icon(False))
     png("soft_dot.png", 64, 64, soft_dot())

@@ -244,15 +244,16 @@ def shop_tile(i, name, count):
 
 
 def stat_row(i, key, caption):
-    place = layout((0, 0), (340, 64), (20, 12 + i * 76), pivot=(0, 0))
+    # As wide as the stats column less a margin each side, so a narrow screen keeps the figures on it.
+    place = layout((0, 0), (-40, 64), (0, 12 + i * 76), pivot=(0.5, 0), anchor_max=(1, 0))
     return {"name": key, "components": [place], "children": [
         text("Caption", 20, layout((0, 0), (200, 28), (0, 0), pivot=(0, 0)), align=0, bold=True, color=GOLD,
              words=caption),
         text("Value", 20, layout((1, 0), (120, 28), (0, 0), pivot=(1, 0)), align=2, bold=True, color=CREAM,
              words="0 %"),
-        {"name": "Track", "components": [layout((0, 1), (340, 18), (0, -6), pivot=(0, 1)),
+        {"name": "Track", "components": [layout((0, 1), (0, 18), (0, -6), pivot=(0.5, 1), anchor_max=(1, 1)),
                                          picture("", (0.15, 0.17, 0.22, 1))]},
-        {"name": "Bar", "components": [layout((0, 1), (340, 18), (0, -6), pivot=(0, 1)),
+        {"name": "Bar", "components": [layout((0, 1), (0, 18), (0, -6), pivot=(0.5, 1), anchor_max=(1, 1)),
                                        {"type": "Image", "picture": "", "color": list(ORANGE), "fillAmount": 0.0,
                                         "catchesPointer": False}]},
     ]}

@@ -104,7 +104,7 @@ def top_bar():
     bar = {"type": "TopBarGameplay", "_TextCoinsTOtal": f"{root}/Coins/Amount", "_MoreGamesLink": STORE_LINK,
            "_UIRoot": root, "_ExitPanel": "TopBar/ExitPanel", "_ExitBtn": f"{root}/ExitButton"}
     return {"name": "TopBar",
-            "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 11}, bar],
+            "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True, "order": 11}, bar],
             "children": [strip, exit_dialog]}
 
 
@@ -116,7 +116,7 @@ def popup():
                             picture("ui_button.png", (0.12, 0.14, 0.19, 1), 16, catches=False)],
              "children": [message]}
     return {"name": "GenericPopup",
-            "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 12},
+            "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True, "order": 12},
                            {"type": "GenericPopup", "messageText": "GenericPopup/Popup/Message",
                             "genericPopup": "GenericPopup/Popup"}],
             "children": [shown]}

@@ -37,8 +37,11 @@
 #include "mission/DecreaseEnemyCounter.h"
 #include "mission/EnemyCounter.h"
 #include "mission/FailPanelInfinitMode.h"
+#include "mission/GameController.h"
 #include "mission/GameStat.h"
 #include "mission/HealthPickup.h"
+#include "mission/LevelController.h"
+#include "mission/LevelSettings.h"
 #include "mission/MyNPCWaveManager.h"
 #include "mission/NPCSpawnPoint.h"
 #include "mission/OnObjectives.h"
@@ -48,11 +51,16 @@
 #include "mission/UIController.h"
 #include "mission/versusScreenScript.h"
 #include "npc/AI.h"
+#include "npc/AutomateLevelManager.h"
 #include "npc/CharacterDamage.h"
 #include "npc/LocationDamage.h"
 #include "npc/NPCAttack.h"
 #include "npc/NPCRegistry.h"
+#include "npc/NPCSpawner.h"
 #include "npc/RemoveBody.h"
+#include "npc/WarmupText.h"
+#include "npc/WaveManager.h"
+#include "npc/WaveText.h"
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/CameraControl.h"
@@ -74,9 +82,15 @@
 #include "shop/TeamSelection.h"
 #include "shop/WeaponBoxGift.h"
 #include "weapons/AmmoText.h"
+#include "weapons/ExplosiveObject.h"
+#include "weapons/FadeOutDecals.h"
+#include "weapons/GrenadeObject.h"
+#include "weapons/MuzzleFlash.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
+#include "weapons/WeaponEffects.h"
 #include "weapons/WeaponPickup.h"
+#include "weapons/ZuboObjectPool.h"
 
 namespace fl {
 
@@ -132,6 +146,12 @@ void registerDamageTypes(ComponentRegistry& registry) {
 void registerInventoryAndObjectiveTypes(ComponentRegistry& registry) {
     registry.add<PlayerWeapons>(15);
     registry.add<WeaponPickup>();
+    registry.add<ZuboObjectPool>();
+    registry.add<WeaponEffects>();
+    registry.add<FadeOutDecals>();
+    registry.add<MuzzleFlash>();
+    registry.add<ExplosiveObject>();
+    registry.add<GrenadeObject>();
     registry.add<AmmoText>(30);
     registry.add<CustomCharacterController>();
     registry.add<DecreaseEnemyCounter>();
@@ -219,6 +239,16 @@ void registerGameTypes(ComponentRegistry& registry) {
     // Soldiers: the registry answers brains' queries; the weapon fires when its brain asks.
     registry.add<NPCRegistry>();
     registry.add<NPCAttack>();
+
+    // The single-list levels: their setup, spawners and waves.
+    registry.add<LevelSettings>();
+    registry.add<GameController>();
+    registry.add<LevelController>();
+    registry.add<AutomateLevelManager>();
+    registry.add<NPCSpawner>();
+    registry.add<WaveManager>();
+    registry.add<WarmupText>();
+    registry.add<WaveText>();
     registerInventoryAndObjectiveTypes(registry);
 }
 

@@ -151,7 +151,7 @@ bool RunLoop::start() {
         std::fprintf(err_, "fireline: %s\n", error->c_str());
         return false;
     }
-    if (budget_ < 0 && options_.headless && !autoKill_) {
+    if (budget_ < 0 && options_.headless && !autoKill_ && !bot_) {
         engine_.log().warning(
             "this headless run has no --seconds or --frames and nothing in it ends by itself: it runs until "
             "stopped");

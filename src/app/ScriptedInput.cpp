@@ -105,7 +105,7 @@ void ScriptedInput::logPlayer(Engine& engine, double runSeconds) {
     }
     nextLog_ += 1.0;
     const CameraControl* camera = CameraControl::main();
-    const GameObject* player = camera ? camera->playerObj.get() : nullptr;
+    const GameObject* player = camera ? camera->playerObject() : nullptr;
     if (player == nullptr) {
         return;
     }

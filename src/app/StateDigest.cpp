@@ -59,7 +59,7 @@ StateDigest digestState(Engine& engine) {
         }
         if (const FPSPlayer* player = object->getComponent<FPSPlayer>()) {
             fold.add(object->transform().position());
-            fold.add(player->hitPoints);
+            fold.add(player->currentHitPoints());
             ++digest.characters;
         }
         if (const CharacterDamage* soldier = object->getComponent<CharacterDamage>()) {

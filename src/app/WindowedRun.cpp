@@ -10,6 +10,7 @@
 #include "app/RunLoop.h"
 #include "app/UiReportFile.h"
 #include "platform/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DynamicResolution.h"
 #include "platform/render/RenderSystem.h"
@@ -112,6 +113,8 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
         placeSpectator(engine, *options.spectator);
     }
     const bool offline = options.screenshot.has_value();
+    // A desktop's player starts on keys and mouse; the touch controls come up at the first finger.
+    engine.input().setPlayingByTouch(InputSystem::touchFirstPlatform());
     EventRouter router(window, render, engine.input(), engine.gui());
     const auto events = [&router, &render](const SDL_Event& e) {
         // What the window showed may be lost when it is uncovered or resized: it is drawn again even
@@ -153,6 +156,8 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
                 render.captureNextFrame();
             }
             step = loop.frame();
+            // A panel that came up this frame has the mouse before the next events are read.
+            router.applyCursorState();
             if (drawn && !offline) {
                 rate.frameShown();
                 render.setSceneScale(resolution.frame(

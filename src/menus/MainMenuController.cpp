@@ -36,7 +36,9 @@ void setCameras(const std::vector<Handle<GameObject>>& cameras, bool active) {
 }
 
 // Build index per environment: {missions, other modes}.
-constexpr std::array<std::array<int, 2>, 4> kMissionScenes = {{{2, 2}, {4, 3}, {3, 4}, {5, 5}}};
+// The fifth environment is the training ground of the single-list levels; the versus list has no entry for
+// it.
+constexpr std::array<std::array<int, 2>, 5> kMissionScenes = {{{2, 2}, {4, 3}, {3, 4}, {5, 5}, {6, -1}}};
 
 }  // namespace
 

@@ -63,6 +63,10 @@ void NewLevelSelection::describe(TypeBuilder<NewLevelSelection>& t) {
         .field("NextButton", &N::NextButton)
         .field("GunSelection", &N::GunSelection)
         .field("RewardPanel", &N::RewardPanel)
+        .field("missionsOnly", &N::missionsOnly)
+        .field("versusSelectedImage", &N::versusSelectedImage)
+        .field("environmentLocks", &N::environmentLocks)
+        .field("versusLocks", &N::versusLocks)
         .method("SetCurrentEnvironment", &N::SetCurrentEnvironment)
         .method("LevelClicked", &N::LevelClicked)
         .method("GoToGunSelection", &N::GoToGunSelection)
@@ -90,6 +94,7 @@ void NewLevelSelection::onStarted() {
         setLock(k, false);
     }
     EnvironmentSelectedImage(currentEnvironment);
+    showEnvironmentLocks();
 }
 
 void NewLevelSelection::SetInitailValues() {
@@ -97,8 +102,11 @@ void NewLevelSelection::SetInitailValues() {
     setActive(singlePlayerLevelsParent, missions);
     setActive(multiPlayerLevelsParent, !missions);
     setActive(NextButton, !missions);
+    for (const auto& object : missionsOnly) {
+        setActive(object, missions);
+    }
     if (Text* title = titleText.get()) {
-        title->text = missions ? "SELECT ENVIRONMENT" : "SELECT MODE";
+        title->text = missions ? "SELECT ENVIRONMENT" : "VERSUS: SELECT ENVIRONMENT";
     }
     fillEntries(missions);
     if (MainMenuController* menu = MainMenuController::instance()) {
@@ -122,6 +130,28 @@ void NewLevelSelection::SetInitailValues() {
     setLock(0, false);
     SetCurrentEnvironment(0);
     LevelClicked(0);
+    showEnvironmentLocks();
+}
+
+// What the player must do to open each locked environment, on its entry in both lists.
+void NewLevelSelection::showEnvironmentLocks() {
+    const int environments = static_cast<int>(levelsToPlayToUnlockNewEnvironment.size());
+    for (int e = 0; e < environments; ++e) {
+        const int more = levelsToPlayToUnlockNewEnvironment[static_cast<std::size_t>(e)] - totalPlayedLevels;
+        const std::string caption =
+            "Win " + std::to_string(more) + " more level" + (more == 1 ? "" : "s") + " to open";
+        for (const auto* locks : {&environmentLocks, &versusLocks}) {
+            const Handle<GameObject>* lock = entry(*locks, e);
+            GameObject* object = lock != nullptr ? lock->get() : nullptr;
+            if (object == nullptr) {
+                continue;
+            }
+            object->setActive(more > 0);
+            if (Text* text = object->getComponentInChildren<Text>(true)) {
+                text->text = more > 0 ? caption : "";
+            }
+        }
+    }
 }
 
 // Missions list the environments last first; entries without a name or picture keep theirs.
@@ -297,10 +327,13 @@ void NewLevelSelection::AwardPanelFalse() {
 }
 
 void NewLevelSelection::EnvironmentSelectedImage(int index) {
-    for (const auto& highlight : envirnSelectedImage) {
-        setActive(highlight, false);
+    for (const auto* list : {&envirnSelectedImage, &versusSelectedImage}) {
+        for (const auto& highlight : *list) {
+            setActive(highlight, false);
+        }
     }
-    if (const Handle<GameObject>* highlight = entry(envirnSelectedImage, index)) {
+    const auto& shown = gameMode() == 0 ? envirnSelectedImage : versusSelectedImage;
+    if (const Handle<GameObject>* highlight = entry(shown, index)) {
         setActive(*highlight, true);
     }
 }

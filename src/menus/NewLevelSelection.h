@@ -40,6 +40,14 @@ class NewLevelSelection : public Component {
     // Entry E: the level buttons' picture while environment E is shown.
     std::vector<std::string> UnlockedImage;
     Handle<GameObject> NextButton, GunSelection, RewardPanel;
+    // Shown in game mode 0 only: the level buttons and what opens more of them; the other modes play one
+    // match per environment.
+    std::vector<Handle<GameObject>> missionsOnly;
+    // Per environment, the highlight of its entry in the other modes' list.
+    std::vector<Handle<GameObject>> versusSelectedImage;
+    // Per environment, the lock over its entry in each list while its threshold is not met; a text inside
+    // says how many more levels open it.
+    std::vector<Handle<GameObject>> environmentLocks, versusLocks;
 
     int currentEnvironment = 0;
     int Completed_Level = 0;
@@ -64,6 +72,7 @@ class NewLevelSelection : public Component {
 
   private:
     void fillEntries(bool reversed);
+    void showEnvironmentLocks();
     bool thresholdMet(int environment) const;
     void openLevels(int count);
     void showMissionLevels();

@@ -3,6 +3,7 @@
 #include "core/GameConfiguration.h"
 #include "menus/MainMenuController.h"
 #include "platform/Engine.h"
+#include "platform/input/InputSystem.h"
 
 namespace fl {
 
@@ -12,6 +13,16 @@ void NewPrivacyPolicy::onStarted() {
     }
     // Marked as shown on the first showing, whether or not the link is followed.
     GameConfiguration::SetPrivacyAccepted();
+}
+
+void NewPrivacyPolicy::update() {
+    if (engine().input().snapshot().backPressed()) {
+        Close();
+    }
+}
+
+void NewPrivacyPolicy::Close() {
+    gameObject().setActive(false);
 }
 
 void NewPrivacyPolicy::OpenPrivacyLink() {

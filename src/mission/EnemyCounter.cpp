@@ -26,6 +26,7 @@ void EnemyCounter::describe(TypeBuilder<EnemyCounter>& t) {
         .field("totalEnemies", &EnemyCounter::totalEnemies)
         .field("HeadSHotCOunter", &EnemyCounter::HeadSHotCOunter)
         .field("RemainingText", &EnemyCounter::RemainingText)
+        .field("RemainingLabel", &EnemyCounter::RemainingLabel)
         .field("pdrPickup_Weapon", &EnemyCounter::pdrPickup_Weapon)
         .field("gernadeWeaaponBehaviour", &EnemyCounter::gernadeWeaaponBehaviour)
         .field("gernadeLeftText", &EnemyCounter::gernadeLeftText)
@@ -86,6 +87,9 @@ void EnemyCounter::onStarted() {
     CompleteFlag = true;
     if (infiniteMode_ == "Yes") {
         RemainingEnemies = 0;  // kills so far
+    }
+    if (Text* label = RemainingLabel.get()) {
+        label->text = infiniteMode_ == "Yes" ? "Kills" : "Enemies left";
     }
 }
 

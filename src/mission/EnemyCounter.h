@@ -27,6 +27,8 @@ class EnemyCounter : public Component {
     int SelectedLevel = 0;
     int HeadSHotCOunter = 0;
     Handle<Text> RemainingText;
+    // What the counter counts: the kills still needed, or in the endless mode the kills made.
+    Handle<Text> RemainingLabel;
 
     // Grenades, flags and the level's pickup weapon.
     Handle<GameObject> pdrPickup_Weapon;

@@ -51,10 +51,12 @@ void FailPanelInfinitMode::onStarted() {
     readCurrent();
     const int storedKills = Config::GetIntegerKeyValue(Config::PreviousEnemyKillsKey, 0);
     const int storedFlags = Config::GetIntegerKeyValue(Config::PreviousFlagCapturedKey, 0);
+    // The panel always shows the best before this run beside this run's counts: a run below the best
+    // must not leave the panel's numbers blank.
+    showTexts(storedKills, storedFlags);
     if (Config::GetIntegerKeyValue(Config::EndlessOnceKey, 0) == 0) {
         previousEnemyKills = currentEnemyKills;
         previousFlagCaptured = currentFlagCaptured;
-        showTexts(storedKills, storedFlags);
         Config::SetIntegerKeyValue(Config::PreviousEnemyKillsKey, currentEnemyKills);
         Config::SetIntegerKeyValue(Config::PreviousFlagCapturedKey, currentFlagCaptured);
         Config::SetIntegerKeyValue(Config::EndlessOnceKey, 1);
@@ -62,11 +64,9 @@ void FailPanelInfinitMode::onStarted() {
         previousEnemyKills = storedKills;
         previousFlagCaptured = storedFlags;
         if (currentEnemyKills > previousEnemyKills) {
-            showTexts(storedKills, storedFlags);
             Config::SetIntegerKeyValue(Config::PreviousEnemyKillsKey, currentEnemyKills);
         }
         if (currentFlagCaptured > previousFlagCaptured) {
-            showTexts(storedKills, storedFlags);
             Config::SetIntegerKeyValue(Config::PreviousFlagCapturedKey, currentFlagCaptured);
         }
     }

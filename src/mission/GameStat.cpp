@@ -347,8 +347,12 @@ void GameStat::Fail1() {
     // Anything but the endless mode is a mission or a match: a key never written must not leave the
     // player without a panel.
     if (!endless()) {
-        setActive(FailPanel, true);
-        startRoutine(showStatsPanel(), "StatsPanel");
+        // A lost match's result comes first, alone: its CONTINUE fails the match again, showing these.
+        const GameObject* result = VictoryPanel.get();
+        if (result == nullptr || !result->activeInHierarchy()) {
+            setActive(FailPanel, true);
+            startRoutine(showStatsPanel(), "StatsPanel");
+        }
         // The versus result's continue button fails a lost match a second time; report it once.
         if (!failureReported_) {
             failureReported_ = true;

@@ -38,10 +38,10 @@ const V* clampedEntry(const std::vector<V>& table, int index) {
     return &table[std::clamp(index, 0, static_cast<int>(table.size()) - 1)];
 }
 
-// The clock's "00" pattern: rounded, halves away from zero, at least two digits.
-std::string twoDigits(float value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02ld", std::lround(value));
+// Minutes and whole seconds, the seconds with two digits.
+std::string minutesAndSeconds(int minutes, int seconds, const char* pattern) {
+    char text[32];
+    std::snprintf(text, sizeof text, pattern, minutes, std::clamp(seconds, 0, 59));
     return text;
 }
 
@@ -440,7 +440,7 @@ int MyNPCWaveManager::SetGameCompleteTexts() {
     setText(Coinenemykilled, std::to_string(kills * kCoinsPerKill));
 
     secd = static_cast<int>(sec);
-    setText(Timeremain, std::to_string(static_cast<int>(min)) + ":" + std::to_string(secd));
+    setText(Timeremain, timeLeftText(min, sec));
     // The seconds left pay only for a win: a loss pays its kills, so dying sooner never pays more.
     const bool won = stat != nullptr ? stat->isGameComplete() : isFlagCaptured;
     const float timeCoins = won ? min * 60.0f + static_cast<float>(secd) : 0.0f;
@@ -498,6 +498,14 @@ Routine MyNPCWaveManager::VictoryDance() {
     }
 }
 
+std::string MyNPCWaveManager::clockText(float min, float sec) {
+    return minutesAndSeconds(static_cast<int>(min), static_cast<int>(sec), "%02d:%02d");
+}
+
+std::string MyNPCWaveManager::timeLeftText(float min, float sec) {
+    return minutesAndSeconds(static_cast<int>(min), static_cast<int>(sec), "%d:%02d");
+}
+
 void MyNPCWaveManager::update() {
     if (useTime_) {
         runClock();
@@ -505,12 +513,13 @@ void MyNPCWaveManager::update() {
 }
 
 void MyNPCWaveManager::runClock() {
-    setText(gameplayTimeText, twoDigits(min) + ":" + twoDigits(sec));
+    setText(gameplayTimeText, clockText(min, sec));
     sec -= engine().time().deltaTime();
     secd = static_cast<int>(sec);
     if (sec < 0.0f && min > 0.0f) {
+        // The minute rolls over keeping the fraction of a second the frame went past it.
         min -= 1.0f;
-        sec = 60.0f;
+        sec += 60.0f;
     } else if (sec <= 0.0f && min <= 0.0f) {
         timeUp();
     }

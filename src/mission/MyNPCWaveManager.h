@@ -26,6 +26,11 @@ class MyNPCWaveManager : public Component {
 
     static MyNPCWaveManager* instance();
 
+    // The mission clock as it reads, "08:05", and the time left on the result panel, "8:05": whole
+    // seconds, always two digits of them.
+    static std::string clockText(float min, float sec);
+    static std::string timeLeftText(float min, float sec);
+
     // Scene references.
     Handle<GameObject> environment;
     Handle<GameObject> fps_Player;

@@ -15,6 +15,7 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/Log.h"
+#include "platform/ui/DamageIndicator.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 
@@ -206,6 +207,11 @@ void NPCAttack::hurtPlayer(GameObject& struck, const AI& brain) const {
         return;
     }
     if (PlayerDamageReceiver* player = struck.getComponent<PlayerDamageReceiver>()) {
+        // The HUD shows where a hit on the body came from; one on the lean collider shows nothing.
+        if (DamageIndicator* indicator = DamageIndicator::instance();
+            indicator && struck.layer() == kPlayerLayer) {
+            indicator->mark(gameObject());
+        }
         player->ApplyDamage(damageAmt, &gameObject(), isMeleeAttack);
     }
     // The lean collider passes its hits on to the player.

@@ -176,7 +176,7 @@ void CameraControl::switchView(const PlayerControls& in) {
         }
     }
     if (l != nullptr) {
-        l->thirdPerson = thirdPersonActive;
+        l->followThirdPerson(thirdPersonActive);
     }
 }
 
@@ -192,8 +192,8 @@ void CameraControl::lateUpdate() {
     } else {
         returnSpeedAmt = rollReturnSpeed;
     }
-    if (w->landStartTime != lastLandStart_) {
-        lastLandStart_ = w->landStartTime;
+    if (w->landedAt() != lastLandStart_) {
+        lastLandStart_ = w->landedAt();
         landValue = 0.0f;
     } else if (landValue >= 0.0f) {
         landValue += dt;
@@ -213,11 +213,11 @@ void CameraControl::placeFirstPerson(FPSRigidBodyWalker& w, float dt) {
     Transform& r = *rig();
     const float t = static_cast<float>(engine().time().gameTime());
     const Transform& body = w.transform();
-    const Vector3 target = w.bodyCentre() + body.right() * w.leanPos;
+    const Vector3 target = w.bodyCentre() + body.right() * w.leanOffset();
     if (t < movingTime + 0.75f || !placed_) {
         lerpSpeedAmt = 0.0f;
     } else {
-        const float goal = w.playerParented ? 0.01f : camSmoothSpeed;
+        const float goal = w.onMovingPlatform() ? 0.01f : camSmoothSpeed;
         lerpSpeedAmt += std::clamp(goal - lerpSpeedAmt, -dt, dt);
     }
     if (placed_ && lerpSpeedAmt > 0.0f) {
@@ -226,7 +226,7 @@ void CameraControl::placeFirstPerson(FPSRigidBodyWalker& w, float dt) {
         eased_ = target;
         rigVelocity_ = {};
     }
-    dampOrg = placed_ ? smoothDamp(dampOrg, w.midPos, dampVelocity, w.camDampSpeed, dt) : w.midPos;
+    dampOrg = placed_ ? smoothDamp(dampOrg, w.eyeHeight(), dampVelocity, w.eyeDamping(), dt) : w.eyeHeight();
     placed_ = true;
     Vector3 bobOffset;
     bob(w, dt, bobOffset);
@@ -238,20 +238,20 @@ void CameraControl::placeFirstPerson(FPSRigidBodyWalker& w, float dt) {
     if (e.z > 180.0f) {
         e.z -= 360.0f;
     }
-    const float roll = w.canRun ? sprintStrafeRoll : walkStrafeRoll;
+    const float roll = w.isRunning() ? sprintStrafeRoll : walkStrafeRoll;
     e.z += (0.0f - e.z) * std::min(1.0f, dt * returnSpeedAmt);
-    e.z -= (3.0f * w.leanAmt + w.inputX * roll) * dt * returnSpeedAmt;
+    e.z -= (3.0f * w.leanAmount() + w.strafeInput() * roll) * dt * returnSpeedAmt;
     transform().setLocalRotation(Quaternion::fromEuler({0.0f, 0.0f, e.z}));
 }
 
 void CameraControl::bob(const FPSRigidBodyWalker& w, float dt, Vector3& out) {
-    if (!w.grounded || !w.moving) {
+    if (!w.isGrounded() || !w.isMoving()) {
         bobPhase_ = 0.0f;
         return;
     }
     // One step at each low point of the bob: two a cycle.
     const float before = bobPhase_;
-    const float stepsPerSecond = w.canRun ? 2.8f : 1.9f;
+    const float stepsPerSecond = w.isRunning() ? 2.8f : 1.9f;
     bobPhase_ += dt * stepsPerSecond * kPi;
     if (std::floor(before / kPi) != std::floor(bobPhase_ / kPi)) {
         if (const Transform* r = rig()) {
@@ -260,7 +260,7 @@ void CameraControl::bob(const FPSRigidBodyWalker& w, float dt, Vector3& out) {
             }
         }
     }
-    const float amount = bobAmount * (w.canRun ? 1.6f : 1.0f);
+    const float amount = bobAmount * (w.isRunning() ? 1.6f : 1.0f);
     out = {0.5f * amount * std::sin(bobPhase_), -amount * std::fabs(std::sin(bobPhase_)), 0.0f};
 }
 
@@ -270,9 +270,9 @@ void CameraControl::placeThirdPerson(FPSRigidBodyWalker& w, const PlayerControls
     float pitch = 0.0f;
     float yaw = 0.0f;
     if (l != nullptr) {
-        l->rotationY = std::clamp(l->rotationY, verticalMin, verticalMax);
-        pitch = l->rotationY;
-        yaw = l->rotationX;
+        l->clampPitch(verticalMin, verticalMax);
+        pitch = l->pitch();
+        yaw = l->yaw();
     }
     const bool zoomedGun = status() != nullptr && status()->isZoomed();
     if (rotating) {
@@ -280,10 +280,10 @@ void CameraControl::placeThirdPerson(FPSRigidBodyWalker& w, const PlayerControls
     }
     const float goal = zoomedGun ? minZoom : zoomDistance;
     targetDistance += (goal - targetDistance) * std::min(1.0f, 9.0f * engine().time().smoothDeltaTime());
-    const Quaternion view = (l ? l->originalRotation : Quaternion::identity()) *
+    const Quaternion view = (l ? l->baseRotation() : Quaternion::identity()) *
                             Quaternion::angleAxis(yaw, Vector3::up()) *
                             Quaternion::angleAxis(pitch, -Vector3::right());
-    const Vector3 head = w.bodyCentre() + Vector3::up() * w.midPos;
+    const Vector3 head = w.bodyCentre() + Vector3::up() * w.eyeHeight();
     const Vector3 back = view * -Vector3::forward();
     const float limit = targetDistance + AdjustLineOfSight(head, back);
     currentDistance = smoothDamp(currentDistance, limit, smoothedDistance, 0.15f, dt);
@@ -292,7 +292,7 @@ void CameraControl::placeThirdPerson(FPSRigidBodyWalker& w, const PlayerControls
     r.setPosition(head + view * Vector3{offset.x, offset.y, 0.0f} + back * currentDistance);
     transform().setLocalPosition({});
     transform().setLocalRotation(Quaternion::identity());
-    dampOrg = w.midPos;
+    dampOrg = w.eyeHeight();
 }
 
 float CameraControl::AdjustLineOfSight(const Vector3& target, const Vector3& direction) {

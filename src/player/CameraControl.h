@@ -39,6 +39,39 @@ class CameraControl : public Component, public PlayerSlot, public PlayerFramePar
     // The CameraControl on the object tagged "MainCamera", if any.
     static CameraControl* main();
 
+    void onCreated() override;
+    void onStarted() override;
+    void update() override;
+    void lateUpdate() override;
+    void onDestroyed() override;
+
+    // The player slot, held while this is the main camera's controller.
+    GameObject* playerObject() const override { return playerObj.get(); }
+    GameObject* cameraObject() const override { return &gameObject(); }
+    GameObject* weaponHolder() const override { return weaponObj.get(); }
+    void toggleView() override { thirdPersonActive = !thirdPersonActive; }
+    bool isThirdPerson() const { return thirdPersonActive; }
+    // What the crosshair ray found in the last frame.
+    Aim aimFound() const { return lastAim; }
+    // The third-person camera's distance behind the head, and the margin its sight test keeps.
+    float orbitDistance() const { return zoomDistance; }
+    float sightPadding() const { return rayTestPadding; }
+    float followSmoothing() const { return camSmoothSpeed; }
+    // The body asks for a slower or faster follow (a step up, the ground again).
+    void followWithSmoothing(float smoothTime) { camSmoothSpeed = smoothTime; }
+    void fillFrame(PlayerFrame& frame) const override {
+        frame.thirdPersonActive = thirdPersonActive;
+        frame.rotating = rotating;
+        frame.zoomDistance = zoomDistance;
+    }
+
+    // Third-person pull-in: how much nearer than `zoomDistance` the camera must be for nothing but usable
+    // things and hit-mark-free triggers to stand between `target` and it; 0 when the way is clear.
+    float AdjustLineOfSight(const Vector3& target, const Vector3& direction);
+    // The eye's eased height above the body's centre.
+    float eyeHeight() const { return dampOrg; }
+
+  private:
     Handle<GameObject> playerObj, weaponObj;
     float camSmoothSpeed = 0.075f;
     float lerpSpeedAmt = 0.0f;
@@ -64,30 +97,6 @@ class CameraControl : public Component, public PlayerSlot, public PlayerFramePar
     // Seconds into the landing dip; negative when none is under way.
     float landValue = 0.0f;
 
-    void onCreated() override;
-    void onStarted() override;
-    void update() override;
-    void lateUpdate() override;
-    void onDestroyed() override;
-
-    // The player slot, held while this is the main camera's controller.
-    GameObject* playerObject() const override { return playerObj.get(); }
-    GameObject* cameraObject() const override { return &gameObject(); }
-    GameObject* weaponHolder() const override { return weaponObj.get(); }
-    void toggleView() override { thirdPersonActive = !thirdPersonActive; }
-    void fillFrame(PlayerFrame& frame) const override {
-        frame.thirdPersonActive = thirdPersonActive;
-        frame.rotating = rotating;
-        frame.zoomDistance = zoomDistance;
-    }
-
-    // Third-person pull-in: how much nearer than `zoomDistance` the camera must be for nothing but usable
-    // things and hit-mark-free triggers to stand between `target` and it; 0 when the way is clear.
-    float AdjustLineOfSight(const Vector3& target, const Vector3& direction);
-    // The eye's eased height above the body's centre.
-    float eyeHeight() const { return dampOrg; }
-
-  private:
     void aim();
     void onCharacter(const RaycastHit& hit, PlayerStatus* status);
     void switchView(const PlayerControls& in);

@@ -42,6 +42,13 @@ constexpr int kTalentIndex = 0;
 // Layer pairs that never collide: the player's own rig, weapons and the soldiers' parts.
 constexpr int kIgnoredLayers[][2] = {{11, 12}, {12, 12}, {8, 2}, {8, 13}, {8, 12}, {8, 11}, {8, 10}};
 
+// Red at a quarter of the maximum or less, yellow at 40 % or less: where the bar shows it, whatever the
+// maximum (25 and 40 hit points of the usual 100).
+Color healthColour(float hitPoints, float maximum, Color own) {
+    const float share = maximum > 0.0f ? hitPoints / maximum : 0.0f;
+    return share <= 0.25f ? kRed : (share <= 0.4f ? kYellow : own);
+}
+
 float roundHalfEven(float value) {
     return std::nearbyint(value);
 }
@@ -53,9 +60,9 @@ void setActive(const Handle<GameObject>& object, bool active) {
 }
 
 template <class T>
-void setNumber(const Handle<T>& text, float value, float T::*field) {
+void setNumber(const Handle<T>& text, float value) {
     if (T* t = text.get()) {
-        t->*field = value;
+        t->display(value);
     }
 }
 
@@ -234,7 +241,7 @@ void FPSPlayer::findRig() {
     }
     // A camera rig of its own, apart from the body: found through the main camera.
     if (const CameraControl* main = CameraControl::main();
-        main != nullptr && main->playerObj.get() == &gameObject()) {
+        main != nullptr && main->playerObject() == &gameObject()) {
         if (!cameraObj) {
             cameraObj = Handle<GameObject>(&main->gameObject());
         }
@@ -274,11 +281,11 @@ void FPSPlayer::showVitals() {
         bar->setFillAmount(hitPoints / maximumHitPoints);
     }
     const float shown = roundHalfEven(hitPoints);
-    setNumber(healthText, shown, &HealthText::healthGui);
-    setNumber(healthText2, shown, &HealthText::healthGui);
+    setNumber(healthText, shown);
+    setNumber(healthText2, shown);
     if (HealthText* number = healthText.get()) {
         if (Text* text = number->gameObject().getComponent<Text>()) {
-            text->color = hitPoints <= 25.0f ? kRed : (hitPoints <= 40.0f ? kYellow : number->textColor);
+            text->color = healthColour(hitPoints, maximumHitPoints, number->baseColour());
         }
     }
 }
@@ -428,13 +435,13 @@ Color needsColour(float points, Color own) {
 }
 
 template <class T>
-void showNeed(const Handle<T>& first, const Handle<T>& second, float points, float T::*field) {
+void showNeed(const Handle<T>& first, const Handle<T>& second, float points) {
     const float shown = std::nearbyint(points);
-    setNumber(first, shown, field);
-    setNumber(second, shown, field);
+    setNumber(first, shown);
+    setNumber(second, shown);
     if (T* number = first.get()) {
         if (Text* text = number->gameObject().template getComponent<Text>()) {
-            text->color = needsColour(points, number->textColor);
+            text->color = needsColour(points, number->baseColour());
         }
     }
 }
@@ -446,7 +453,7 @@ void FPSPlayer::UpdateHunger(float hungerAmt) {
         return;
     }
     hungerPoints = std::max(0.0f, std::min(hungerPoints + hungerAmt, maxHungerPoints));
-    showNeed(hungerText, hungerText2, hungerPoints, &HungerText::hungerGui);
+    showNeed(hungerText, hungerText2, hungerPoints);
     lastHungerTime = engine().time().timeSinceSceneLoad();
 }
 
@@ -455,7 +462,7 @@ void FPSPlayer::UpdateThirst(float thirstAmt) {
         return;
     }
     thirstPoints = std::max(0.0f, std::min(thirstPoints + thirstAmt, maxThirstPoints));
-    showNeed(thirstText, thirstText2, thirstPoints, &ThirstText::thirstGui);
+    showNeed(thirstText, thirstText2, thirstPoints);
     lastThirstTime = engine().time().timeSinceSceneLoad();
 }
 

@@ -84,101 +84,6 @@ class FPSPlayer : public Component, public PlayerDamageReceiver, public PlayerSt
     // One element of a damage array: the amount, the attacker (or none) and the melee flag.
     using DamageValue = std::variant<float, const GameObject*, bool>;
 
-    // Vitals.
-    float hitPoints = 30.0f;
-    float maximumHitPoints = 60.0f;
-    int healthLvl = 0;
-    bool invulnerable = false;
-    bool showHpUnderZero = true;
-    bool regenerateHealth = false;
-    float maxRegenHealth = 100.0f;
-    float healthRegenDelay = 7.0f;
-    float healthRegenRate = 25.0f;
-    double timeLastDamaged = 0.0;
-    bool usePlayerHunger = false;
-    float maxHungerPoints = 100.0f;
-    float hungerInterval = 7.0f;
-    float hungerPoints = 0.0f;
-    double lastHungerTime = 0.0, lastStarveTime = 0.0;
-    float starveInterval = 3.0f;
-    float starveDmgAmt = -5.0f;
-    bool usePlayerThirst = false;
-    float maxThirstPoints = 100.0f;
-    float thirstInterval = 7.0f;
-    float thirstPoints = 0.0f;
-    double lastThirstTime = 0.0, lastThirstDmgTime = 0.0;
-    float thirstDmgInterval = 3.0f;
-    float thirstDmgAmt = -5.0f;
-    bool FailFlag = false;
-    bool restarting = false;
-    int selectedWeapon = 0;
-
-    // Pain.
-    double gotHitTimer = -1.0;
-    Color PainColor{0.8f, 0.0f, 0.0f, 0.4f};
-    Color painFadeColor;
-    float painScreenKickAmt = 0.016f;
-    bool blockState = false;
-    float blockAngle = 0.0f;
-    std::string painLittle, painBig, painDrown, die, dieDrown, enterBulletTimeFx, exitBulletTimeFx, hitMarker;
-    std::string jumpfx, gasp, catchBreath;
-    Handle<AudioSource> otherfx, hitmarkfx;
-
-    // Zoom, crosshair and use.
-    bool zoomed = false;
-    bool zoomBtnState = true;
-    double zoomStopTime = 0.0;
-    double zoomStart = -2.0;
-    bool zoomStartState = false;
-    double zoomEnd = 0.0;
-    bool zoomEndState = false;
-    float zoomDelay = 0.4f;
-    ZoomMode zoomMode = ZoomMode::Both;
-    bool dzAiming = false;
-    bool crosshairEnabled = true;
-    bool raycastCrosshair = false;
-    double hitTime = -10.0;
-    bool hitMarkerState = false;
-    int rayMask = 1;
-    float reachDistance = 2.1f;
-    double usePressTime = 0.0, useReleaseTime = -8.0;
-    bool useState = false, pickUpBtnState = true, pressButtonUpState = false;
-    Handle<GameObject> objToPickup;
-    bool canBackstab = false;
-    Color hitmarkerColor{1.0f, 1.0f, 1.0f, 1.0f};
-
-    // Other.
-    bool TurnAutoFire = false;
-    Handle<Image> AutoFireBtn, autoFireBtnParent;
-    std::string Onbtn, OffBtn;
-    bool CrosshairFlag = true;
-    bool allowBulletTime = true;
-    float bulletTimeSpeed = 0.35f;
-    float sloMoMoveSpeed = 2.0f;
-    bool bulletTimeActive = false;
-    bool bullettimefxstate = false;
-    float initialFixedTime = 0.02f;
-    bool showHealth = true;
-    bool showHelpText = true;
-
-    // Interface and rig.
-    Handle<Image> newHealthBarFillImage;
-    Handle<HealthText> healthText, healthText2;
-    Handle<HungerText> hungerText, hungerText2;
-    Handle<ThirstText> thirstText, thirstText2;
-    Handle<GameObject> healthUiObj, hungerUiObj, thirstUiObj, helpGuiObj;
-    Handle<PainFade> painFadeComponent;
-    Handle<LevelLoadFade> levelLoadFadeRef;
-    Handle<GameObject> crosshairObj, hitmarkerObj;
-    Handle<GameObject> cameraObj;
-    Handle<GameObject> weaponObj;
-    Handle<SmoothMouseLook> mouseLook;
-
-    // Written each frame by the input, weapon and body components.
-    Controls controls;
-    HeldWeapon weapon;
-    Body body;
-
     void onCreated() override;
     void onStarted() override;
     void update() override;
@@ -239,8 +144,101 @@ class FPSPlayer : public Component, public PlayerDamageReceiver, public PlayerSt
         frame.dzAiming = dzAiming;
     }
     bool aimingReticleShown() const { return aimingReticleShown_; }
+    float maxHitPoints() const { return maximumHitPoints; }
+    // The mission was lost with this player's death.
+    bool failed() const { return FailFlag; }
 
   private:
+    // Vitals.
+    float hitPoints = 30.0f;
+    float maximumHitPoints = 60.0f;
+    int healthLvl = 0;
+    bool invulnerable = false;
+    bool showHpUnderZero = true;
+    bool regenerateHealth = false;
+    float maxRegenHealth = 100.0f;
+    float healthRegenDelay = 7.0f;
+    float healthRegenRate = 25.0f;
+    double timeLastDamaged = 0.0;
+    bool usePlayerHunger = false;
+    float maxHungerPoints = 100.0f;
+    float hungerInterval = 7.0f;
+    float hungerPoints = 0.0f;
+    double lastHungerTime = 0.0, lastStarveTime = 0.0;
+    float starveInterval = 3.0f;
+    float starveDmgAmt = -5.0f;
+    bool usePlayerThirst = false;
+    float maxThirstPoints = 100.0f;
+    float thirstInterval = 7.0f;
+    float thirstPoints = 0.0f;
+    double lastThirstTime = 0.0, lastThirstDmgTime = 0.0;
+    float thirstDmgInterval = 3.0f;
+    float thirstDmgAmt = -5.0f;
+    bool FailFlag = false;
+    bool restarting = false;
+    int selectedWeapon = 0;
+    // Pain.
+    double gotHitTimer = -1.0;
+    Color PainColor{0.8f, 0.0f, 0.0f, 0.4f};
+    Color painFadeColor;
+    float painScreenKickAmt = 0.016f;
+    bool blockState = false;
+    float blockAngle = 0.0f;
+    std::string painLittle, painBig, painDrown, die, dieDrown, enterBulletTimeFx, exitBulletTimeFx, hitMarker;
+    std::string jumpfx, gasp, catchBreath;
+    Handle<AudioSource> otherfx, hitmarkfx;
+    // Zoom, crosshair and use.
+    bool zoomed = false;
+    bool zoomBtnState = true;
+    double zoomStopTime = 0.0;
+    double zoomStart = -2.0;
+    bool zoomStartState = false;
+    double zoomEnd = 0.0;
+    bool zoomEndState = false;
+    float zoomDelay = 0.4f;
+    ZoomMode zoomMode = ZoomMode::Both;
+    bool dzAiming = false;
+    bool crosshairEnabled = true;
+    bool raycastCrosshair = false;
+    double hitTime = -10.0;
+    bool hitMarkerState = false;
+    int rayMask = 1;
+    float reachDistance = 2.1f;
+    double usePressTime = 0.0, useReleaseTime = -8.0;
+    bool useState = false, pickUpBtnState = true, pressButtonUpState = false;
+    Handle<GameObject> objToPickup;
+    bool canBackstab = false;
+    Color hitmarkerColor{1.0f, 1.0f, 1.0f, 1.0f};
+    // Other.
+    bool TurnAutoFire = false;
+    Handle<Image> AutoFireBtn, autoFireBtnParent;
+    std::string Onbtn, OffBtn;
+    bool CrosshairFlag = true;
+    bool allowBulletTime = true;
+    float bulletTimeSpeed = 0.35f;
+    float sloMoMoveSpeed = 2.0f;
+    bool bulletTimeActive = false;
+    bool bullettimefxstate = false;
+    float initialFixedTime = 0.02f;
+    bool showHealth = true;
+    bool showHelpText = true;
+    // Interface and rig.
+    Handle<Image> newHealthBarFillImage;
+    Handle<HealthText> healthText, healthText2;
+    Handle<HungerText> hungerText, hungerText2;
+    Handle<ThirstText> thirstText, thirstText2;
+    Handle<GameObject> healthUiObj, hungerUiObj, thirstUiObj, helpGuiObj;
+    Handle<PainFade> painFadeComponent;
+    Handle<LevelLoadFade> levelLoadFadeRef;
+    Handle<GameObject> crosshairObj, hitmarkerObj;
+    Handle<GameObject> cameraObj;
+    Handle<GameObject> weaponObj;
+    Handle<SmoothMouseLook> mouseLook;
+    // Written each frame by the input, weapon and body components.
+    Controls controls;
+    HeldWeapon weapon;
+    Body body;
+
     void applyHealthTalent();
     void findRig();
     void showVitals();

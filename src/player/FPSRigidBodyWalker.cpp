@@ -162,7 +162,7 @@ void FPSRigidBodyWalker::onStarted() {
     input_ = Handle<InputControl>(gameObject().getComponent<InputControl>());
     if (CameraControl* cam = CameraControl::main()) {
         camera_ = Handle<CameraControl>(cam);
-        cameraSmoothSpeedAmt = cam->camSmoothSpeed;
+        cameraSmoothSpeedAmt = cam->followSmoothing();
         if (const Transform* rig = cam->transform().parent()) {
             look_ = Handle<SmoothMouseLook>(rig->gameObject().getComponent<SmoothMouseLook>());
             footsteps_ = Handle<Footsteps>(rig->gameObject().getComponent<Footsteps>());
@@ -479,7 +479,7 @@ void FPSRigidBodyWalker::readInputs(const PlayerControls& in, float dt) {
                                                         capsuleCastDist, clipMask, QueryTriggers::Ignore);
         wallAhead_ = hit && hit->rigidbody == nullptr;
     }
-    const float look = look_ ? look_->inputY : 0.0f;
+    const float look = look_ ? look_->lookInputY() : 0.0f;
     const bool lookBlocksProne = prone && look > 25.0f;
     const float rate = swimming ? 3.0f : InputLerpSpeed;
     if (wallAhead_ && (grounded || now() - airTime < 0.5f) && !climbing) {
@@ -548,7 +548,7 @@ void FPSRigidBodyWalker::trackAir() {
         lastStepTime = t - 0.4f;
     }
     if (CameraControl* cam = camera_.get()) {
-        cam->camSmoothSpeed = lastStepTime + 0.3f > t ? 0.12f : cameraSmoothSpeedAmt;
+        cam->followWithSmoothing(lastStepTime + 0.3f > t ? 0.12f : cameraSmoothSpeedAmt);
     }
     if (falling) {
         landFromFall();
@@ -597,6 +597,13 @@ void FPSRigidBodyWalker::landFromFall() {
         CalculateFallingDamage(distance);
     }
     falling = false;
+}
+
+void FPSRigidBodyWalker::holdBreath(bool holding) {
+    holdingBreath = holding;
+    if (holding) {
+        diveStartTime = now();
+    }
 }
 
 void FPSRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
@@ -713,7 +720,7 @@ void FPSRigidBodyWalker::resizeCapsule(float dt) {
         return;
     }
     const float k = playerHeightMod / 2.24f + 1.0f;
-    const bool third = camera_ && camera_->thirdPersonActive;
+    const bool third = camera_ && camera_->isThirdPerson();
     if (!crouched && !prone && alive()) {
         midPos = standingCamHeight;
         setCapsuleHeight(
@@ -761,7 +768,7 @@ void FPSRigidBodyWalker::updateLean(const PlayerControls& in, float dt) {
 
 void FPSRigidBodyWalker::swimClimbVertical(const PlayerControls& in) {
     Rigidbody* b = body_.get();
-    const float look = look_ ? look_->inputY : 0.0f;
+    const float look = look_ ? look_->lookInputY() : 0.0f;
     if (in.moveY <= 0.1f) {
         Vector3 v = b->velocity();
         v.y = 0.0f;
@@ -845,8 +852,7 @@ void FPSRigidBodyWalker::probeSlope() {
     }
     if (hit) {
         if (Footsteps* steps = footsteps_.get()) {
-            steps->materialType = hit->gameObject().tag();
-            steps->onTerrain = false;
+            steps->standOn(hit->gameObject().tag());
         }
     }
 }

@@ -39,6 +39,68 @@ class FPSRigidBodyWalker : public Component, public PlayerStance, public PlayerF
     static constexpr const char* kTypeName = "FPSRigidBodyWalker";
     static void describe(TypeBuilder<FPSRigidBodyWalker>& t);
 
+    // What soldiers see of this body.
+    bool isCrouched() const override { return crouched; }
+    bool isProne() const override { return prone; }
+    bool isRunning() const override { return canRun; }
+    float leanAmount() const override { return leanAmt; }
+    GameObject* leanObject() const override;
+    float capsuleHeight() const override;
+    double lastDropTime() const override { return dropTime; }
+
+    // As the camera, the footsteps and tests see the body.
+    bool isGrounded() const { return grounded; }
+    bool isMoving() const { return moving; }
+    bool isClimbing() const { return climbing; }
+    bool isInWater() const { return inWater; }
+    bool isHoldingBreath() const { return holdingBreath; }
+    bool isSprinting() const { return sprintActive; }
+    bool isJumping() const { return jumping; }
+    bool sprintCancelled() const { return cancelSprint; }
+    bool outOfStamina() const { return staminaDepleted; }
+    float stamina() const { return staminaForSprintAmt; }
+    // Game time of the last landing.
+    float landedAt() const { return landStartTime; }
+    // The sideways offset of the lean, in metres.
+    float leanOffset() const { return leanPos; }
+    bool onMovingPlatform() const { return playerParented; }
+    // The camera's height above the body's centre, and how fast the camera follows it.
+    float eyeHeight() const { return midPos; }
+    float eyeDamping() const { return camDampSpeed; }
+    float strafeInput() const { return inputX; }
+    float forwardInput() const { return inputY; }
+    const Vector3& moveVelocity() const { return velocity; }
+    const Vector3& lastVelocityChange() const { return velocityChange; }
+    float diveStartedAt() const { return diveStartTime; }
+    // What a water volume tells the body: it is in water, and its head went under or came up (the breath is
+    // held from now).
+    void wade(bool water) { inWater = water; }
+    void holdBreath(bool holding);
+    // The stance flag alone, as the stance controls leave it; the capsule and camera follow it.
+    void lieProne(bool lying) { prone = lying; }
+    // A landing now, as the ground probe reports one.
+    void land() { landStartTime = now(); }
+    // The ground's surface tag, as the last ground probe saw it.
+    const std::string& groundTag() const { return groundTag_; }
+    // The capsule's centre in the world.
+    Vector3 bodyCentre() const;
+    // Probes cast in the last physics step (wall, ground, slope, step and lean).
+    int probesLastStep() const { return probes_; }
+
+    void onEnabled() override;
+    void onStarted() override;
+    void update() override;
+    void fixedUpdate() override;
+    void onCollisionStay(const struct Collision& collision) override;
+    void onCollisionExit(const struct Collision& collision) override;
+
+    void CalculateFallingDamage(float fallDistance);
+
+    // The body's share of the player's frame: stance, movement and whether the gun is lowered now.
+    void fillFrame(PlayerFrame& frame) const override;
+    void lowerWeapon() override { hideWeapon = true; }
+
+  private:
     // Speeds and input.
     float walkSpeed = 4.0f, sprintSpeed = 9.0f, swimSpeed = 4.0f, jumpSpeed = 4.0f, climbSpeed = 4.0f;
     float moveSpeedMult = 1.0f;
@@ -53,7 +115,6 @@ class FPSRigidBodyWalker : public Component, public PlayerStance, public PlayerF
     float InputLerpSpeed = 12.0f, InputXLerpSpeed = 12.0f, InputYLerpSpeed = 12.0f;
     int maxVelocityChange = 5;
     float verticalSpeedLimit = 9.0f;
-
     // Sprint and stamina.
     bool allowSprinting = true;
     sprintType sprintMode = sprintType::both;
@@ -69,7 +130,6 @@ class FPSRigidBodyWalker : public Component, public PlayerStance, public PlayerF
     bool sprintStartState = false, sprintEndState = false;
     float sprintStopTime = 0.0f;
     bool sprintStopState = true;
-
     // Stance, lean and jump.
     bool allowCrouch = true, allowProne = true, allowJumping = true, allowLeaning = true;
     bool crouched = false, prone = false, crouchRisen = false, proneRisen = false;
@@ -89,7 +149,6 @@ class FPSRigidBodyWalker : public Component, public PlayerStance, public PlayerF
     float landStartTime = 0.0f;
     bool landState = false;
     std::string landfx;
-
     // Ground, steps, slopes, falls, water.
     bool grounded = false;
     float airTime = 0.0f;
@@ -118,36 +177,6 @@ class FPSRigidBodyWalker : public Component, public PlayerStance, public PlayerF
     // Game time a carried object was last let go of; nothing is carried yet, so it stays long past.
     float dropTime = -10.0f;
 
-    // What soldiers see of this body.
-    bool isCrouched() const override { return crouched; }
-    bool isProne() const override { return prone; }
-    bool isRunning() const override { return canRun; }
-    float leanAmount() const override { return leanAmt; }
-    GameObject* leanObject() const override;
-    float capsuleHeight() const override;
-    double lastDropTime() const override { return dropTime; }
-
-    // The ground's surface tag, as the last ground probe saw it.
-    const std::string& groundTag() const { return groundTag_; }
-    // The capsule's centre in the world.
-    Vector3 bodyCentre() const;
-    // Probes cast in the last physics step (wall, ground, slope, step and lean).
-    int probesLastStep() const { return probes_; }
-
-    void onEnabled() override;
-    void onStarted() override;
-    void update() override;
-    void fixedUpdate() override;
-    void onCollisionStay(const struct Collision& collision) override;
-    void onCollisionExit(const struct Collision& collision) override;
-
-    void CalculateFallingDamage(float fallDistance);
-
-    // The body's share of the player's frame: stance, movement and whether the gun is lowered now.
-    void fillFrame(PlayerFrame& frame) const override;
-    void lowerWeapon() override { hideWeapon = true; }
-
-  private:
     float now() const;
     float bodyHeight() const;
     float capsuleRadius() const;

@@ -79,7 +79,7 @@ std::string Footsteps::landingClip(std::string_view tag, const std::string& curr
 
 void Footsteps::FootstepSfx() {
     const CameraControl* camera = CameraControl::main();
-    GameObject* player = camera ? camera->playerObj.get() : nullptr;
+    GameObject* player = camera ? camera->playerObject() : nullptr;
     const FPSRigidBodyWalker* walker = player ? player->getComponent<FPSRigidBodyWalker>() : nullptr;
     const InputControl* in = player ? player->getComponent<InputControl>() : nullptr;
     if (walker == nullptr || in == nullptr) {
@@ -90,14 +90,14 @@ void Footsteps::FootstepSfx() {
         (in->controls().moveX == 0.0f && in->controls().moveY == 0.0f)) {
         return;
     }
-    if (walker->prone) {
+    if (walker->isProne()) {
         playRandom(proneSteps, proneStepVol);
-    } else if (walker->climbing) {
+    } else if (walker->isClimbing()) {
         playRandom(climbSounds, climbSoundVol);
-    } else if (walker->inWater) {
-        playRandom(waterSounds, walker->holdingBreath ? waterSoundVol * 0.5f : waterSoundVol);
-    } else if (walker->grounded &&
-               static_cast<float>(engine().time().gameTime()) > walker->landStartTime + 0.3f) {
+    } else if (walker->isInWater()) {
+        playRandom(waterSounds, walker->isHoldingBreath() ? waterSoundVol * 0.5f : waterSoundVol);
+    } else if (walker->isGrounded() &&
+               static_cast<float>(engine().time().gameTime()) > walker->landedAt() + 0.3f) {
         // There is no terrain: the ground's tag picks the clips.
         playRandom(stepsFor(materialType), dirtStepVol);
     }

@@ -19,13 +19,6 @@ class Footsteps : public Component {
     static constexpr const char* kTypeName = "Footsteps";
     static void describe(TypeBuilder<Footsteps>& t);
 
-    std::vector<std::string> dirtSteps, stoneSteps, grassSteps, gravelSteps, sandSteps, defaultSteps,
-        woodSteps, metalSteps, waterSounds, climbSounds, proneSteps;
-    float dirtStepVol = 1.0f, waterSoundVol = 1.0f, climbSoundVol = 1.0f, proneStepVol = 1.0f;
-    std::string dirtLand, metalLand, woodLand, waterLand, stoneLand;
-    std::string materialType;
-    bool onTerrain = false;
-
     void onStarted() override;
 
     // One step's sound, called at each step of the walking bob.
@@ -33,8 +26,21 @@ class Footsteps : public Component {
     // The landing clip for a ground tag; `current` when that clip is missing.
     std::string landingClip(std::string_view tag, const std::string& current) const;
     void playClip(std::string_view clip, float volume);
+    const std::string& groundTag() const { return materialType; }
+    // The body stands on ground of this surface tag.
+    void standOn(const std::string& tag) {
+        materialType = tag;
+        onTerrain = false;
+    }
 
   private:
+    std::vector<std::string> dirtSteps, stoneSteps, grassSteps, gravelSteps, sandSteps, defaultSteps,
+        woodSteps, metalSteps, waterSounds, climbSounds, proneSteps;
+    float dirtStepVol = 1.0f, waterSoundVol = 1.0f, climbSoundVol = 1.0f, proneStepVol = 1.0f;
+    std::string dirtLand, metalLand, woodLand, waterLand, stoneLand;
+    std::string materialType;
+    bool onTerrain = false;
+
     const std::vector<std::string>& stepsFor(std::string_view tag) const;
     void playRandom(const std::vector<std::string>& clips, float volume);
 

@@ -13,12 +13,14 @@ class HealthText : public VitalText {
     static constexpr const char* kTypeName = "HealthText";
     static void describe(TypeBuilder<HealthText>& t);
 
-    float healthGui = 0.0f;
-    bool showNegativeHP = false;
-
     void update() override;
+    void display(float value) override { healthGui = value; }
 
     std::string textFor(float value) const override;
+
+  private:
+    float healthGui = 0.0f;
+    bool showNegativeHP = false;
 };
 
 }  // namespace fl

@@ -13,11 +13,13 @@ class HungerText : public VitalText {
     static constexpr const char* kTypeName = "HungerText";
     static void describe(TypeBuilder<HungerText>& t);
 
-    float hungerGui = 0.0f;
-
     void update() override;
+    void display(float value) override { hungerGui = value; }
 
     std::string textFor(float value) const override;
+
+  private:
+    float hungerGui = 0.0f;
 };
 
 }  // namespace fl

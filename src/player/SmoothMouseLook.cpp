@@ -75,7 +75,7 @@ InputControl* SmoothMouseLook::controls() {
         return c;
     }
     if (const CameraControl* camera = CameraControl::main()) {
-        if (GameObject* player = camera->playerObj.get()) {
+        if (GameObject* player = camera->playerObject()) {
             inputControl = Handle<InputControl>(player->getComponent<InputControl>());
         }
     }
@@ -85,29 +85,25 @@ InputControl* SmoothMouseLook::controls() {
 bool SmoothMouseLook::holdCursor() {
     const Time& time = engine().time();
     InputSystem& input = engine().input();
-    const InputSnapshot& snapshot = input.snapshot();
-    if (snapshot.backPressed()) {
-        freed_ = true;
-    } else if (freed_ && snapshot.mouse().button(MouseButton::Left).pressed) {
-        freed_ = false;
-    }
-    const bool still = time.timeScale() <= 0.0f || time.smoothDeltaTime() <= 0.0f;
-    const bool lock = !still && !freed_;
-    input.setCursorLocked(lock);
-    engine().gui().setCursorVisible(!lock);
-    return lock;
+    // The input layer lets go of the mouse for Escape and for panels over the game.
+    input.setCursorLocked(time.timeScale() > 0.0f && time.smoothDeltaTime() > 0.0f);
+    const bool locked = input.cursorLocked();
+    engine().gui().setCursorVisible(!locked);
+    return locked;
 }
 
 void SmoothMouseLook::update() {
+    const bool heldBefore = heldBefore_;
     const bool locked = holdCursor();
+    heldBefore_ = locked;
     const Time& time = engine().time();
     if (time.timeScale() <= 0.0f || time.smoothDeltaTime() <= 0.0f) {
         return;
     }
     const InputControl* c = controls();
-    // A freed cursor moves over the window without turning the view.
-    turn(c != nullptr && locked ? c->controls().lookX : 0.0f,
-         c != nullptr && locked ? c->controls().lookY : 0.0f);
+    // A freed cursor moves over the window without turning the view, up to the frame it is held again.
+    const bool looking = c != nullptr && locked && heldBefore;
+    turn(looking ? c->controls().lookX : 0.0f, looking ? c->controls().lookY : 0.0f);
     if (!thirdPerson) {
         applyRotation();
     }

@@ -13,11 +13,13 @@ class ThirstText : public VitalText {
     static constexpr const char* kTypeName = "ThirstText";
     static void describe(TypeBuilder<ThirstText>& t);
 
-    float thirstGui = 0.0f;
-
     void update() override;
+    void display(float value) override { thirstGui = value; }
 
     std::string textFor(float value) const override;
+
+  private:
+    float thirstGui = 0.0f;
 };
 
 }  // namespace fl

@@ -5,7 +5,7 @@
 
 namespace fl {
 
-void VitalText::onStarted() {
+void VitalText::onCreated() {
     if (Text* text = gameObject().getComponent<Text>()) {
         textColor = text->color;
     }

@@ -11,14 +11,18 @@ namespace fl {
 // rewritten only when the value changes.
 class VitalText : public Component {
   public:
-    Color textColor{1.0f, 1.0f, 1.0f, 1.0f};
-
-    void onStarted() override;
+    void onCreated() override;
 
     // What the text reads for `value`.
     virtual std::string textFor(float value) const = 0;
+    // The player's value to show from now on.
+    virtual void display(float value) = 0;
+    // The text's own colour, the one a full value is shown in.
+    const Color& baseColour() const { return textColor; }
 
   protected:
+    Color textColor{1.0f, 1.0f, 1.0f, 1.0f};
+
     void show(float value);
 
   private:

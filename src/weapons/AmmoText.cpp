@@ -31,15 +31,14 @@ void AmmoText::update() {
         return;
     }
     weaponName = w->gameObject().name();
-    ammoGui = w->bulletsLeft;
-    ammoGui2 = w->ammo;
-    const bool gun = w->meleeSwingDelay == 0.0f && !w->unarmed;
-    showMags = gun && w->doReload;
-    if (w->unarmed || w->meleeSwingDelay > 0.0f) {
+    ammoGui = w->loadedRounds();
+    ammoGui2 = w->spareRounds();
+    showMags = w->isGun() && w->reloadsByHand();
+    if (!w->isGun()) {
         ammoGui = 0;
     }
     if (Text* text = gameObject().getComponent<Text>()) {
-        text->text = w->unarmed || w->meleeSwingDelay > 0.0f ? weaponName : caption();
+        text->text = w->isGun() ? caption() : weaponName;
     }
 }
 

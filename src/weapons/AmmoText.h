@@ -17,11 +17,6 @@ class AmmoText : public Component {
     static constexpr const char* kTypeName = "AmmoText";
     static void describe(TypeBuilder<AmmoText>& t) { t.field("showMags", &AmmoText::showMags); }
 
-    int ammoGui = 0;
-    int ammoGui2 = 0;
-    bool showMags = true;
-    std::string weaponName;
-
     void onStarted() override;
     void update() override;
 
@@ -29,6 +24,11 @@ class AmmoText : public Component {
     std::string caption() const;
 
   private:
+    int ammoGui = 0;
+    int ammoGui2 = 0;
+    bool showMags = true;
+    std::string weaponName;
+
     Handle<PlayerWeapons> inventory_;
 };
 

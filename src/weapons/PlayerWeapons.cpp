@@ -88,7 +88,7 @@ WeaponStock* PlayerWeapons::stockOf(int number) const {
     for (const Handle<GameObject>& entry : weaponOrder) {
         const GameObject* object = entry.get();
         WeaponBehavior* weapon = object != nullptr ? object->getComponent<WeaponBehavior>() : nullptr;
-        if (weapon != nullptr && weapon->weaponNumber == number) {
+        if (weapon != nullptr && weapon->number() == number) {
             return weapon;
         }
     }
@@ -121,7 +121,7 @@ void PlayerWeapons::linkWeapons() {
     }
     for (int i = 0; i < weaponCount(); ++i) {
         if (WeaponBehavior* w = weaponAt(i)) {
-            w->weaponNumber = i;
+            w->numberAs(i);
         } else {
             engine().log().warning("PlayerWeapons: weaponOrder entry " + std::to_string(i) +
                                    " is no weapon; it cannot be selected");
@@ -162,13 +162,12 @@ void PlayerWeapons::onStarted() {
             Handle<WeaponBehavior>(grenadeOrder.front()->getComponent<WeaponBehavior>());
     }
     if (const WeaponBehavior* g = GrenadeWeaponBehaviorComponent.get()) {
-        grenadeWeapon = g->weaponNumber;
+        grenadeWeapon = g->number();
     }
     const WeaponBehavior* first = weaponAt(firstWeapon);
-    startSelect(first != nullptr && first->haveWeapon ? firstWeapon : 0);
+    startSelect(first != nullptr && first->owned() ? firstWeapon : 0);
     if (WeaponBehavior* backup = weaponAt(backupWeapon)) {
-        backup->droppable = false;
-        backup->addsToTotalWeaps = false;
+        backup->keepAsBackup();
     }
     UpdateTotalWeapons();
 }
@@ -187,9 +186,9 @@ bool PlayerWeapons::refused(int index, bool isOffhandThrow, const char*& why) co
     const WeaponBehavior* target = weaponAt(index);
     if (target == nullptr) {
         why = "is not one of the weapons";
-    } else if (!target->haveWeapon && index != 0) {
+    } else if (!target->owned() && index != 0) {
         why = "is not owned";
-    } else if (!target->cycleSelect && !isOffhandThrow) {
+    } else if (!target->inCycle() && !isOffhandThrow) {
         why = "cannot be selected";
     } else if (body.lowersWeapon) {
         why = "is refused while the weapon is lowered";
@@ -203,12 +202,7 @@ bool PlayerWeapons::refused(int index, bool isOffhandThrow, const char*& why) co
 
 void PlayerWeapons::leaveWeapon(WeaponBehavior& leaving, bool isOffhandThrow) {
     askPlayer(playerObj_.get(), [](PlayerFramePart& part) { part.unzoom(); });
-    leaving.surroundings.zoomed = false;
-    if (leaving.bulletsToReload < leaving.bulletsPerClip && leaving.reloading) {
-        leaving.bulletsReloaded = 0;
-    }
-    leaving.reloading = false;
-    leaving.stopRoutines("Reload");
+    leaving.putAway();
     switchTime = now();
     if (sinceLoad() > kSoundSettleTime && !offhandThrowActive && !displayingGrenade) {
         playChangeSound();
@@ -225,7 +219,7 @@ void PlayerWeapons::playChangeSound() {
 }
 
 void PlayerWeapons::tellPlayer(const WeaponBehavior& w) const {
-    const HeldWeaponFacts facts{!w.unarmed, w.weaponNumber, w.fireRate, w.meleeSwingDelay};
+    const HeldWeaponFacts facts = w.heldFacts();
     askPlayer(playerObj_.get(), [&](PlayerFramePart& part) { part.weaponTaken(facts); });
 }
 
@@ -245,7 +239,7 @@ void PlayerWeapons::activateWeapon(int index, bool endOffhandThrow) {
         tellPlayer(*w);
         object.setActive(true);
         if (endOffhandThrow) {
-            w->isOffhandThrow = true;
+            w->returnFromOffhandThrow();
             switchTime = now() - 0.5f;
         }
         w->InitializeWeapon();
@@ -256,7 +250,7 @@ void PlayerWeapons::activateWeapon(int index, bool endOffhandThrow) {
 Routine PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool endOffhandThrow) {
     WeaponBehavior* leaving = current();
     if (leaving != nullptr) {
-        leaving->haveWeapon = true;  // a switch re-owns the weapon it leaves; the respawn relies on it
+        leaving->own();  // a switch re-owns the weapon it leaves; the respawn relies on it
     }
     dropWeapon = false;
     const char* why = nullptr;
@@ -266,7 +260,7 @@ Routine PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool endOffh
     }
     if (index != 0) {
         if (WeaponBehavior* empty = weaponAt(0)) {
-            empty->haveWeapon = false;
+            empty->disown();
         }
     }
     if (leaving != nullptr) {
@@ -289,7 +283,7 @@ void PlayerWeapons::UpdateTotalWeapons() {
     totalWeapons = 0;
     for (int i = 0; i < weaponCount(); ++i) {
         const WeaponBehavior* w = weaponAt(i);
-        if (w != nullptr && w->haveWeapon && w->addsToTotalWeaps) {
+        if (w != nullptr && w->owned() && w->countsTowardsTotal()) {
             ++totalWeapons;
         }
     }
@@ -298,8 +292,8 @@ void PlayerWeapons::UpdateTotalWeapons() {
 void PlayerWeapons::GiveAllWeaponsAndAmmo() {
     for (const Handle<WeaponBehavior>& handle : weaponBehaviors) {
         if (WeaponBehavior* w = handle.get()) {
-            w->haveWeapon = true;
-            w->ammo = w->maxAmmo;
+            w->own();
+            w->fillSpareRounds();
         }
     }
     UpdateTotalWeapons();
@@ -308,7 +302,7 @@ void PlayerWeapons::GiveAllWeaponsAndAmmo() {
 // ---- Dropping -------------------------------------------------------------------------------------
 
 void PlayerWeapons::spawnDropCopy(const WeaponBehavior& w, float strength) {
-    const GameObject* source = w.weaponDropObj.get();
+    const GameObject* source = w.dropCopySource();
     const GameObject* cam = camera_.get();
     const GameObject* p = playerObj_.get();
     if (source == nullptr || cam == nullptr || p == nullptr) {
@@ -332,12 +326,12 @@ void PlayerWeapons::spawnDropCopy(const WeaponBehavior& w, float strength) {
 
 void PlayerWeapons::DropWeapon(int weapon) {
     WeaponBehavior* w = weaponAt(weapon);
-    if (w == nullptr || !w->haveWeapon) {
+    if (w == nullptr || !w->owned()) {
         engine().log().info("PlayerWeapons: weapon " + std::to_string(weapon) +
                             " is not owned; nothing dropped");
         return;
     }
-    w->haveWeapon = false;
+    w->disown();
     if (AudioSource* other = w->otherSource()) {
         other->stop();
     }
@@ -356,7 +350,7 @@ void PlayerWeapons::DropWeapon(int weapon) {
     }
     if (totalWeapons == 0 && currentWeapon != 0 && currentWeapon != backupWeapon) {
         const WeaponBehavior* backup = weaponAt(backupWeapon);
-        const bool backupOk = backup != nullptr && backup->haveWeapon && playerHitPoints() > 1.0f;
+        const bool backupOk = backup != nullptr && backup->owned() && playerHitPoints() > 1.0f;
         startSelect(backupOk ? backupWeapon : 0);
     }
 }
@@ -400,7 +394,7 @@ bool PlayerWeapons::inputAllowed() const {
     const WeaponBehavior* w = current();
     const bool dead = playerHitPoints() < 1.0f;
     return (body.grounded || !body.sprintActive) && !switching && !controls.toggleCameraHold &&
-           (w == nullptr || !w->shooting || dead) && !body.holdingObject;
+           (w == nullptr || !w->isShooting() || dead) && !body.holdingObject;
 }
 
 void PlayerWeapons::grenadeSelectKey() {
@@ -410,7 +404,7 @@ void PlayerWeapons::grenadeSelectKey() {
     const auto usable = [this](int entry) {
         const GameObject* o = grenadeOrder[static_cast<std::size_t>(entry)].get();
         const WeaponBehavior* g = o != nullptr ? o->getComponent<WeaponBehavior>() : nullptr;
-        return g != nullptr && g->haveWeapon && g->ammo > 0 ? g : nullptr;
+        return g != nullptr && g->owned() && g->spareRounds() > 0 ? g : nullptr;
     };
     const int count = static_cast<int>(grenadeOrder.size());
     int next = -1;
@@ -430,7 +424,7 @@ void PlayerWeapons::grenadeSelectKey() {
         return;
     }
     GrenadeWeaponBehaviorComponent = Handle<WeaponBehavior>(const_cast<WeaponBehavior*>(g));
-    grenadeWeapon = g->weaponNumber;
+    grenadeWeapon = g->number();
     prevWepToGrenIndex = currentWeapon;
     displayingGrenade = true;
     grenDisplayTime = now();
@@ -442,7 +436,7 @@ void PlayerWeapons::grenadeSelectKey() {
 void PlayerWeapons::quickThrow() {
     const WeaponBehavior* g = GrenadeWeaponBehaviorComponent.get();
     WeaponBehavior* w = current();
-    if (g == nullptr || !g->haveWeapon || g->ammo <= 0 || currentWeapon == grenadeWeapon ||
+    if (g == nullptr || !g->owned() || g->spareRounds() <= 0 || currentWeapon == grenadeWeapon ||
         displayingGrenade || !controls.grenadeHold || pullGrenadeState || body.orbitDragged) {
         return;
     }
@@ -452,14 +446,14 @@ void PlayerWeapons::quickThrow() {
     offhandThrowActive = true;
     prevWepToGrenIndex = currentWeapon;
     startSelect(grenadeWeapon, true, false);
-    pullGrenadeState = true;
+    grenadePullStarted();
     grenadeThrownState = false;
 }
 
 void PlayerWeapons::dropKey() {
     const WeaponBehavior* w = current();
     if (!(controls.dropPress || controls.dpadDownPress) || currentWeapon == 0 || pullGrenadeState ||
-        body.sprintActive || w == nullptr || !w->droppable || w->dropWillDupe) {
+        body.sprintActive || w == nullptr || !w->isDroppable() || w->dropLeavesCopy()) {
         return;
     }
     DropWeapon(currentWeapon);
@@ -470,14 +464,14 @@ void PlayerWeapons::deathDrop() {
     if (playerHitPoints() >= 1.0f || deadDropped || w == nullptr) {
         return;
     }
-    w->droppable = true;
+    w->allowDrop();
     deadDropped = true;
     DropWeapon(currentWeapon);
 }
 
 bool PlayerWeapons::eligible(int i, bool forNext) const {
     const WeaponBehavior* w = weaponAt(i);
-    return w != nullptr && w->haveWeapon && w->cycleSelect && i != currentWeapon &&
+    return w != nullptr && w->owned() && w->inCycle() && i != currentWeapon &&
            !(forNext && dropWeapon && i == backupWeapon);
 }
 

@@ -61,6 +61,68 @@ class PlayerWeapons : public Component, public WeaponInventory {
         bool thirdPersonActive = false;
     };
 
+    void onCreated() override;
+    void onStarted() override;
+    void update() override;
+    void lateUpdate() override;
+
+    // The switch routine. Callers start it (see startSelect).
+    Routine SelectWeapon(int index, bool isOffhandThrow, bool endOffhandThrow);
+    void startSelect(int index, bool isOffhandThrow = false, bool endOffhandThrow = false);
+    void SelectWeaponByVint(int index);
+    void UpdateTotalWeapons();
+    void DropWeapon(int weapon);
+    void GiveAllWeaponsAndAmmo();
+    Routine DisplayGrenadeSwitch();
+
+    int weaponCount() const { return static_cast<int>(weaponOrder.size()); }
+    // The weapon of number `index`, or none when it is outside the order.
+    WeaponBehavior* weaponAt(int index) const;
+    WeaponBehavior* current() const;
+    // As pickups and the mission ask.
+    GameObject& holderObject() const override { return gameObject(); }
+    WeaponStock* inHand() const override;
+    WeaponStock* stockOf(int number) const override;
+    WeaponStock* stockAt(int index) const override;
+    void switchTo(int number) override { startSelect(number); }
+    void recount() override { UpdateTotalWeapons(); }
+
+    // Name of the weapon in hand, for the HUD.
+    std::string currentWeaponName() const;
+    // The number of the weapon in hand.
+    int currentNumber() const { return currentWeapon; }
+    int grenadeNumber() const { return grenadeWeapon; }
+    // Owned weapons that fill a slot.
+    int ownedCount() const { return totalWeapons; }
+    // No slot is left for another weapon that takes one.
+    bool full() const { return totalWeapons >= maxWeapons; }
+
+    // What the body mover and camera report this frame.
+    void reportBody(const Body& report) { body = report; }
+
+    // As the weapons read the switch and the grenade slot.
+    bool isSwitching() const { return switching; }
+    bool quickThrowActive() const { return offhandThrowActive; }
+    bool showingGrenade() const { return displayingGrenade; }
+    // `grenade` is the inventory's grenade and a quick throw has drawn it.
+    bool grenadeDrawn(const WeaponBehavior& grenade) const {
+        return pullGrenadeState && GrenadeWeaponBehaviorComponent.get() == &grenade;
+    }
+    // The grenade left the hand; a quick throw of it may end.
+    void grenadeThrown(const WeaponBehavior& grenade) {
+        if (offhandThrowActive && GrenadeWeaponBehaviorComponent.get() == &grenade) {
+            grenadeThrownState = true;
+        }
+    }
+    bool grenadePullActive() const { return pullGrenadeState; }
+    // A quick throw has drawn the grenade.
+    void grenadePullStarted() { pullGrenadeState = true; }
+    // The grenade button was let go before the throw.
+    void grenadePullReleased() { pullGrenadeState = false; }
+    // The weapon was hidden: any quick throw is over.
+    void quickThrowCancelled() { pullGrenadeState = offhandThrowActive = grenadeThrownState = false; }
+
+  private:
     // Settings.
     std::vector<Handle<GameObject>> weaponOrder;
     std::vector<Handle<GameObject>> grenadeOrder;
@@ -103,36 +165,6 @@ class PlayerWeapons : public Component, public WeaponInventory {
     Controls controls;
     Body body;
 
-    void onCreated() override;
-    void onStarted() override;
-    void update() override;
-    void lateUpdate() override;
-
-    // The switch routine. Callers start it (see startSelect).
-    Routine SelectWeapon(int index, bool isOffhandThrow, bool endOffhandThrow);
-    void startSelect(int index, bool isOffhandThrow = false, bool endOffhandThrow = false);
-    void SelectWeaponByVint(int index);
-    void UpdateTotalWeapons();
-    void DropWeapon(int weapon);
-    void GiveAllWeaponsAndAmmo();
-    Routine DisplayGrenadeSwitch();
-
-    int weaponCount() const { return static_cast<int>(weaponOrder.size()); }
-    // The weapon of number `index`, or none when it is outside the order.
-    WeaponBehavior* weaponAt(int index) const;
-    WeaponBehavior* current() const;
-    // As pickups and the mission ask.
-    GameObject& holderObject() const override { return gameObject(); }
-    WeaponStock* inHand() const override;
-    WeaponStock* stockOf(int number) const override;
-    WeaponStock* stockAt(int index) const override;
-    void switchTo(int number) override { startSelect(number); }
-    void recount() override { UpdateTotalWeapons(); }
-
-    // Name of the weapon in hand, for the HUD.
-    std::string currentWeaponName() const;
-
-  private:
     float now() const;
     double sinceLoad() const;
     void readControls();

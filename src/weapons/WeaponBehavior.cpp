@@ -274,29 +274,28 @@ void WeaponBehavior::onEnabled() {
 
 bool WeaponBehavior::inventorySwitching() const {
     const PlayerWeapons* inv = inventory();
-    return inv != nullptr && inv->switching;
+    return inv != nullptr && inv->isSwitching();
 }
 
 bool WeaponBehavior::quickThrowRunning() const {
     const PlayerWeapons* inv = inventory();
-    return inv != nullptr && inv->offhandThrowActive;
+    return inv != nullptr && inv->quickThrowActive();
 }
 
 bool WeaponBehavior::grenadeShown() const {
     const PlayerWeapons* inv = inventory();
-    return inv != nullptr && inv->displayingGrenade;
+    return inv != nullptr && inv->showingGrenade();
 }
 
 // This is the inventory's grenade and its quick throw has drawn it.
 bool WeaponBehavior::grenadePulled() const {
     const PlayerWeapons* inv = inventory();
-    return inv != nullptr && inv->pullGrenadeState && inv->GrenadeWeaponBehaviorComponent.get() == this;
+    return inv != nullptr && inv->grenadeDrawn(*this);
 }
 
 void WeaponBehavior::grenadeReleased() {
-    PlayerWeapons* inv = inventory();
-    if (inv != nullptr && inv->offhandThrowActive && inv->GrenadeWeaponBehaviorComponent.get() == this) {
-        inv->grenadeThrownState = true;
+    if (PlayerWeapons* inv = inventory()) {
+        inv->grenadeThrown(*this);
     }
 }
 
@@ -424,7 +423,7 @@ void WeaponBehavior::shootPermission() {
         CancelWeaponPull(false);
         hideAnimState_ = true;
         if (PlayerWeapons* inv = inventory()) {
-            inv->pullGrenadeState = inv->offhandThrowActive = inv->grenadeThrownState = false;
+            inv->quickThrowCancelled();
         }
         canShoot = !s.lowerGunForClimb;
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,121 @@ class WeaponBehavior : public Component,
     static constexpr const char* kTypeName = "WeaponBehavior";
     static void describe(TypeBuilder<WeaponBehavior>& t);
 
+    void onCreated() override;
+    void onEnabled() override;
+    void update() override;
+
+    void InitializeWeapon();
+    void Fire() override;
+    bool CheckForReload() override;
+    void CancelWeaponPull(bool neutralAnim) override;
+    // As the player's body and camera ask.
+    bool canReloadNow() const override {
+        return !reloading && ammo > 0 && doReload && bulletsLeft < bulletsPerClip;
+    }
+    bool canZoom() const override { return true; }
+    bool canJumpZoom() const override { return true; }
+    bool canZoomWhileRunning() const override { return false; }
+    bool isMeleeActive() const override { return meleeActive; }
+    Routine Reload();
+    Routine FireOneShot();
+    Vector3 SprayDirection();
+    // The spread of a shot after `earlierShots` of the same burst.
+    Vector3 SprayDirection(int earlierShots);
+    void WeaponKick();
+    void HitObject(const RaycastHit& hit, const Vector3& directionArg, bool isSecondCast);
+    void PlayerAltAutoFireSources(double playTime);
+
+    // View climb of the shots so far, for the look to take (and reset).
+    float recoilX() const { return recoilX_; }
+    float recoilY() const { return recoilY_; }
+    void takeRecoil() { recoilX_ = recoilY_ = 0.0f; }
+    // Shots accepted since creation (melee swings included).
+    int shotsFired() const { return shotsFired_; }
+    // Soldiers this weapon killed, as the mission credited them.
+    int kills() const { return kills_; }
+    void creditKill(const SoldierKill&) override { ++kills_; }
+    // What the last shot showed (muzzle flash, tracers, impacts, marks), in the order shown.
+    const std::vector<ShotEffect>& lastShotEffects() const { return shotEffects_; }
+    // The holder's second sound source (reloads, pulls and the like).
+    AudioSource* otherSource() const { return source(1); }
+    // The inventory on the weapon holder, if the weapon is carried by one.
+    PlayerWeapons* inventory() const { return inventory_.get(); }
+    // The weapon's settings cannot give a defined shot; it never fires.
+    bool misconfigured() const { return misconfigured_; }
+
+    // As pickups and the mission's counters see it.
+    int number() const override { return weaponNumber; }
+    GameObject& object() const override { return gameObject(); }
+    int loadedRounds() const override { return bulletsLeft; }
+    int spareRounds() const override { return ammo; }
+    int maxSpareRounds() const override { return maxAmmo; }
+    void setLoadedRounds(int rounds) override { bulletsLeft = rounds; }
+    void setSpareRounds(int rounds) override { ammo = rounds; }
+    bool refill(int rounds) override;
+    bool ownedByRefill() const override { return !doReload && !nonReloadWeapon; }
+    bool owned() const override { return haveWeapon; }
+    bool inCycle() const override { return cycleSelect; }
+    void setOwned(bool owned, bool inCycle) override {
+        haveWeapon = owned;
+        cycleSelect = inCycle;
+    }
+
+    // Its settings and the state of the last shot, as the HUD and tests read them.
+    int damagePerHit() const { return damage; }
+    float fireInterval() const { return fireRate; }
+    float reloadSeconds() const { return reloadTime; }
+    int reloadTalent() const { return reloadLvl; }
+    float spread() const { return shotSpread; }
+    float reach() const { return range; }
+    int pellets() const { return projectileCount; }
+    int shellsReloaded() const { return bulletsReloaded; }
+    int hitsThisShot() const { return hitCount; }
+    float rollKick() const { return randZkick; }
+
+    // As the inventory holding it sees it.
+    void numberAs(int number) { weaponNumber = number; }
+    bool countsTowardsTotal() const { return addsToTotalWeaps; }
+    bool isDroppable() const { return droppable; }
+    // Dropping it or leaving it at a pickup would make a second copy.
+    bool dropLeavesCopy() const { return dropWillDupe; }
+    const GameObject* dropCopySource() const { return weaponDropObj.get(); }
+    bool isShooting() const { return shooting; }
+    bool isReloading() const { return reloading; }
+    bool isGun() const { return !isMeleeWeapon() && !unarmed; }
+    bool isMeleeWeapon() const { return meleeSwingDelay != 0.0f; }
+    bool isUnarmed() const { return unarmed; }
+    bool reloadsByHand() const { return doReload; }
+    HeldWeaponFacts heldFacts() const { return {!unarmed, weaponNumber, fireRate, meleeSwingDelay}; }
+    void own() { haveWeapon = true; }
+    void disown() { haveWeapon = false; }
+    // The backup weapon is never dropped and fills no slot of the inventory.
+    void keepAsBackup() {
+        droppable = false;
+        addsToTotalWeaps = false;
+    }
+    // Dying lets the player drop any weapon in hand.
+    void allowDrop() { droppable = true; }
+    // Taken from a pickup that stays in the level (a second copy) or goes.
+    void takeFromPickup(bool pickupStays) {
+        haveWeapon = true;
+        dropWillDupe = pickupStays;
+    }
+    // Given up to make room for another weapon, without a copy left behind.
+    void giveUpForExchange() { haveWeapon = dropWillDupe = false; }
+    // One magazine more in reserve, up to the most the weapon carries.
+    void addMagazine() { ammo = std::min(ammo + bulletsPerClip, maxAmmo); }
+    void fillSpareRounds() { ammo = maxAmmo; }
+    // Put away for another weapon: the zoom ends and a reload in progress is dropped.
+    void putAway();
+    // Brought back out at the end of a quick throw.
+    void returnFromOffhandThrow() { isOffhandThrow = true; }
+
+    // What soldiers hear of it.
+    double secondsSinceLastShot() const override { return sinceLastShot(); }
+    bool isSilenced() const override { return silentShots; }
+
+  private:
     // Identity and ownership.
     int weaponNumber = 0;
     bool haveWeapon = false;
@@ -174,74 +290,10 @@ class WeaponBehavior : public Component,
     float firePitch = 1.0f;
     bool curAutofireAsource = false;
 
-    void onCreated() override;
-    void onEnabled() override;
-    void update() override;
-
-    void InitializeWeapon();
-    void Fire() override;
-    bool CheckForReload() override;
-    void CancelWeaponPull(bool neutralAnim) override;
-    // As the player's body and camera ask.
-    bool canReloadNow() const override {
-        return !reloading && ammo > 0 && doReload && bulletsLeft < bulletsPerClip;
-    }
-    bool canZoom() const override { return true; }
-    bool canJumpZoom() const override { return true; }
-    bool canZoomWhileRunning() const override { return false; }
-    bool isMeleeActive() const override { return meleeActive; }
-    Routine Reload();
-    Routine FireOneShot();
-    Vector3 SprayDirection();
-    void WeaponKick();
-    void HitObject(const RaycastHit& hit, const Vector3& directionArg, bool isSecondCast);
-    void PlayerAltAutoFireSources(double playTime);
-
     // The player's vitals, stance, camera and buttons as this weapon read them this frame.
     PlayerFrame surroundings;
     WeaponInput input;
 
-    // View climb of the shots so far, for the look to take (and reset).
-    float recoilX() const { return recoilX_; }
-    float recoilY() const { return recoilY_; }
-    void takeRecoil() { recoilX_ = recoilY_ = 0.0f; }
-    // Shots accepted since creation (melee swings included).
-    int shotsFired() const { return shotsFired_; }
-    // Soldiers this weapon killed, as the mission credited them.
-    int kills() const { return kills_; }
-    void creditKill(const SoldierKill&) override { ++kills_; }
-    // What the last shot showed (muzzle flash, tracers, impacts, marks), in the order shown.
-    const std::vector<ShotEffect>& lastShotEffects() const { return shotEffects_; }
-    // The holder's second sound source (reloads, pulls and the like).
-    AudioSource* otherSource() const { return source(1); }
-    // The inventory on the weapon holder, if the weapon is carried by one.
-    PlayerWeapons* inventory() const { return inventory_.get(); }
-    // The weapon's settings cannot give a defined shot; it never fires.
-    bool misconfigured() const { return misconfigured_; }
-
-    // As pickups and the mission's counters see it.
-    int number() const override { return weaponNumber; }
-    GameObject& object() const override { return gameObject(); }
-    int loadedRounds() const override { return bulletsLeft; }
-    int spareRounds() const override { return ammo; }
-    int maxSpareRounds() const override { return maxAmmo; }
-    void setLoadedRounds(int rounds) override { bulletsLeft = rounds; }
-    void setSpareRounds(int rounds) override { ammo = rounds; }
-    bool refill(int rounds) override;
-    bool ownedByRefill() const override { return !doReload && !nonReloadWeapon; }
-    bool owned() const override { return haveWeapon; }
-    bool inCycle() const override { return cycleSelect; }
-    void setOwned(bool owned, bool inCycle) override {
-        haveWeapon = owned;
-        cycleSelect = inCycle;
-    }
-
-    // What soldiers hear of it.
-    double secondsSinceLastShot() const override { return sinceLastShot(); }
-    bool isSilenced() const override { return silentShots; }
-
-  private:
-    bool isGun() const { return meleeSwingDelay == 0.0f && !unarmed; }
     bool isShellReload() const { return bulletsToReload < bulletsPerClip; }
     float now() const;
     float sinceLastShot() const { return now() - shootStartTime; }

@@ -97,7 +97,7 @@ void WeaponBehavior::releaseFire() {
             }
         }
         if (grenadePulled() && !input.grenadeHold) {
-            inventory()->pullGrenadeState = false;
+            inventory()->grenadePullReleased();
         }
         return;
     }

@@ -46,7 +46,7 @@ void WeaponPickup::onStarted() {
         return;
     }
     for (int i = 0; i < inv->weaponCount(); ++i) {
-        if (WeaponBehavior* w = inv->weaponAt(i); w != nullptr && w->weaponNumber == weaponNumber) {
+        if (WeaponBehavior* w = inv->weaponAt(i); w != nullptr && w->number() == weaponNumber) {
             weaponObj = Handle<GameObject>(&w->gameObject());
             return;
         }
@@ -74,14 +74,14 @@ void WeaponPickup::DestroyWeapon(float waitTime) {
 int WeaponPickup::droppableFrom(const PlayerWeapons& inv) const {
     const auto ok = [&inv](int i) {
         const WeaponBehavior* w = inv.weaponAt(i);
-        return w != nullptr && w->haveWeapon && w->droppable;
+        return w != nullptr && w->owned() && w->isDroppable();
     };
-    for (int i = inv.currentWeapon; i < inv.weaponCount(); ++i) {
+    for (int i = inv.currentNumber(); i < inv.weaponCount(); ++i) {
         if (ok(i)) {
             return i;
         }
     }
-    for (int i = 0; i < inv.currentWeapon; ++i) {
+    for (int i = 0; i < inv.currentNumber(); ++i) {
         if (ok(i)) {
             return i;
         }
@@ -91,23 +91,23 @@ int WeaponPickup::droppableFrom(const PlayerWeapons& inv) const {
 
 void WeaponPickup::makeRoom(PlayerWeapons& inv, const WeaponBehavior& w) {
     WeaponBehavior* cur = inv.current();
-    if (cur == nullptr || !cur->droppable) {
+    if (cur == nullptr || !cur->isDroppable()) {
         weaponToDrop = droppableFrom(inv);
         WeaponBehavior* drop = inv.weaponAt(weaponToDrop);
         if (drop == nullptr) {
             return;
         }
-        if (removeOnUse && !w.dropWillDupe) {
+        if (removeOnUse && !w.dropLeavesCopy()) {
             inv.DropWeapon(weaponToDrop);
         } else {
-            drop->haveWeapon = drop->dropWillDupe = false;
+            drop->giveUpForExchange();
         }
         return;
     }
-    if (removeOnUse && !w.dropWillDupe && !cur->dropWillDupe) {
-        inv.DropWeapon(inv.currentWeapon);
+    if (removeOnUse && !w.dropLeavesCopy() && !cur->dropLeavesCopy()) {
+        inv.DropWeapon(inv.currentNumber());
     } else {
-        cur->haveWeapon = cur->dropWillDupe = false;
+        cur->giveUpForExchange();
     }
 }
 
@@ -118,19 +118,18 @@ void WeaponPickup::PickUpItem() {
         engine().log().info("WeaponPickup " + gameObject().name() + ": nothing to give");
         return;
     }
-    if (!w->haveWeapon) {
-        if (inv->totalWeapons >= inv->maxWeapons && w->addsToTotalWeaps) {
+    if (!w->owned()) {
+        if (inv->full() && w->countsTowardsTotal()) {
             makeRoom(*inv, *w);
         }
-        w->haveWeapon = true;
-        w->dropWillDupe = !removeOnUse;
-        inv->startSelect(w->weaponNumber);
+        w->takeFromPickup(!removeOnUse);
+        inv->startSelect(w->number());
         inv->UpdateTotalWeapons();
         RemovePickup();
         return;
     }
-    if (w->ammo < w->maxAmmo && removeOnUse && w->meleeSwingDelay == 0.0f) {
-        w->ammo = std::min(w->ammo + w->bulletsPerClip, w->maxAmmo);
+    if (w->spareRounds() < w->maxSpareRounds() && removeOnUse && !w->isMeleeWeapon()) {
+        w->addMagazine();
         RemovePickup();
         return;
     }
@@ -148,9 +147,9 @@ void WeaponPickup::onTriggerEnter(Collider& other) {
         return;
     }
     MissionEvents::get().weaponPickedUp(weaponNumber);
-    w->haveWeapon = true;  // the walked-over weapon is the player's from now on
-    inv->startSelect(w->weaponNumber);
-    w->ammo = std::min(w->ammo + w->bulletsPerClip, w->maxAmmo);
+    w->own();  // the walked-over weapon is the player's from now on
+    inv->startSelect(w->number());
+    w->addMagazine();
     inv->UpdateTotalWeapons();
     engine().log().info("Picked up " + w->gameObject().name());
     RemovePickup();

@@ -20,14 +20,6 @@ class WeaponPickup : public Component {
     static constexpr const char* kTypeName = "WeaponPickup";
     static void describe(TypeBuilder<WeaponPickup>& t);
 
-    int weaponNumber = 0;
-    Handle<GameObject> weaponObj;
-    int weaponToDrop = 0;
-    bool removeOnUse = true;
-    std::string pickupSound, fullSound;
-    std::string weaponPickupReticle;
-    float startTime = 0.0f;
-
     void onStarted() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
@@ -38,6 +30,14 @@ class WeaponPickup : public Component {
     void DestroyWeapon(float waitTime);
 
   private:
+    int weaponNumber = 0;
+    Handle<GameObject> weaponObj;
+    int weaponToDrop = 0;
+    bool removeOnUse = true;
+    std::string pickupSound, fullSound;
+    std::string weaponPickupReticle;
+    float startTime = 0.0f;
+
     PlayerWeapons* inventory() const;
     WeaponBehavior* weapon() const;
     void makeRoom(PlayerWeapons& inv, const WeaponBehavior& w);

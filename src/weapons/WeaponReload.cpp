@@ -93,6 +93,15 @@ void WeaponBehavior::cancelReload() {
 }
 
 // A whole magazine's worth from the spare rounds, or what is left of them.
+void WeaponBehavior::putAway() {
+    surroundings.zoomed = false;
+    if (isShellReload() && reloading) {
+        bulletsReloaded = 0;
+    }
+    reloading = false;
+    stopRoutines("Reload");
+}
+
 void WeaponBehavior::fillMagazine() {
     if (ammo < bulletsNeeded) {
         bulletsLeft += ammo;

@@ -92,7 +92,7 @@ TEST(OrvAdsManagerTest, AnInterstitialComesFromTheFirstReadyNetworkOfItsPlacemen
         }
         const std::string shown = c.shown;
         EXPECT_EQ(s.ads.screen().presenting(), !shown.empty());
-        EXPECT_EQ(s.ads.engine().input().touchControlsShown(), shown.empty()) << "the advert covers them";
+        EXPECT_EQ(s.ads.engine().input().touchControls().active(), shown.empty()) << "the advert covers them";
         EXPECT_EQ(s.logged("Analytics event: ShowUnityInterstitial"), shown == "UNITY");
         EXPECT_EQ(s.ads.network("Admob").isLoaded("interstitial"), c.admobFill > 0 && shown != "ADMOB");
     }

@@ -1,15 +1,11 @@
-// The sound manager heard through SDL's audio device. SDL's disk driver writes what the device would play
-// to a file, so the test hears it; the dummy driver, which a machine without sound falls back on, drops it.
+// The sound manager heard through SDL's audio device.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +15,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "support/DiskAudio.h"
 #include "support/GameEngine.h"
-#include "support/ScopedEnv.h"
 #include "support/TestEngine.h"
 
 namespace fl {
@@ -31,18 +27,15 @@ constexpr const char* kEveryEffect[] = {
     "hurt",         "LevelCOmplete",  "iSR-Well_Done", "Failed",        "iSR-Enemy_Down",  "iSR-Go_Go_Go",
     "iSR-Good_Luck"};
 
-using test::ScopedEnv;
-
 // The game from its first scene, then in the main menu, with the device as its sound output.
 class SoundThroughDevice : public ::testing::Test {
   protected:
     void open(const char* driver) {
-        driver_.emplace("SDL_AUDIODRIVER", driver);
+        audio_.emplace(driver);
         game_.emplace();
-        std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::open((*game_)->log());
-        ASSERT_NE(device, nullptr) << (*game_)->log().lines().back().text;
-        device_ = device.get();
-        (*game_)->system<AudioSystem>()->setBackend(std::move(device));
+        std::string problem;
+        device_ = audio_->attachTo(**game_, &problem);
+        ASSERT_NE(device_, nullptr) << problem;
         ASSERT_FALSE((*game_)->loadSceneNow(0));
         (*game_)->frame(1.0f / 60.0f);
         ASSERT_NE(OrvSoundManager::Instance(), nullptr);
@@ -73,24 +66,12 @@ class SoundThroughDevice : public ::testing::Test {
     // Closes the device (and its file) with the game and reads what was put out, left channel only.
     std::vector<float> heard() {
         game_.reset();
-        std::ifstream in(raw_, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<float> stereo(bytes.size() / sizeof(float));
-        std::memcpy(stereo.data(), bytes.data(), stereo.size() * sizeof(float));
-        std::vector<float> left;
-        for (std::size_t i = 0; i < stereo.size(); i += 2) {
-            left.push_back(stereo[i]);
-        }
-        return left;
+        return test::channel(audio_->output(), 0);
     }
 
     static AudioSource& sfx() { return *OrvSoundManager::Instance()->_audioSourceSFX.get(); }
 
-    test::TempDir dir_;
-    std::filesystem::path raw_ = dir_.path() / "out.raw";
-    ScopedEnv file_{"SDL_DISKAUDIOFILE", raw_.string()};
-    ScopedEnv pace_{"SDL_DISKAUDIODELAY", "2"};  // a few times faster than real time
-    std::optional<ScopedEnv> driver_;
+    std::optional<test::DiskAudio> audio_;
     std::optional<test::GameEngine> game_;
     SdlAudioBackend* device_ = nullptr;
 };

@@ -118,13 +118,13 @@ TEST(PromotionInterstitial, TheBackKeyClosesItAndThePointerComesBack) {
     promo.engine().frame(1.0f / 60.0f);
     EXPECT_FALSE(promo.engine().input().cursorLocked());
     EXPECT_TRUE(promo.engine().gui().cursorVisible());
-    EXPECT_FALSE(promo.engine().input().touchControlsShown());
+    EXPECT_FALSE(promo.engine().input().touchControls().active());
     promo.engine().input().injectKey(SDL_SCANCODE_ESCAPE, true);
     promo.engine().frame(1.0f / 60.0f);
     promo.engine().input().injectKey(SDL_SCANCODE_ESCAPE, false);
     EXPECT_FALSE(promo.interstitial().shown());
     EXPECT_TRUE(promo.engine().input().cursorLocked());
-    EXPECT_TRUE(promo.engine().input().touchControlsShown());
+    EXPECT_TRUE(promo.engine().input().touchControls().active());
 }
 
 // The ads manager takes the house interstitial for a placement that names it, while it is loaded.

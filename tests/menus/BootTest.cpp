@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +19,9 @@
 #include "menus/SplashScreen.h"
 #include "menus/fps3.h"
 #include "platform/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
+#include "support/FirelineProcess.h"
 #include "support/GameEngine.h"
 
 namespace fl {
@@ -150,6 +160,83 @@ TEST(LoadingPanel, DrawsEveryBackgroundAcrossLaunches) {
     EXPECT_EQ(seen.size(), 3u);
 }
 
+// Every text the player can read in the shipped scenes and on the touch controls.
+std::set<std::string> shownLabels() {
+    std::set<std::string> labels;
+    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        if (node.is_object()) {
+            if ((node.value("type", "") == "Text" && node.contains("text")) || node.contains("label")) {
+                const nlohmann::json& words = node.contains("label") ? node["label"] : node["text"];
+                if (words.is_string()) {
+                    labels.insert(words.get<std::string>());
+                }
+            }
+        }
+        if (node.is_structured()) {
+            for (const auto& item : node) {
+                walk(item);
+            }
+        }
+    };
+    const std::filesystem::path assets = FIRELINE_ASSETS_DIR;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "scenes")) {
+        walk(nlohmann::json::parse(test::readFile(entry.path())));
+    }
+    walk(nlohmann::json::parse(test::readFile(assets / "input.json")));
+    return labels;
+}
+
+// The runs of words in capitals in `tip`: how a tip names a control ("AIM ASSIST").
+std::vector<std::string> capitalised(const std::string& tip) {
+    std::vector<std::string> runs;
+    std::istringstream words(tip);
+    std::string word;
+    std::string run;
+    while (words >> word) {
+        std::string bare;
+        std::copy_if(word.begin(), word.end(), std::back_inserter(bare),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+        const bool capitals = bare.size() > 1 && std::all_of(bare.begin(), bare.end(), [](char c) {
+                                  return std::isupper(static_cast<unsigned char>(c)) != 0;
+                              });
+        if (capitals) {
+            run += (run.empty() ? "" : " ") + bare;
+        }
+        if (!capitals || std::ispunct(static_cast<unsigned char>(word.back())) != 0) {
+            if (!run.empty()) {
+                runs.push_back(run);
+            }
+            run.clear();
+        }
+    }
+    if (!run.empty()) {
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+// The loading panels' tips are the scenes' own, and each control a tip names is one the player can see.
+TEST(LoadingPanel, TipsNameOnlyControlsThePlayerCanSee) {
+    const std::set<std::string> labels = shownLabels();
+    const Loading builtIn;
+    const std::pair<int, const char*> panels[] = {{0, "Canvas/LoadingScreen"},
+                                                  {1, "Canvas/LoadingScreenObj"}};
+    for (const auto& [scene, path] : panels) {
+        SCOPED_TRACE(path);
+        test::GameEngine game;
+        ASSERT_FALSE(game->loadSceneNow(scene));
+        const GameObject* object = game->world().findIncludingInactive(path);
+        ASSERT_NE(object, nullptr);
+        const Loading& panel = *object->getComponent<Loading>();
+        EXPECT_NE(panel.AllTips, builtIn.AllTips) << "the scene gives its own tips";
+        for (const std::string& tip : panel.AllTips) {
+            for (const std::string& control : capitalised(tip)) {
+                EXPECT_TRUE(labels.contains(control)) << "\"" << control << "\" in: " << tip;
+            }
+        }
+    }
+}
+
 TEST(PrivacyNotice, ShowsOnTheFirstMainMenuOnlyAndOpensTheLink) {
     test::GameEngine game;
     ASSERT_FALSE(game->loadSceneNow(1));
@@ -170,15 +257,32 @@ TEST(PrivacyNotice, ShowsOnTheFirstMainMenuOnlyAndOpensTheLink) {
     EXPECT_FALSE(game->world().findIncludingInactive("Canvas/PrivacyPolicyPanel")->activeSelf());
 }
 
-TEST(PrivacyNotice, ItsButtonReachesTheNoticeByName) {
-    test::GameEngine game;
-    ASSERT_FALSE(game->loadSceneNow(1));
-    game->frame(kFrame);
-    Button* accept = game->world().find("Canvas/PrivacyPolicyPanel/AcceptButton")->getComponent<Button>();
-    ASSERT_TRUE(accept->press());
-    EXPECT_FALSE(game->world().findIncludingInactive("Canvas/PrivacyPolicyPanel")->activeSelf());
-    EXPECT_EQ(game->links().opened().size(), 1u);
-    EXPECT_FALSE(accept->press());  // hidden now
+TEST(PrivacyNotice, ItsButtonsHideItAndOnlyTheReadButtonOpensTheLink) {
+    const std::pair<const char*, std::size_t> buttons[] = {{"ReadPolicyButton", 1u}, {"CloseButton", 0u}};
+    for (const auto& [name, links] : buttons) {
+        test::GameEngine game;
+        ASSERT_FALSE(game->loadSceneNow(1));
+        game->frame(kFrame);
+        Button* button =
+            game->world().find(std::string("Canvas/PrivacyPolicyPanel/") + name)->getComponent<Button>();
+        ASSERT_TRUE(button->press()) << name;
+        EXPECT_FALSE(game->world().findIncludingInactive("Canvas/PrivacyPolicyPanel")->activeSelf()) << name;
+        EXPECT_EQ(game->links().opened().size(), links) << name;
+        EXPECT_FALSE(button->press()) << name << " is hidden now";
+    }
+}
+
+TEST(PrivacyNotice, EscapeAndBackCloseItWithoutTheBrowser) {
+    for (const char* key : {"Escape", "AC Back"}) {
+        test::GameEngine game;
+        ASSERT_FALSE(game->loadSceneNow(1));
+        game->frame(kFrame);
+        game->input().injectKey(key, true);
+        game->frame(kFrame);
+        EXPECT_FALSE(game->world().findIncludingInactive("Canvas/PrivacyPolicyPanel")->activeSelf()) << key;
+        EXPECT_TRUE(game->links().opened().empty()) << key;
+        EXPECT_EQ(game->store().getInt("OnlyOnce", 0), 1) << key;
+    }
 }
 
 TEST(PrivacyNotice, WithoutTheMenuControllerItOnlyHides) {

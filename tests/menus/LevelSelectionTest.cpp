@@ -13,6 +13,9 @@
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Text.h"
 #include "support/GameEngine.h"
 #include "support/Press.h"
 
@@ -237,10 +240,11 @@ TEST_F(MainMenu, TheModeButtonsStoreTheModeAndOpenTheirPanel) {
         const char* infinite;
         const char* opens;
         const char* title;
+        bool levels;  // a match has no levels to choose from
     } cases[] = {
-        {"Missions", 0, "No", "Canvas/LevelSelectionPanel/MissionMaps", "SELECT ENVIRONMENT"},
-        {"Versus", 1, "No", "Canvas/LevelSelectionPanel/VersusMaps", "SELECT MODE"},
-        {"Endless", 0, "Yes", "Canvas/ItemSelectionPanel", nullptr},
+        {"Missions", 0, "No", "Canvas/LevelSelectionPanel/MissionMaps", "SELECT ENVIRONMENT", true},
+        {"Versus", 1, "No", "Canvas/LevelSelectionPanel/VersusMaps", "VERSUS: SELECT ENVIRONMENT", false},
+        {"Endless", 0, "Yes", "Canvas/ItemSelectionPanel", nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -256,6 +260,8 @@ TEST_F(MainMenu, TheModeButtonsStoreTheModeAndOpenTheirPanel) {
         if (c.title != nullptr) {
             EXPECT_EQ(panel().titleText->text, c.title);
             EXPECT_TRUE(shown(kPanel + "/NextButton"));
+            EXPECT_EQ(shown(kPanel + "/Levels"), c.levels);
+            EXPECT_EQ(shown(kPanel + "/WatchVideo"), c.levels);
         }
     }
 }
@@ -288,6 +294,86 @@ TEST_F(MainMenu, OtherModesOpenOneEntryPerEnvironmentOnceItsThresholdIsMet) {
         ASSERT_TRUE(test::press(game, kPanel + "/VersusMaps/Env" + std::to_string(c.env)));
         EXPECT_EQ(openButtons(), c.opens ? std::vector<int>{0} : std::vector<int>{});
         EXPECT_EQ(saved(Config::completeLevelKey(c.env)), 4);
+    }
+}
+
+// Both lists: a locked environment's entry carries a lock saying how many more won levels open it.
+TEST_F(MainMenu, ALockedEnvironmentSaysHowManyMoreLevelsOpenIt) {
+    const struct {
+        const char* mode;
+        int open;
+    } cases[] = {{"Missions", 1}, {"Missions", 5}, {"Versus", 1}, {"Versus", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + ", levels open " + std::to_string(c.open));
+        game.relaunch();
+        game->store().deleteAll();
+        open({{"0Complete_Level", c.open}});
+        openLevelPanel(c.mode);
+        const std::string list =
+            kPanel + (c.mode == std::string("Missions") ? "/MissionMaps" : "/VersusMaps");
+        const std::vector<int> thresholds = panel().levelsToPlayToUnlockNewEnvironment;
+        for (std::size_t env = 0; env < thresholds.size(); ++env) {
+            const std::string lock = list + "/Env" + std::to_string(env) + "/Lock";
+            const int more = thresholds[env] - c.open;
+            EXPECT_EQ(shown(lock), more > 0) << env;
+            if (more > 0) {
+                const std::string words = "Win " + std::to_string(more) +
+                                          (more == 1 ? " more level to open" : " more levels to open");
+                EXPECT_EQ(game->world().find(lock + "/Caption")->getComponent<Text>()->text, words) << env;
+                EXPECT_TRUE(shown(lock + "/Icon"));
+            }
+        }
+    }
+}
+
+// A locked level says which win opens it.
+TEST_F(MainMenu, ALockedLevelSaysWhichWinOpensIt) {
+    open({{"0Complete_Level", 3}});
+    openLevelPanel();
+    for (int k = 0; k < static_cast<int>(panel().LevelButtons.size()); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shown(levelButton(k) + "/Lock"), k >= 3);
+        if (k >= 3) {
+            EXPECT_EQ(game->world().find(levelButton(k) + "/Lock/Caption")->getComponent<Text>()->text,
+                      "Win level " + std::to_string(k));
+        }
+    }
+}
+
+// The versus list draws each environment where and as the missions list draws the same map, and frames the
+// one chosen.
+TEST_F(MainMenu, TheVersusListShowsTheEnvironmentsAsTheMissionsListDoes) {
+    struct Look {
+        Vector2 offset;
+        std::string picture;
+        Color color;
+    };
+    const auto lookOf = [this](const std::string& path) {
+        const GameObject* tile = game->world().find(path);
+        const Image* image = tile->getComponent<Image>();
+        return Look{tile->getComponent<RectLayout>()->offset, image->picture, image->color};
+    };
+    open({{"0Complete_Level", 9}});
+    openLevelPanel();
+    const int environments = static_cast<int>(panel().levelsToPlayToUnlockNewEnvironment.size());
+    std::map<int, Look> byScene;
+    for (int env = 0; env < environments; ++env) {
+        byScene[MainMenuController::missionSceneFor(env, 0)] = lookOf(missionMap(env));
+    }
+    ASSERT_TRUE(test::press(game, kPanel + "/Back"));
+    ASSERT_TRUE(test::press(game, "Canvas/ModePanel/Versus"));
+    for (int env = 0; env < environments; ++env) {
+        SCOPED_TRACE(env);
+        const std::string tile = kPanel + "/VersusMaps/Env" + std::to_string(env);
+        const Look& missions = byScene.at(MainMenuController::missionSceneFor(env, 1));
+        const Look versus = lookOf(tile);
+        EXPECT_EQ(versus.offset, missions.offset);
+        EXPECT_EQ(versus.picture, missions.picture);
+        EXPECT_EQ(versus.color, missions.color);
+        ASSERT_TRUE(test::press(game, tile));
+        for (int other = 0; other < environments; ++other) {
+            EXPECT_EQ(shown(kPanel + "/VersusMaps/Env" + std::to_string(other) + "/Selected"), other == env);
+        }
     }
 }
 

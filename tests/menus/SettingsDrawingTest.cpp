@@ -75,7 +75,7 @@ class SettingsDrawing : public test::DrawingTest {
 TEST_F(SettingsDrawing, TheMenuSettingsOpenAndCloseByMouseFingerKeyAndPad) {
     play(0, kFrame);
     play(1, 0.3);
-    tap("Canvas/PrivacyPolicyPanel/AcceptButton");  // the first start's notice holds the menu until closed
+    tap("Canvas/PrivacyPolicyPanel/CloseButton");  // the first start's notice holds the menu until closed
     const std::string open = "Canvas/MainMenuPanel/SettingsButton";
     const std::string root = kSettings;
 

@@ -219,32 +219,36 @@ TEST_F(SettingsPanels, TheOutcomePanelsCarryTheSoundAndMusicSwitches) {
         store().deleteAll();
         GameObject* o = game_->world().findIncludingInactive(panel);
         o->setActive(true);
-        EXPECT_EQ(picture(panel + "/SoundButton"), "switch_on.png") << panel;
+        EXPECT_EQ(picture(panel + "/SoundButton/Icon"), "switch_on.png") << panel;
         ASSERT_TRUE(test::press(game_, panel + "/SoundButton")) << panel;
         EXPECT_EQ(store().getInt("isSoundON", -1), 0) << panel;
-        EXPECT_EQ(picture(panel + "/SoundButton"), "switch_off.png") << panel;
+        EXPECT_EQ(picture(panel + "/SoundButton/Icon"), "switch_off.png") << panel;
         ASSERT_TRUE(test::press(game_, panel + "/MusicButton")) << panel;
         EXPECT_EQ(store().getInt("isMusicON", -1), 0) << panel;
         o->setActive(false);
         store().setInt("isSoundON", 1);
         o->setActive(true);
-        EXPECT_EQ(picture(panel + "/SoundButton"), "switch_on.png") << panel << ": read again when shown";
-        EXPECT_EQ(picture(panel + "/MusicButton"), "switch_off.png") << panel;
+        EXPECT_EQ(picture(panel + "/SoundButton/Icon"), "switch_on.png")
+            << panel << ": read again when shown";
+        EXPECT_EQ(picture(panel + "/MusicButton/Icon"), "switch_off.png") << panel;
         o->setActive(false);
     }
 }
 
-// The mission buttons of both in-mission panels, built in code so each case starts clean.
+// The mission buttons of both in-mission panels, built in code so each case starts clean. The pause
+// panel's replay and next load the first mission; the gameplay panel's load the scene being played (here
+// the menu the test runs in), wherever its single-list levels are.
 TEST_F(SettingsPanels, MissionButtonsClickResumeAndLoadTheirScene) {
     struct Case {
         const char* button;
         const char* scene;  // nullptr: stays
+        const char* gameplayScene;
         int levelAfter;
     };
-    const Case cases[] = {{"OnHomeBtnClick", "MainMenu", 3},
-                          {"OnReplayBtnCLick", "GamePlay", 3},
-                          {"OnNextBtnClick", "GamePlay", 4},
-                          {"OnResumeBtnClick", nullptr, 3}};
+    const Case cases[] = {{"OnHomeBtnClick", "MainMenu", "MainMenu", 3},
+                          {"OnReplayBtnCLick", "GamePlay", "MainMenu", 3},
+                          {"OnNextBtnClick", "GamePlay", "MainMenu", 4},
+                          {"OnResumeBtnClick", nullptr, nullptr, 3}};
     for (const bool pause : {true, false}) {
         for (const Case& c : cases) {
             boot(1);
@@ -266,7 +270,8 @@ TEST_F(SettingsPanels, MissionButtonsClickResumeAndLoadTheirScene) {
             EXPECT_EQ(loading.activeSelf(), c.scene != nullptr) << what;
             EXPECT_EQ(o.activeSelf(), c.scene != nullptr) << what << ": resume hides the panel";
             game_->frame(kFrame);
-            EXPECT_EQ(game_->activeSceneName(), c.scene ? c.scene : "MainMenu") << what;
+            const char* scene = pause ? c.scene : c.gameplayScene;
+            EXPECT_EQ(game_->activeSceneName(), scene ? scene : "MainMenu") << what;
         }
     }
 }

@@ -160,6 +160,7 @@ TEST_F(Endless, NoWinAtTheKillTargetKillsCountUpAndADeathShowsTheEndlessPanel) {
     EXPECT_FALSE(GameStat::instance()->isGameComplete());
     EXPECT_EQ(EnemyCounter::instance()->RemainingEnemies, target + 2);
     EXPECT_EQ(textOf("Canvas/GamePlay/Remaining"), std::to_string(target + 2));
+    EXPECT_EQ(textOf("Canvas/GamePlay/RemainingLabel"), "Kills") << "the count says what it counts";
     EXPECT_TRUE(shown("Canvas/EndlessFailPanel"));
     EXPECT_FALSE(shown("Canvas/FailPanel"));
     EXPECT_FALSE(manager.clockRunning());
@@ -173,7 +174,8 @@ TEST_F(Endless, TheBestsAreRecordedFirstBetterAndWorse) {
         const char* previousText;
         const char* currentText;
     };
-    const Step steps[] = {{3, 3, "0", "3"}, {5, 5, "3", "5"}, {2, 5, "", ""}};
+    // The texts are the best before the run and the run's own, also after a run below the best.
+    const Step steps[] = {{3, 3, "0", "3"}, {5, 5, "3", "5"}, {2, 5, "5", "2"}};
     for (const Step& step : steps) {
         startRun();
         killAndDie(step.kills);

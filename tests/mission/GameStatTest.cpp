@@ -507,6 +507,9 @@ TEST(GameStatVersus, TimeOutDefeatThenContinueReportsOneFailure) {
     scorePoints(4, 9);
     m.stat().MultiplayerVictory("Defeat");
     m.stat().FailFun("Time");
+    m.run(1.5);
+    EXPECT_FALSE(m.shown("Canvas/FailPanel")) << "the result is shown alone";
+    EXPECT_FALSE(m.shown("Canvas/StatsPanel"));
     ASSERT_TRUE(m.press("Canvas/VictoryPanel/ContinueButton"));
     EXPECT_EQ(m.log().count("Analytics event: Multiplayer_Episode-1-Failed-"), 1u);
     EXPECT_TRUE(m.shown("Canvas/FailPanel"));
@@ -581,13 +584,15 @@ TEST(GameStatCoins, TimeOutEndsAMissionWithAFailureAndAMatchWithTheResultPanel) 
         manager.sec = 0.01f;
         manager.TimeCounterStart();
         m.frame();
-        EXPECT_TRUE(m.shown("Canvas/FailPanel")) << c.mode;
+        // A match's result is shown alone; the fail panel follows its CONTINUE.
+        EXPECT_EQ(m.shown("Canvas/FailPanel"), !c.resultPanel) << c.mode;
         EXPECT_EQ(m.shown("Canvas/VictoryPanel"), c.resultPanel) << c.mode;
         EXPECT_EQ(m.store().getInt("Cash", 0), c.cash) << c.mode;
         if (c.resultPanel) {
             EXPECT_EQ(m.text("Canvas/VictoryPanel/Statement"), "Defeat");
             ASSERT_TRUE(m.press("Canvas/VictoryPanel/ContinueButton"));
             EXPECT_EQ(m.stat().FailDueTo, "Greater Number of Enemies Kill");
+            EXPECT_TRUE(m.shown("Canvas/FailPanel"));
         }
         EXPECT_EQ(m.store().getInt("Cash", 0), c.cash) << c.mode;
         EXPECT_EQ(m.log().count(c.event), 1u) << c.mode;

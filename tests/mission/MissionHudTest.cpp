@@ -119,11 +119,11 @@ TEST_F(Interface, ThePauseAndViewButtonsAreAttachedWhenCreated) {
     EXPECT_EQ(scene_.timeScale(), 0.0f);
     CameraControl* camera = CameraControl::main();
     ASSERT_NE(camera, nullptr);
-    const bool before = camera->thirdPersonActive;
+    const bool before = camera->isThirdPerson();
     EXPECT_TRUE(scene_.press("Canvas/GamePlay/ChangeViewButton"));
-    EXPECT_NE(camera->thirdPersonActive, before);
+    EXPECT_NE(camera->isThirdPerson(), before);
     EXPECT_TRUE(scene_.press("Canvas/GamePlay/ChangeViewButton"));
-    EXPECT_EQ(camera->thirdPersonActive, before);
+    EXPECT_EQ(camera->isThirdPerson(), before);
 }
 
 TEST_F(Interface, TwoHeadshotsCloseTogetherHideTheBanner1Point2SecondsAfterTheFirst) {

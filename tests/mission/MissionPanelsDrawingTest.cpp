@@ -150,7 +150,7 @@ TEST_F(MissionPanels, ANoticeBlocksTheMenuUnderItUntilItIsClosed) {
     ASSERT_TRUE(shown("Canvas/PrivacyPolicyPanel"));
     click("Canvas/MainMenuPanel/StartButton");
     EXPECT_FALSE(shown("Canvas/ModePanel"));
-    click("Canvas/PrivacyPolicyPanel/AcceptButton");
+    click("Canvas/PrivacyPolicyPanel/CloseButton");
     EXPECT_FALSE(shown("Canvas/PrivacyPolicyPanel"));
     click("Canvas/MainMenuPanel/StartButton");
     EXPECT_TRUE(shown("Canvas/ModePanel"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/GameConfiguration.h"
 #include "mission/EnemyCounter.h"
@@ -44,7 +45,7 @@ TEST(WaveManager, StartPlacesThePlayerOnASpawnPointWithItsHeadingAndReadsTheLeve
     const Vector3 expected{layout.spawnPoints[p][0], layout.spawnPoints[p][1], layout.spawnPoints[p][2]};
     EXPECT_LT((mission.engine().world().find("Player")->transform().position() - expected).length(), 1e-4f);
     const Vector3 heading =
-        manager.playerCameraSmoothMouseLook->getComponent<SmoothMouseLook>()->originalRotation.toEuler();
+        manager.playerCameraSmoothMouseLook->getComponent<SmoothMouseLook>()->baseRotation().toEuler();
     EXPECT_NEAR(heading.x, 10.0f, 1e-3f);
     EXPECT_NEAR(std::fmod(heading.y + 360.0f, 360.0f), 90.0f * p, 1e-3f);
     EXPECT_NEAR(heading.z, 0.0f, 1e-3f);
@@ -268,8 +269,9 @@ TEST(WaveManager, ClockShowsTheTimeBeforeEachStepAndRollsOverTheMinute) {
     };
     const Case cases[] = {
         {1, 30.4f, 0.5f, "01:30", 1, 29.9f, true},
-        {2, 59.6f, 0.5f, "02:60", 2, 59.1f, true},
-        {3, 0.2f, 0.5f, "03:00", 2, 60.0f, true},   // the overshoot is dropped at the rollover
+        {2, 59.6f, 0.5f, "02:59", 2, 59.1f, true},  // whole seconds: never a 60
+        {7, 3.9f, 0.1f, "07:03", 7, 3.8f, true},
+        {3, 0.2f, 0.5f, "03:00", 2, 59.7f, true},   // the overshoot carries into the new minute
         {0, 0.3f, 0.5f, "00:00", 0, -0.2f, false},  // time is up
     };
     for (const Case& c : cases) {
@@ -286,6 +288,14 @@ TEST(WaveManager, ClockShowsTheTimeBeforeEachStepAndRollsOverTheMinute) {
         EXPECT_FLOAT_EQ(manager.min, c.minAfter);
         EXPECT_NEAR(manager.sec, c.secAfter, 1e-4f);
         EXPECT_EQ(manager.clockRunning(), c.running);
+    }
+}
+
+TEST(WaveManager, TheResultPanelsTimeLeftHasTwoDigitsOfSeconds) {
+    const std::tuple<float, float, const char*> cases[] = {
+        {7, 3.5f, "7:03"}, {8, 1, "8:01"}, {0, 59.9f, "0:59"}, {1, 30.4f, "1:30"}, {0, 0, "0:00"}};
+    for (const auto& [min, sec, shown] : cases) {
+        EXPECT_EQ(MyNPCWaveManager::timeLeftText(min, sec), shown) << min << " min " << sec << " s";
     }
 }
 

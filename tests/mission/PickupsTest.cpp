@@ -23,6 +23,7 @@
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
 #include "support/GameEngine.h"
+#include "support/SceneFields.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
 
@@ -38,14 +39,16 @@ class Pickups : public ::testing::Test {
         ASSERT_FALSE(game_->loadSceneNow(2));
         game_->frame(kFrame);
         ASSERT_NE(player(), nullptr);
-        player()->invulnerable = true;  // the soldiers shoot at it; only pickups change its health here
+        test::loadFields(
+            *player(),
+            {{"invulnerable", true}});  // the soldiers shoot at it; only pickups change its health here
         ASSERT_NE(weapon(), nullptr);
     }
 
     World& world() { return game_->world(); }
     FPSPlayer* player() {
         const CameraControl* control = CameraControl::main();
-        const GameObject* body = control != nullptr ? control->playerObj.get() : nullptr;
+        const GameObject* body = control != nullptr ? control->playerObject() : nullptr;
         return body != nullptr ? body->getComponent<FPSPlayer>() : nullptr;
     }
     WeaponBehavior* weapon() {
@@ -96,14 +99,13 @@ TEST_F(Pickups, AnAmmunitionRefillTopsUpTheWeaponInHandToItsMaximum) {
         GameObject* pack = drop("AmmoReward");
         pack->getComponent<BulletsAllpickup>()->ammoToAdd = c.ammoToAdd;
         game_->frame(kFrame);
-        weapon()->ammo = c.ammo;
-        weapon()->maxAmmo = c.maxAmmo;
+        test::loadFields(*weapon(), {{"ammo", c.ammo}, {"maxAmmo", c.maxAmmo}});
         const Handle<GameObject> held(pack);
         const std::size_t sounds = pickupSounds("reload");
 
         ASSERT_TRUE(pack->sendMessage("PickUpItem"));
         game_->frame(kFrame);
-        EXPECT_EQ(weapon()->ammo, c.after);
+        EXPECT_EQ(weapon()->spareRounds(), c.after);
         EXPECT_EQ(collectedText(), c.text);
         EXPECT_EQ(held.get(), nullptr);
         EXPECT_EQ(pickupSounds("reload"), sounds + 1);
@@ -135,16 +137,16 @@ TEST_F(Pickups, AWeaponsAmmunitionPackFillsItsWeaponAndStaysWhileTheWeaponIsFull
     for (const AmmoPackCase& c :
          {AmmoPackCase{10, 40, false, "reload", "click"}, AmmoPackCase{60, 60, true, "click", "reload"}}) {
         SCOPED_TRACE("ammo " + std::to_string(c.ammo));
-        weapon()->maxAmmo = 60;
-        AmmoPickup& pack = ammoPack(world(), feet() + Vector3{30, 0.5f, 0}, weapon()->weaponNumber);
+        test::loadFields(*weapon(), {{"maxAmmo", 60}});
+        AmmoPickup& pack = ammoPack(world(), feet() + Vector3{30, 0.5f, 0}, weapon()->number());
         game_->frame(kFrame);
-        weapon()->ammo = c.ammo;
+        weapon()->setSpareRounds(c.ammo);
         const Handle<GameObject> held(&pack.gameObject());
         const std::size_t heard = pickupSounds(c.heard), notHeard = pickupSounds(c.notHeard);
 
         pack.PickUpItem();
         game_->frame(kFrame);
-        EXPECT_EQ(weapon()->ammo, c.after);
+        EXPECT_EQ(weapon()->spareRounds(), c.after);
         EXPECT_EQ(held.get() != nullptr, c.stays);
         EXPECT_EQ(pickupSounds(c.heard), heard + 1);
         EXPECT_EQ(pickupSounds(c.notHeard), notHeard);
@@ -155,7 +157,7 @@ TEST_F(Pickups, AWeaponsAmmunitionPackFillsItsWeaponAndStaysWhileTheWeaponIsFull
 }
 
 TEST_F(Pickups, AnAmmunitionPackDoesNotExpire) {
-    const AmmoPickup& pack = ammoPack(world(), feet() + Vector3{30, 0.5f, 0}, weapon()->weaponNumber);
+    const AmmoPickup& pack = ammoPack(world(), feet() + Vector3{30, 0.5f, 0}, weapon()->number());
     const Handle<GameObject> held(&pack.gameObject());
     run(8.0);
     EXPECT_NE(held.get(), nullptr);
@@ -186,17 +188,17 @@ struct HealCase {
 };
 
 TEST_F(Pickups, AHealthPackHealsThePlayerUpToItsMaximumAndIsGoneAfterUse) {
-    ASSERT_EQ(player()->maximumHitPoints, 200.0f);
+    ASSERT_EQ(player()->maxHitPoints(), 200.0f);
     for (const HealCase& c : {HealCase{100, 125}, HealCase{190, 200}, HealCase{200, 200}}) {
         SCOPED_TRACE("health " + std::to_string(c.before));
         GameObject* pack = drop("HealthReward");
         game_->frame(kFrame);
-        player()->hitPoints = c.before;
+        test::loadFields(*player(), {{"hitPoints", c.before}});
         const Handle<GameObject> held(pack);
 
         ASSERT_TRUE(pack->sendMessage("PickUpItem"));
         game_->frame(kFrame);
-        EXPECT_EQ(player()->hitPoints, c.after);
+        EXPECT_EQ(player()->currentHitPoints(), c.after);
         EXPECT_EQ(collectedText(), "Health +25");
         EXPECT_EQ(held.get(), nullptr);
     }
@@ -208,9 +210,8 @@ TEST_F(Pickups, APackTouchedTwiceInOneStepIsCollectedOnce) {
     HealthPickup* health = drop("HealthReward", {32, 1.2f, 0})->getComponent<HealthPickup>();
     BulletsAllpickup* ammo = drop("AmmoReward", {34, 1.2f, 0})->getComponent<BulletsAllpickup>();
     game_->frame(kFrame);
-    player()->hitPoints = 100;
-    weapon()->ammo = 10;
-    weapon()->maxAmmo = 999;
+    test::loadFields(*player(), {{"hitPoints", 100}});
+    test::loadFields(*weapon(), {{"ammo", 10}, {"maxAmmo", 999}});
     for (int touch = 0; touch < 2; ++touch) {
         coins->PickUpItem();
         health->PickUpItem();
@@ -219,8 +220,8 @@ TEST_F(Pickups, APackTouchedTwiceInOneStepIsCollectedOnce) {
     game_->frame(kFrame);
     EXPECT_EQ(cash(), 150);
     EXPECT_EQ(MyNPCWaveManager::instance()->CoinsCollected, 1);
-    EXPECT_EQ(player()->hitPoints, 125);
-    EXPECT_EQ(weapon()->ammo, 40);
+    EXPECT_EQ(player()->currentHitPoints(), 125);
+    EXPECT_EQ(weapon()->spareRounds(), 40);
 }
 
 TEST_F(Pickups, ADroppedRewardLeftAloneIsGoneSixSecondsAfterItFell) {
@@ -250,7 +251,7 @@ TEST_F(Pickups, ThePlayerWalkingOntoADroppedHealthPackIsHealed) {
     EXPECT_NEAR(pack->transform().position().y, ground + 0.1f, 0.05f) << "the pack rests on the ground";
     EXPECT_LT(pack->getComponent<Rigidbody>()->velocity().length(), 0.05f);
     EXPECT_GT((pack->transform().position() - feet()).length(), 2.5f) << "it fell out of the player's reach";
-    player()->hitPoints = 100;
+    test::loadFields(*player(), {{"hitPoints", 100}});
 
     game_->input().setAxis("Joystick Move Y", 1.0f);
     for (int frame = 0; frame < 60 * 3 && pack.get() != nullptr; ++frame) {
@@ -258,7 +259,7 @@ TEST_F(Pickups, ThePlayerWalkingOntoADroppedHealthPackIsHealed) {
     }
     game_->input().clearAxis("Joystick Move Y");
     EXPECT_EQ(pack.get(), nullptr);
-    EXPECT_EQ(player()->hitPoints, 125);
+    EXPECT_EQ(player()->currentHitPoints(), 125);
     EXPECT_EQ(collectedText(), "Health +25");
     EXPECT_EQ(pickupSounds("pickup_health"), 1u);
 }

@@ -320,8 +320,8 @@ TEST(NPCRegistryQuery, ThePlayersWalkerStanceDecidesTheRangeAndTheAimHeight) {
         }
         yard.run(1.0);
         const auto& walker = *yard.playerObject().getComponent<FPSRigidBodyWalker>();
-        ASSERT_EQ(walker.crouched, std::string(c.button ? c.button : "") == "Crouch");
-        ASSERT_EQ(walker.prone, std::string(c.button ? c.button : "") == "Prone");
+        ASSERT_EQ(walker.isCrouched(), std::string(c.button ? c.button : "") == "Crouch");
+        ASSERT_EQ(walker.isProne(), std::string(c.button ? c.button : "") == "Prone");
         ASSERT_NEAR(walker.capsuleHeight(), c.capsuleHeight, 0.01f);
         enemy.stopAllRoutines();
         enemy.DropTarget();

@@ -1,9 +1,11 @@
 // A soldier's weapon on its own: bursts, spread over seeded runs and where the damage goes.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "npc/SoldierWorld.h"
+#include "platform/ui/Image.h"
 
 namespace fl::test {
 namespace {
@@ -77,18 +79,23 @@ TEST(NPCAttack, WithoutSpreadEveryShotHitsAndAloneABrainShotIsOneShot) {
     EXPECT_EQ(range.player().hits.size(), 4u);
 }
 
+// A soldier in the yard, its own routines stopped, fires one aimed burst at the standing player.
+void fireAtPlayer(SoldierWorld& yard, AI& soldier, double seconds) {
+    soldier.stopAllRoutines();
+    soldier.ChangeTarget(&yard.playerObject());
+    soldier.stopAllRoutines();
+    soldier.attackComponent()->inaccuracy = 0.0f;
+    soldier.lastVisibleTargetPosition = Vector3::up() * soldier.targetEyeHeight;
+    soldier.attackComponent()->Fire();
+    yard.run(seconds);
+}
+
 TEST(NPCAttack, AWallTakesTheShotAndTheSquadNeverHurtsThePlayer) {
     {
         SoldierWorld yard({.withWall = true});
         AI& enemy = yard.spawn("Enemy", {0, 0, 20}, 180, [](AI& b) { b.standWatch = true; });
         yard.run(0.2);
-        enemy.stopAllRoutines();
-        enemy.ChangeTarget(&yard.playerObject());
-        enemy.stopAllRoutines();
-        enemy.attackComponent()->inaccuracy = 0.0f;
-        enemy.lastVisibleTargetPosition = Vector3::up() * enemy.targetEyeHeight;
-        enemy.attackComponent()->Fire();
-        yard.run(0.6);
+        fireAtPlayer(yard, enemy, 0.6);
         EXPECT_EQ(enemy.attackComponent()->totalShots(), 3);
         EXPECT_TRUE(yard.player().hits.empty());
     }
@@ -96,15 +103,34 @@ TEST(NPCAttack, AWallTakesTheShotAndTheSquadNeverHurtsThePlayer) {
         SoldierWorld yard;
         AI& squad = yard.spawn("Squad", {0, 0, 10}, 180, [](AI& b) { b.standWatch = true; });
         yard.run(0.2);
-        squad.stopAllRoutines();
-        squad.ChangeTarget(&yard.playerObject());
-        squad.stopAllRoutines();
-        squad.attackComponent()->inaccuracy = 0.0f;
-        squad.lastVisibleTargetPosition = Vector3::up() * squad.targetEyeHeight;
-        squad.attackComponent()->Fire();
-        yard.run(0.6);
+        fireAtPlayer(yard, squad, 0.6);
         EXPECT_EQ(squad.attackComponent()->totalShots(), 3);
         EXPECT_TRUE(yard.player().hits.empty());
+    }
+}
+
+// Where the shot came from shows at the screen's edge: an enemy on the player's right is marked there; the
+// squad, which never hurts the player, is never marked.
+TEST(NPCAttack, AHitOnThePlayerMarksItsShooterOnTheHud) {
+    const struct {
+        const char* soldier;
+        Vector3 at;
+        const char* marker;  // nullptr: none shown
+    } cases[] = {
+        {"Enemy", {10, 0, 0}, "right"}, {"Enemy", {0, 0, -10}, "behind"}, {"Squad", {10, 0, 0}, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.soldier) + " at " + std::to_string(c.at.x) + ", " +
+                     std::to_string(c.at.z));
+        SoldierWorld yard({.withDamageIndicator = true});
+        AI& shooter = yard.spawn(c.soldier, c.at, 0, [](AI& b) { b.standWatch = true; });
+        yard.run(0.2);
+        fireAtPlayer(yard, shooter, 0.3);
+        const GameObject& marker = *yard.world().findIncludingInactive("Hud/Marker");
+        EXPECT_EQ(marker.activeSelf(), c.marker != nullptr);
+        if (c.marker != nullptr) {
+            ASSERT_FALSE(yard.player().hits.empty());
+            EXPECT_EQ(marker.getComponent<Image>()->picture, c.marker);
+        }
     }
 }
 

@@ -31,7 +31,7 @@ TEST(SoldierMission, WithNoInputTheSoldiersKillThePlayerAndTheMissionFailsOnceFo
         game->frame(1.0f / 60.0f);
     }
     ASSERT_EQ(outcome->FailDueTo, "health");
-    EXPECT_LE(player->hitPoints, 1.0f);
+    EXPECT_LE(player->currentHitPoints(), 1.0f);
     EXPECT_FALSE(outcome->isGameComplete());
     // Whoever keeps fighting afterwards, the failure is reported once and no soldier fires again.
     int shots = 0;

@@ -114,8 +114,20 @@ struct SoldierWorldLayout {
     bool withWall = false;  // a wall 6 m wide across z = 10
     bool withGameStat = false;
     bool withRegistry = true;
-    bool walkingPlayer = false;  // the player's real body and controls instead of the stance stand-in
+    bool walkingPlayer = false;        // the player's real body and controls instead of the stance stand-in
+    bool withDamageIndicator = false;  // one marker, "Hud/Marker", seen from the main camera
 };
+
+inline nlohmann::json damageIndicator() {
+    return {{"name", "Hud"},
+            {"components",
+             {{{"type", "DamageIndicator"},
+               {"view", "MainCamera"},
+               {"markers", {"Hud/Marker"}},
+               {"pictures", {"ahead", "right", "behind", "left"}}}}},
+            {"children",
+             {{{"name", "Marker"}, {"components", {{{"type", "RectLayout"}}, {{"type", "Image"}}}}}}}};
+}
 
 inline nlohmann::json soldierTargetPlayer(bool walking) {
     using nlohmann::json;
@@ -175,6 +187,9 @@ inline std::string soldierScene(const SoldierWorldLayout& layout) {
     }
     if (layout.withGameStat) {
         objects.push_back({{"name", "Outcome"}, {"components", {{{"type", "GameStat"}}}}});
+    }
+    if (layout.withDamageIndicator) {
+        objects.push_back(damageIndicator());
     }
     json templates = {armedSoldierTemplate("Enemy", 2), armedSoldierTemplate("Third", 3),
                       armedSoldierTemplate("Squad", 1), armedSoldierTemplate("Weak", 3, 25.0f)};

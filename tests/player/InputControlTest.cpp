@@ -137,7 +137,7 @@ TEST(InputControl, ANumberlessDeviceAxisReadsAsCentred) {
     w.run(0.2);
     EXPECT_EQ(w.controls().moveX, 0.0f);
     EXPECT_EQ(w.controls().lookX, 0.0f);
-    EXPECT_TRUE(std::isfinite(w.look().rotationX));
+    EXPECT_TRUE(std::isfinite(w.look().yaw()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/services/PreferenceStore.h"
 #include "player/Footsteps.h"
 #include "player/PlayerFixture.h"
+#include "support/SceneFields.h"
 
 namespace fl {
 namespace {
@@ -30,22 +31,22 @@ TEST(SmoothMouseLook, PitchStopsAtTheLimitsAndRecoilPastThemIsFoldedIn) {
         w.run(PlayerWorld::kStep);
         highest = std::max(highest, pitchOf(look.transform()));
     }
-    EXPECT_FLOAT_EQ(look.rotationY, 85.0f);
+    EXPECT_FLOAT_EQ(look.pitch(), 85.0f);
     EXPECT_LE(highest, 85.01f);
     w.input().setAxis("Mouse Y", -1.0f);
     w.run(PlayerWorld::kStep);  // 81
     w.input().clearAxis("Mouse Y");
-    look.recoilY = 6.0f;
+    look.addRecoil(6.0f);
     w.run(PlayerWorld::kStep);
-    EXPECT_EQ(look.recoilY, 0.0f) << "recoil that would pass the limit becomes part of the view";
-    EXPECT_FLOAT_EQ(look.rotationY, 85.0f);
-    EXPECT_FLOAT_EQ(look.inputY, 85.0f);
-    look.recoilY = 2.0f;
+    EXPECT_EQ(look.pendingRecoil(), 0.0f) << "recoil that would pass the limit becomes part of the view";
+    EXPECT_FLOAT_EQ(look.pitch(), 85.0f);
+    EXPECT_FLOAT_EQ(look.lookInputY(), 85.0f);
+    look.addRecoil(2.0f);
     w.run(PlayerWorld::kStep);
-    EXPECT_FLOAT_EQ(look.recoilY, 0.0f);
+    EXPECT_FLOAT_EQ(look.pendingRecoil(), 0.0f);
     w.input().setAxis("Mouse Y", -100.0f);
     w.run(0.5);
-    EXPECT_FLOAT_EQ(look.rotationY, -85.0f);
+    EXPECT_FLOAT_EQ(look.pitch(), -85.0f);
     EXPECT_GE(pitchOf(look.transform()), -85.01f);
 }
 
@@ -55,28 +56,27 @@ TEST(SmoothMouseLook, TurnsBySensitivityFromTheSavedSetting) {
     ASSERT_FALSE(w.engine().loadSceneNow(0));
     w.run(0.2);
     SmoothMouseLook& look = w.look();
-    EXPECT_FLOAT_EQ(look.sensitivity, 4.5f);
-    const float before = look.rotationX;
+    EXPECT_FLOAT_EQ(look.sensitivitySetting(), 4.5f);
+    const float before = look.yaw();
     w.input().setAxis("Mouse X", 1.0f);
     w.run(PlayerWorld::kStep);
-    EXPECT_FLOAT_EQ(look.rotationX - before, 4.5f);
-    EXPECT_FLOAT_EQ(look.horizontalDelta, 4.5f);
+    EXPECT_FLOAT_EQ(look.yaw() - before, 4.5f);
+    EXPECT_FLOAT_EQ(look.lastYawStep(), 4.5f);
     look.SetTouchSmoothing(0.5f);
-    EXPECT_FLOAT_EQ(look.sensitivityAmt, 1.5f);
+    EXPECT_FLOAT_EQ(look.turnSpeed(), 1.5f);
 }
 
 TEST(SmoothMouseLook, SnapsToANewSpawnHeadingAndEasesOtherwise) {
     PlayerWorld w(playerScene({}));
     w.run(0.5);
     SmoothMouseLook& look = w.look();
-    look.originalRotation = Quaternion::fromEuler({0, 90, 0});
+    test::loadFields(look, {{"originalRotation", {0, 90, 0}}});
     w.run(PlayerWorld::kStep);
-    const float eased = Quaternion::angle(look.transform().rotation(), look.originalRotation);
+    const float eased = Quaternion::angle(look.transform().rotation(), look.baseRotation());
     EXPECT_GT(eased, 5.0f) << "without a spawn the view glides";
-    look.playerMovedTime = static_cast<float>(w.engine().time().gameTime());
-    look.originalRotation = Quaternion::fromEuler({0, -90, 0});
+    look.setOriginalRotation(Quaternion::fromEuler({0, -90, 0}));
     w.run(PlayerWorld::kStep);
-    EXPECT_LT(Quaternion::angle(look.transform().rotation(), look.originalRotation), 0.1f);
+    EXPECT_LT(Quaternion::angle(look.transform().rotation(), look.baseRotation()), 0.1f);
 }
 
 TEST(SmoothMouseLook, HoldsTheMouseUntilEscapeOrAStandstill) {
@@ -93,10 +93,10 @@ TEST(SmoothMouseLook, HoldsTheMouseUntilEscapeOrAStandstill) {
     w.run(PlayerWorld::kStep);
     w.input().injectKey("Escape", false);
     w.input().setAxis("Mouse X", 5.0f);
-    const float before = w.look().rotationX;
+    const float before = w.look().yaw();
     w.run(0.2);
     EXPECT_FALSE(w.input().cursorLocked());
-    EXPECT_EQ(w.look().rotationX, before) << "a freed mouse does not turn the view";
+    EXPECT_EQ(w.look().yaw(), before) << "a freed mouse does not turn the view";
     w.input().injectMouseButton(MouseButton::Left, true);
     w.run(PlayerWorld::kStep);
     EXPECT_TRUE(w.input().cursorLocked());
@@ -154,7 +154,7 @@ TEST_P(AimRay, PicksTheCrosshairHidesFireOverFriendsAndFiresAtEnemies) {
     GameObject& buttons = w.object("Outcome/FireButton");
     buttons.setActive(!c.buttonsShown);  // the ray must change it, or leave it for the sky
     w.run(0.5);
-    EXPECT_EQ(w.camera().lastAim, c.aim);
+    EXPECT_EQ(w.camera().aimFound(), c.aim);
     EXPECT_EQ(buttons.activeSelf(), std::string_view(c.ahead).empty() ? !c.buttonsShown : c.buttonsShown);
     EXPECT_EQ(gun.shots > 0, c.shots > 0) << gun.shots;
     if (c.aim == CameraControl::Aim::Enemy) {
@@ -190,22 +190,22 @@ TEST(CameraControl, SweepingFromAFriendOntoAnEnemyBringsTheFireButtonsBack) {
     part.addComponent<BoxCollider>()->setSize({1, 1, 0.5f});
     enemy.addComponent<test::SideMarker>();
     w.run(0.3);
-    EXPECT_EQ(w.camera().lastAim, CameraControl::Aim::Enemy);
+    EXPECT_EQ(w.camera().aimFound(), CameraControl::Aim::Enemy);
     EXPECT_TRUE(buttons.activeSelf());
 }
 
 TEST(CameraControl, TheAimRayNeverStopsAtThePlayersOwnCapsule) {
     PlayerWorld w(playerScene({character("Enemy", false, 6)}));
     w.run(0.3);
-    ASSERT_EQ(w.camera().lastAim, CameraControl::Aim::Enemy);
+    ASSERT_EQ(w.camera().aimFound(), CameraControl::Aim::Enemy);
     // From behind the player, as the third person looks.
     w.input().setButton("Toggle Camera", true);
     w.run(PlayerWorld::kStep);
     w.input().setButton("Toggle Camera", false);
     w.run(0.5);
-    ASSERT_TRUE(w.camera().thirdPersonActive);
+    ASSERT_TRUE(w.camera().isThirdPerson());
     ASSERT_LT(w.camera().transform().position().z, w.feet().z - 0.5f) << "the camera is behind the player";
-    EXPECT_EQ(w.camera().lastAim, CameraControl::Aim::Enemy);
+    EXPECT_EQ(w.camera().aimFound(), CameraControl::Aim::Enemy);
 }
 
 TEST(CameraControl, ThirdPersonIsPulledInByWallsButNotByUsableThingsOrHitMarkFreeTriggers) {
@@ -221,10 +221,10 @@ TEST(CameraControl, ThirdPersonIsPulledInByWallsButNotByUsableThingsOrHitMarkFre
         PlayerWorld w(playerScene({blocker}));
         w.run(0.3);
         CameraControl& cam = w.camera();
-        const Vector3 head = w.walker().bodyCentre() + Vector3::up() * w.walker().midPos;
+        const Vector3 head = w.walker().bodyCentre() + Vector3::up() * w.walker().eyeHeight();
         const float pull = cam.AdjustLineOfSight(head, {0, 0, -1});
         if (c.pulls) {
-            EXPECT_NEAR(pull, 1.5f - 0.1f - 0.3f - cam.zoomDistance + cam.rayTestPadding, 0.05f) << c.tag;
+            EXPECT_NEAR(pull, 1.5f - 0.1f - 0.3f - cam.orbitDistance() + cam.sightPadding(), 0.05f) << c.tag;
         } else {
             EXPECT_EQ(pull, 0.0f) << c.tag;
         }
@@ -254,20 +254,22 @@ TEST_P(FootstepSounds, FollowTheSurfaceAndTheStance) {
     PlayerWorld w(playerScene({}));
     w.run(0.6);
     Footsteps& steps = *w.object("CameraRig").getComponent<Footsteps>();
-    steps.woodSteps = {"wood"};
-    steps.defaultSteps = {"default"};
-    steps.proneSteps = {"prone"};
-    steps.waterSounds = {"water"};
+    test::loadFields(steps, {{"woodSteps", {"wood"}},
+                             {"defaultSteps", {"default"}},
+                             {"proneSteps", {"prone"}},
+                             {"waterSounds", {"water"}}});
     FPSRigidBodyWalker& walker = w.walker();
     if (c.moving) {
         w.input().setButton("Forward", true);
         w.run(PlayerWorld::kStep * 2);
     }
-    EXPECT_EQ(steps.materialType, "Dirt") << "the body hands over the ground's tag";
-    steps.materialType = c.groundTag;
-    walker.prone = c.prone;
-    walker.inWater = c.inWater;
-    walker.landStartTime = c.justLanded ? static_cast<float>(w.engine().time().gameTime()) : -10.0f;
+    EXPECT_EQ(steps.groundTag(), "Dirt") << "the body hands over the ground's tag";
+    steps.standOn(c.groundTag);
+    walker.lieProne(c.prone);
+    walker.wade(c.inWater);
+    if (c.justLanded) {
+        walker.land();
+    }
     AudioSystem& audio = *w.engine().system<AudioSystem>();
     for (const char* clip : {"wood", "default", "prone", "water"}) {
         audio.clips().add(clip, 0.2);

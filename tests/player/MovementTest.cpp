@@ -34,15 +34,15 @@ TEST_P(SettledSpeed, MatchesTheSpeedAndItsFactors) {
         w.input().setButton("Crouch", true);
         w.run(0.1);
         w.input().setButton("Crouch", false);
-        ASSERT_TRUE(w.walker().crouched);
+        ASSERT_TRUE(w.walker().isCrouched());
     }
     for (const char* b : GetParam().buttons) {
         w.input().setButton(b, true);
     }
     w.run(2.5);
     EXPECT_NEAR(w.horizontalSpeed(), GetParam().speed, 0.15f);
-    EXPECT_LE(std::fabs(w.walker().velocityChange.x), 5.0f);
-    EXPECT_LE(std::fabs(w.walker().velocityChange.z), 5.0f);
+    EXPECT_LE(std::fabs(w.walker().lastVelocityChange().x), 5.0f);
+    EXPECT_LE(std::fabs(w.walker().lastVelocityChange().z), 5.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,11 +90,11 @@ TEST(Walker, RunsOnTheStickForFiveSecondsThenCatchesBreathAndRefillsThreeSeconds
     PlayerWorld w(playerScene({}));
     w.run(0.6);
     w.input().setAxis("Joystick Move Y", 1.0f);
-    EXPECT_GE(w.runUntil([&] { return w.walker().canRun; }, 0.5), 0.0);
-    const double ran = w.runUntil([&] { return !w.walker().canRun; }, 8.0);
+    EXPECT_GE(w.runUntil([&] { return w.walker().isRunning(); }, 0.5), 0.0);
+    const double ran = w.runUntil([&] { return !w.walker().isRunning(); }, 8.0);
     EXPECT_NEAR(ran, 5.0, 0.1);
-    EXPECT_TRUE(w.walker().staminaDepleted);
-    EXPECT_TRUE(w.walker().cancelSprint || !w.walker().sprintActive);
+    EXPECT_TRUE(w.walker().outOfStamina());
+    EXPECT_TRUE(w.walker().sprintCancelled() || !w.walker().isSprinting());
     const auto breaths =
         std::count(w.vitals().sounds.begin(), w.vitals().sounds.end(), PlayerStatus::Sound::CatchBreath);
     EXPECT_EQ(breaths, 1);
@@ -102,11 +102,11 @@ TEST(Walker, RunsOnTheStickForFiveSecondsThenCatchesBreathAndRefillsThreeSeconds
     EXPECT_NEAR(w.horizontalSpeed(), 4.0f, 0.2f) << "walks on at full stick";
     w.input().clearAxis("Joystick Move Y");
     w.run(1.8);
-    EXPECT_LT(w.walker().staminaForSprintAmt, 0.1f) << "no refill while the exhaustion wait runs";
+    EXPECT_LT(w.walker().stamina(), 0.1f) << "no refill while the exhaustion wait runs";
     w.run(0.3);
-    EXPECT_FLOAT_EQ(w.walker().staminaForSprintAmt, 5.0f);
+    EXPECT_FLOAT_EQ(w.walker().stamina(), 5.0f);
     w.input().setAxis("Joystick Move Y", 1.0f);
-    EXPECT_GE(w.runUntil([&] { return w.walker().canRun; }, 0.5), 0.0) << "runs again";
+    EXPECT_GE(w.runUntil([&] { return w.walker().isRunning(); }, 0.5), 0.0) << "runs again";
 }
 
 TEST(Walker, JumpRisesAboutOnePointEightMetresAndIsRefusedRightAfterLanding) {
@@ -119,7 +119,7 @@ TEST(Walker, JumpRisesAboutOnePointEightMetresAndIsRefusedRightAfterLanding) {
     w.runUntil(
         [&] {
             top = std::max(top, w.feet().y);
-            return w.walker().grounded && !w.walker().jumping && w.feet().y < 0.05f;
+            return w.walker().isGrounded() && !w.walker().isJumping() && w.feet().y < 0.05f;
         },
         3.0);
     // Twice the gravity in the air: v² / 4g with v = √(2 × 3.571 × 9.81).
@@ -128,7 +128,7 @@ TEST(Walker, JumpRisesAboutOnePointEightMetresAndIsRefusedRightAfterLanding) {
     w.input().setButton("Jump", true);
     w.run(0.04);
     w.input().setButton("Jump", false);
-    EXPECT_FALSE(w.walker().jumping) << "within 0.35 s of landing";
+    EXPECT_FALSE(w.walker().isJumping()) << "within 0.35 s of landing";
 }
 
 struct FallCase {
@@ -147,9 +147,9 @@ class Falls : public ::testing::TestWithParam<FallCase> {};
 TEST_P(Falls, CostTwoPointsAMetreBeyondTheThreshold) {
     const FallCase& c = GetParam();
     PlayerWorld w(playerScene({}, {0, c.height, 0}));
-    w.walker().inWater = c.water;
+    w.walker().wade(c.water);
     w.run(3.0);
-    ASSERT_TRUE(w.walker().grounded);
+    ASSERT_TRUE(w.walker().isGrounded());
     if (!c.hurts) {
         EXPECT_TRUE(w.vitals().damage.empty());
         return;
@@ -186,7 +186,7 @@ TEST(Walker, StaysCrouchedUnderALowCeilingAndStandsOnceThereIsRoom) {
     w.run(0.1);
     w.input().setButton("Crouch", false);
     w.run(1.0);
-    ASSERT_TRUE(w.walker().crouched);
+    ASSERT_TRUE(w.walker().isCrouched());
     EXPECT_NEAR(w.player().getComponent<CapsuleCollider>()->height(), 1.25f, 0.01f);
     GameObject& ceiling = w.engine().world().createObject("Ceiling");
     ceiling.transform().setPosition({0, 1.75f, 0});
@@ -196,7 +196,7 @@ TEST(Walker, StaysCrouchedUnderALowCeilingAndStandsOnceThereIsRoom) {
     w.run(0.1);
     w.input().setButton("Crouch", false);
     w.run(1.0);
-    EXPECT_TRUE(w.walker().crouched) << "no room to stand";
+    EXPECT_TRUE(w.walker().isCrouched()) << "no room to stand";
     EXPECT_NEAR(w.player().getComponent<CapsuleCollider>()->height(), 1.25f, 0.01f);
     EXPECT_NEAR(w.feet().y, 0.0f, 0.05f) << "the feet stay on the floor";
     w.engine().world().destroy(ceiling);
@@ -205,7 +205,7 @@ TEST(Walker, StaysCrouchedUnderALowCeilingAndStandsOnceThereIsRoom) {
     w.run(0.1);
     w.input().setButton("Crouch", false);
     w.run(1.0);
-    EXPECT_FALSE(w.walker().crouched);
+    EXPECT_FALSE(w.walker().isCrouched());
     EXPECT_NEAR(w.player().getComponent<CapsuleCollider>()->height(), 2.0f, 0.01f);
 }
 
@@ -216,11 +216,11 @@ TEST(Walker, AWallStopsTheBodyAndBackingAwayWorksAtOnce) {
     w.run(3.0);
     EXPECT_LT(w.feet().z, 2.8f - 0.5f + 0.05f);
     EXPECT_LT(w.horizontalSpeed(), 0.2f);
-    EXPECT_EQ(w.walker().inputY, 0.0f);
+    EXPECT_EQ(w.walker().forwardInput(), 0.0f);
     w.input().setButton("Forward", false);
     w.input().setButton("Back", true);
     w.run(0.1);
-    EXPECT_LT(w.walker().velocity.z, -0.5f);
+    EXPECT_LT(w.walker().moveVelocity().z, -0.5f);
 }
 
 TEST(Walker, ClimbsAStepOfSixtyCentimetres) {
@@ -282,16 +282,16 @@ TEST(Walker, ReloadWhileRunningStopsTheRunBeforeTheReloadStarts) {
     w.run(0.6);
     w.input().setAxis("Joystick Move Y", 1.0f);
     w.run(1.0);
-    ASSERT_TRUE(w.walker().canRun);
+    ASSERT_TRUE(w.walker().isRunning());
     // The press is read in one frame and taken up by the next physics step.
     w.input().setButton("Reload", true);
     w.run(PlayerWorld::kStep);
     w.input().setButton("Reload", false);
     w.run(PlayerWorld::kStep);
     EXPECT_EQ(gun.reloads, 1);
-    EXPECT_FALSE(w.walker().sprintActive);
+    EXPECT_FALSE(w.walker().isSprinting());
     w.run(0.3);
-    EXPECT_FALSE(w.walker().canRun) << "the stick held at its edge is no new run press";
+    EXPECT_FALSE(w.walker().isRunning()) << "the stick held at its edge is no new run press";
 }
 
 TEST(Walker, DrownsAfterFifteenSecondsUnlessInvulnerable) {
@@ -299,11 +299,10 @@ TEST(Walker, DrownsAfterFifteenSecondsUnlessInvulnerable) {
         PlayerWorld w(playerScene({}));
         w.vitals().invulnerable = invulnerable;
         w.run(0.1);
-        w.walker().holdingBreath = true;
-        w.walker().diveStartTime = static_cast<float>(w.engine().time().gameTime());
+        w.walker().holdBreath(true);
         w.run(15.0 + 1.75 * 2 + 0.1);
         EXPECT_EQ(w.vitals().damage.size(), invulnerable ? 0u : 3u) << "invulnerable " << invulnerable;
-        w.walker().holdingBreath = false;
+        w.walker().holdBreath(false);
         w.run(0.1);
         const auto gasps =
             std::count(w.vitals().sounds.begin(), w.vitals().sounds.end(), PlayerStatus::Sound::Gasp);

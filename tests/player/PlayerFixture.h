@@ -185,7 +185,7 @@ class PlayerWorld {
         return -1.0;
     }
     float horizontalSpeed() {
-        const Vector3 v = walker().velocity;
+        const Vector3 v = walker().moveVelocity();
         return std::sqrt(v.x * v.x + v.z * v.z);
     }
 

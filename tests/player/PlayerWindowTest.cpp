@@ -33,17 +33,17 @@ TEST_F(PlayerInWindow, AHeldKeyWalksThePlayerAndMouseMotionTurnsTheView) {
     const Vector3 moved = player().transform().position() - start;
     EXPECT_GT(moved.dot(facing), 2.5f) << "about 4 m a second forward";
 
-    const float yaw = look().rotationX;
+    const float yaw = look().yaw();
     pushMouseMotion(640, 360, 50, 0);
     pumpEvents();
     playOn(0.3);
-    EXPECT_NEAR(look().rotationX - yaw, 50 * 0.1f * look().sensitivityAmt, 0.5f);
+    EXPECT_NEAR(look().yaw() - yaw, 50 * 0.1f * look().turnSpeed(), 0.5f);
 
     pushKeyByName(true, "Left Shift");
     pushKeyByName(true, "W");
     pumpEvents();
     playOn(1.0);
-    EXPECT_TRUE(player().getComponent<FPSRigidBodyWalker>()->canRun) << "Shift with W runs";
+    EXPECT_TRUE(player().getComponent<FPSRigidBodyWalker>()->isRunning()) << "Shift with W runs";
 }
 
 }  // namespace

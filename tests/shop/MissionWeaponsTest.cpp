@@ -59,23 +59,23 @@ TEST_F(MissionWeapons, OnlyOwnedShopWeaponsAreCarriedAndOffered) {
         start(c.bought);
         for (int number = 1; number <= 5; ++number) {
             const bool owned = std::find(c.carried.begin(), c.carried.end(), number) != c.carried.end();
-            EXPECT_EQ(weapons().weaponAt(number)->haveWeapon, owned) << number;
+            EXPECT_EQ(weapons().weaponAt(number)->owned(), owned) << number;
             if (number != 3) {
                 EXPECT_EQ(interactable(number), owned) << number;
             }
         }
         EXPECT_EQ(object(kHud + "Weapon5/Label").getComponent<Text>()->text, "Rifle");
-        EXPECT_TRUE(weapons().weaponAt(0)->haveWeapon) << "the bare hands stay";
+        EXPECT_TRUE(weapons().weaponAt(0)->owned()) << "the bare hands stay";
     }
 }
 
 // A weapon not bought cannot be taken with its number key either.
 TEST_F(MissionWeapons, AWeaponNotBoughtStaysOutOfHand) {
     start({});
-    const int before = weapons().currentWeapon;
+    const int before = weapons().currentNumber();
     weapons().SelectWeaponByVint(5);
     game.runSeconds(1.0);
-    EXPECT_EQ(weapons().currentWeapon, before);
+    EXPECT_EQ(weapons().currentNumber(), before);
 }
 
 // A gift box hands its weapon over for this mission, even one not bought, and closes every box.
@@ -85,8 +85,8 @@ TEST_F(MissionWeapons, AGiftBoxHandsItsWeaponOverAndClosesTheBoxes) {
     ASSERT_TRUE(object(kGifts + "Gift5").activeInHierarchy());
     ASSERT_TRUE(test::press(game, kGifts + "Gift5"));
     game.runSeconds(1.0);
-    EXPECT_EQ(weapons().currentWeapon, 5);
-    EXPECT_TRUE(weapons().weaponAt(5)->haveWeapon);
+    EXPECT_EQ(weapons().currentNumber(), 5);
+    EXPECT_TRUE(weapons().weaponAt(5)->owned());
     EXPECT_FALSE(object(kGifts + "Gift5").activeSelf());
     EXPECT_FALSE(object(kGifts + "Gift4").activeSelf());
     EXPECT_EQ(game->store().getInt("Rifle", 0), 0) << "a gift is not a purchase";

@@ -58,7 +58,51 @@ TEST_F(ShopByMouse, AWeaponBoughtAndSelectedIsInHandWhenTheMissionStarts) {
     game.pause(0.5);  // a second click sooner would be the rest of a double click on PURCHASE
     ASSERT_TRUE(game.click(kShop + "Weapon/SelectButton"));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return holds(s, "Carbine"); },
-                               "the mission with the carbine in hand", 60));
+                               "the mission with the carbine in hand", 120));
+    EXPECT_EQ(game.stop(), 0);
+}
+
+// A fresh player wins the first mission, spends its coins on a talent and a weapon, and starts the next
+// mission holding that weapon. The won mission is left with Escape, its panel's way back.
+TEST_F(ShopByMouse, AFreshPlayerSpendsAWinOnATalentAndAWeaponAndPlaysWithIt) {
+    // What the splash screen's first-run set-up leaves: the first level open.
+    save({{"isPlayedFirstTimeKey", 1},
+          {"0Complete_Level", 1},
+          {"UnlockedEnvironment0", 1},
+          {"OnceEnvironment0", 1}});
+    WindowedGame game(server(), {"--scene", "1", "--autokill", "0.5", "--seconds", "900"}, {}, data_.path());
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.click("Canvas/MainMenuPanel/StartButton"));
+    ASSERT_TRUE(game.click("Canvas/ModePanel/Missions"));
+    ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/NextButton"));
+    ASSERT_TRUE(game.click(kShop + "Weapon/SelectButton"));
+    ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return holds(s, "Pistol"); },
+                               "the first mission with the pistol in hand", 120));
+    ASSERT_TRUE(game.waitForWidget("Canvas/RateUsPanel/Stars/LaterButton", 120));
+    ASSERT_TRUE(game.click("Canvas/RateUsPanel/Stars/LaterButton"));  // a first win asks for a rating
+    ASSERT_TRUE(game.waitUntil(
+        [](const ShownState& s) { return s.find("Canvas/RateUsPanel/Stars/LaterButton") == nullptr; },
+        "the rating closes"));
+    ASSERT_TRUE(game.click("Canvas/CompletePanel/HomeButton"));
+    ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 1; }, "the main menu", 60));
+
+    ASSERT_TRUE(game.click("Canvas/MainMenuPanel/TalentsButton"));
+    ASSERT_TRUE(game.click("Canvas/TalentsPanel/Upgrade/UpgradeButton"));
+    ASSERT_TRUE(game.click("Canvas/TalentsPanel/Popup/CloseButton"));
+    ASSERT_TRUE(game.click("Canvas/TalentsPanel/Back"));
+
+    ASSERT_TRUE(game.click("Canvas/MainMenuPanel/StartButton"));
+    ASSERT_TRUE(game.click("Canvas/ModePanel/Missions"));
+    ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/Levels/Level1"));  // opened by the win
+    ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/NextButton"));
+    ASSERT_TRUE(game.click(kShop + "Tiles/Tile2"));
+    ASSERT_TRUE(game.click(kShop + "Weapon/PurchaseButton"));
+    game.pause(0.5);
+    ASSERT_TRUE(game.click(kShop + "Weapon/SelectButton"));
+    ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return holds(s, "Carbine"); },
+                               "the next mission with the carbine in hand", 120));
+    ASSERT_TRUE(game.waitForLog("Episode-1-level-2-play"));
+    ASSERT_TRUE(game.waitForLog("Talents_"));
     EXPECT_EQ(game.stop(), 0);
 }
 

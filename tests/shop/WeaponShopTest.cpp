@@ -283,8 +283,8 @@ TEST_F(WeaponShop, TheRewardedVideoPaysOnceAndOnlyWhenWatched) {
 TEST_F(WeaponShop, TheMissionStartsWithTheSelectedWeaponAndOnlyTheOwnedOnes) {
     openShop();
     PlayerWeapons& fresh = playSelected();
-    EXPECT_EQ(fresh.currentWeapon, kPistol + 1);
-    EXPECT_FALSE(fresh.weaponAt(kRifle + 1)->haveWeapon);
+    EXPECT_EQ(fresh.currentNumber(), kPistol + 1);
+    EXPECT_FALSE(fresh.weaponAt(kRifle + 1)->owned());
 
     game.relaunch();
     openShop({{"Cash", kCarbinePrice}});
@@ -297,11 +297,11 @@ TEST_F(WeaponShop, TheMissionStartsWithTheSelectedWeaponAndOnlyTheOwnedOnes) {
     EXPECT_EQ(shop().current(), kCarbine);
     EXPECT_TRUE(shown(kSelect));
     PlayerWeapons& bought = playSelected();
-    EXPECT_EQ(bought.currentWeapon, kCarbine + 1);
-    EXPECT_TRUE(bought.weaponAt(kPistol + 1)->haveWeapon);
-    EXPECT_TRUE(bought.weaponAt(kCarbine + 1)->haveWeapon);
-    EXPECT_FALSE(bought.weaponAt(kShotgun + 1)->haveWeapon);
-    EXPECT_FALSE(bought.weaponAt(kRifle + 1)->haveWeapon);
+    EXPECT_EQ(bought.currentNumber(), kCarbine + 1);
+    EXPECT_TRUE(bought.weaponAt(kPistol + 1)->owned());
+    EXPECT_TRUE(bought.weaponAt(kCarbine + 1)->owned());
+    EXPECT_FALSE(bought.weaponAt(kShotgun + 1)->owned());
+    EXPECT_FALSE(bought.weaponAt(kRifle + 1)->owned());
 }
 
 }  // namespace

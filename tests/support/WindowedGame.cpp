@@ -25,6 +25,9 @@ bool readWidget(std::istringstream& words, const std::string& kind, ShownWidget&
     if (!(words >> w.path >> w.rect.x >> w.rect.y >> w.rect.width >> w.rect.height)) {
         return false;
     }
+    if (kind == "slider" && !(words >> w.value)) {
+        return false;
+    }
     std::string rest;
     std::getline(words, rest);
     if (!rest.empty() && rest.front() == ' ') {

@@ -25,6 +25,7 @@ struct ShownWidget {
     Rect rect;         // window pixels
     bool interactable = true;
     std::string text;  // for a text
+    float value = 0;   // for a slider
 };
 
 // What the game showed at its last drawn frame that changed anything.

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <mutex>
 #include <vector>
 
 namespace fl::test {
@@ -40,9 +41,22 @@ std::optional<pid_t> windowPid(Display* display, Window window) {
     return pid;
 }
 
+XErrorHandler previousHandler = nullptr;
+
+// A window listed a moment ago may be gone by the time it is asked about (another client's, or the game's
+// own first window): the call fails and the search goes on. Other errors go where they went before.
+int forgiveGoneWindows(Display* display, XErrorEvent* event) {
+    if (event->error_code == BadWindow || event->error_code == BadDrawable) {
+        return 0;
+    }
+    return previousHandler != nullptr ? previousHandler(display, event) : 0;
+}
+
 }  // namespace
 
 std::unique_ptr<XTestInput> XTestInput::connect(const std::string& display, std::string& error) {
+    static std::once_flag handlerSet;
+    std::call_once(handlerSet, [] { previousHandler = XSetErrorHandler(forgiveGoneWindows); });
     Display* d = XOpenDisplay(display.c_str());
     if (d == nullptr) {
         error = "cannot open display " + display;

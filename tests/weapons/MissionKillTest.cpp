@@ -52,14 +52,14 @@ KillRun playWithFire(bool holdFire) {
     if (camera == nullptr || soldier == nullptr || inventory == nullptr) {
         return run;
     }
-    EXPECT_EQ(inventory->currentWeapon, kRifleSlot);
-    WeaponBehavior* rifle = inventory->CurrentWeaponBehaviorComponent.get();
+    EXPECT_EQ(inventory->currentNumber(), kRifleSlot);
+    WeaponBehavior* rifle = inventory->current();
     EXPECT_NE(rifle, nullptr);
     if (rifle == nullptr) {
         return run;
     }
     // Auto-fire stays off: only the held trigger shoots.
-    game->world().find("Player")->getComponent<FPSPlayer>()->TurnAutoFire = false;
+    game->world().find("Player")->getComponent<FPSPlayer>()->autoFireOff();
     // Its chest on the line of sight.
     const Vector3 eye = camera->transform().position();
     Vector3 ahead = camera->transform().forward();
@@ -80,7 +80,7 @@ KillRun playWithFire(bool holdFire) {
     if (look == nullptr) {
         return run;
     }
-    look->rotationY = -std::atan2(eye.y - spot.y - 1.2f, 8.0f) * 57.29578f;
+    look->pitchTo(-std::atan2(eye.y - spot.y - 1.2f, 8.0f) * 57.29578f);
 
     MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     run.killsLeftBefore = manager->totalEnemies_To_Be_Killed;
@@ -130,7 +130,7 @@ TEST(MissionKill, EachBodyPartOfTheMissionsSoldierScalesTheRiflesDamage) {
     auto* inventory = game->world().find("CameraRig/MainCamera/Weapons")->getComponent<PlayerWeapons>();
     ASSERT_NE(soldier, nullptr);
     ASSERT_NE(inventory, nullptr);
-    WeaponBehavior* rifle = inventory->CurrentWeaponBehaviorComponent.get();
+    WeaponBehavior* rifle = inventory->current();
     ASSERT_NE(rifle, nullptr);
     auto* health = soldier->getComponent<CharacterDamage>();
 
@@ -150,7 +150,7 @@ TEST(MissionKill, EachBodyPartOfTheMissionsSoldierScalesTheRiflesDamage) {
         hit.distance = 20.0f;  // beyond the headshot reward's reach
         health->hitPoints = 10000.0f;
         rifle->HitObject(hit, Vector3{0, 0, 1}, false);
-        EXPECT_NEAR(10000.0f - health->hitPoints, rifle->damage * c.multiplier, 1e-3f);
+        EXPECT_NEAR(10000.0f - health->hitPoints, rifle->damagePerHit() * c.multiplier, 1e-3f);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/time/Time.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "support/SceneFields.h"
 #include "support/TestEngine.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
@@ -120,7 +121,7 @@ class Inventory {
         EXPECT_FALSE(engine_->loadSceneNow(2));
         frames(1);
         // Grenade ammunition as the mission's counter would set it.
-        weapon(4).ammo = h.grenadeAmmo;
+        weapon(4).setSpareRounds(h.grenadeAmmo);
     }
     Engine& engine() { return *engine_; }
     PlayerWeapons& inv() {
@@ -181,14 +182,14 @@ TEST(PlayerWeapons, TheSavedWeaponIsShownAtStartAndAnythingElseShowsEmptyHands) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Inventory range({}, c.saved, c.stored);
-        EXPECT_EQ(range.inv().currentWeapon, c.shown);
+        EXPECT_EQ(range.inv().currentNumber(), c.shown);
         EXPECT_EQ(range.inv().current(), &range.weapon(c.shown));
         EXPECT_EQ(range.activeWeapons(), 1);
         for (int i = 0; i < range.inv().weaponCount(); ++i) {
-            EXPECT_EQ(range.weapon(i).weaponNumber, i);
+            EXPECT_EQ(range.weapon(i).number(), i);
         }
-        EXPECT_FALSE(range.weapon(1).droppable);  // the backup weapon
-        EXPECT_EQ(range.inv().grenadeWeapon, 4);
+        EXPECT_FALSE(range.weapon(1).isDroppable());  // the backup weapon
+        EXPECT_EQ(range.inv().grenadeNumber(), 4);
     }
 }
 
@@ -198,7 +199,7 @@ TEST(PlayerWeapons, ASavedWeaponOfTheWrongTypeShowsEmptyHandsAndIsLogged) {
     ASSERT_FALSE(engine->loadSceneNow(2));
     engine->frame(kFrame);
     auto* inv = engine->world().find("Player/Camera/Weapons")->getComponent<PlayerWeapons>();
-    EXPECT_EQ(inv->currentWeapon, 0);
+    EXPECT_EQ(inv->currentNumber(), 0);
     bool logged = false;
     for (const auto& line : engine->log().lines()) {
         logged = logged || line.text.find("Selected_Gun is not a number") != std::string::npos;
@@ -242,26 +243,25 @@ TEST(PlayerWeapons, SwitchingByKeyWheelAndPadWithItsRefusals) {
         {"holster", [](Inventory& r) { r.press("Holster Weapon"); }, 0},
         {"sprinting in the air",
          [](Inventory& r) {
-             r.inv().body.sprintActive = true;
-             r.inv().body.grounded = false;
+             r.inv().reportBody({.grounded = false, .sprintActive = true});
              r.press("Select Next Weapon");
          },
          3},
         {"swimming lowers the weapon",
          [](Inventory& r) {
-             r.inv().body.lowersWeapon = true;
+             r.inv().reportBody({.lowersWeapon = true});
              r.press("Select Weapon 5");
          },
          3},
         {"an empty weapon hiding itself does not lock the switch",
          [](Inventory& r) {
-             r.weapon(3).surroundings.hideWeapon = true;
+             test::loadFields(r.weapon(3), {{"doReload", false}, {"ammo", 0}});
              r.press("Select Weapon 5");
          },
          5},
         {"during a grenade pull",
          [](Inventory& r) {
-             r.inv().pullGrenadeState = true;
+             r.inv().grenadePullStarted();
              r.press("Select Weapon 5");
          },
          3},
@@ -279,7 +279,7 @@ TEST(PlayerWeapons, SwitchingByKeyWheelAndPadWithItsRefusals) {
         Inventory range;
         range.settle();
         c.act(range);
-        EXPECT_EQ(range.inv().currentWeapon, c.expected);
+        EXPECT_EQ(range.inv().currentNumber(), c.expected);
         EXPECT_EQ(range.activeWeapons(), 1);
     }
 }
@@ -290,41 +290,41 @@ TEST(PlayerWeapons, ASwitchTakesItsTimeAndNoNewSwitchStartsMeanwhile) {
     range.engine().input().setButton("Select Next Weapon", true);
     range.frames(1);
     range.engine().input().setButton("Select Next Weapon", false);
-    EXPECT_TRUE(range.inv().switching);
-    EXPECT_EQ(range.inv().currentWeapon, 3);  // the old weapon is lowered first
+    EXPECT_TRUE(range.inv().isSwitching());
+    EXPECT_EQ(range.inv().currentNumber(), 3);  // the old weapon is lowered first
     range.engine().input().setButton("Select Next Weapon", true);
     range.frames(1);
     range.engine().input().setButton("Select Next Weapon", false);
     range.frames(20);
-    EXPECT_EQ(range.inv().currentWeapon, 5);
+    EXPECT_EQ(range.inv().currentNumber(), 5);
     range.frames(40);
-    EXPECT_FALSE(range.inv().switching);
-    EXPECT_EQ(range.inv().currentWeapon, 5);
+    EXPECT_FALSE(range.inv().isSwitching());
+    EXPECT_EQ(range.inv().currentNumber(), 5);
 }
 
 TEST(PlayerWeapons, DroppingSelectsTheNextCountedWeaponThenTheBackup) {
     {
         Inventory range({.owned = {0, 1, 3, 5}}, 5);
         range.settle();
-        ASSERT_EQ(range.inv().totalWeapons, 2);  // 3 and 5; the backup does not count
+        ASSERT_EQ(range.inv().ownedCount(), 2);  // 3 and 5; the backup does not count
         range.engine().input().setButton("Drop Weapon", true);
         range.frames(1);
         range.engine().input().setButton("Drop Weapon", false);
-        EXPECT_EQ(range.inv().totalWeapons, 1);
+        EXPECT_EQ(range.inv().ownedCount(), 1);
         EXPECT_EQ(range.droppedCopies(), 1);
         range.frames(60);
-        EXPECT_EQ(range.inv().currentWeapon, 3);  // never the backup while a counted weapon is left
+        EXPECT_EQ(range.inv().currentNumber(), 3);  // never the backup while a counted weapon is left
         // The switch away (in the drop's own frame) re-owns the weapon it leaves, as the versus respawn
         // needs; the thrown copy stays.
-        EXPECT_TRUE(range.weapon(5).haveWeapon);
+        EXPECT_TRUE(range.weapon(5).owned());
     }
     {
         Inventory range({.owned = {0, 1, 5}}, 5);
         range.settle();
         range.press("Drop Weapon");
-        EXPECT_EQ(range.inv().currentWeapon, 1);  // the last counted weapon dropped: the backup
-        range.press("Drop Weapon");               // the backup is never dropped
-        EXPECT_EQ(range.inv().currentWeapon, 1);
+        EXPECT_EQ(range.inv().currentNumber(), 1);  // the last counted weapon dropped: the backup
+        range.press("Drop Weapon");                 // the backup is never dropped
+        EXPECT_EQ(range.inv().currentNumber(), 1);
         EXPECT_EQ(range.droppedCopies(), 1);
     }
 }
@@ -334,10 +334,10 @@ TEST(PlayerWeapons, PickingUpAWeaponGivesItAndAFullInventoryMakesRoom) {
         Inventory range({.owned = {0, 1, 3}, .pickup = true}, 3);
         range.settle();
         range.engine().world().find("Pickup2")->sendMessage("PickUpItem");
-        EXPECT_EQ(range.inv().totalWeapons, 2);
+        EXPECT_EQ(range.inv().ownedCount(), 2);
         range.frames(60);
-        EXPECT_TRUE(range.weapon(2).haveWeapon);
-        EXPECT_EQ(range.inv().currentWeapon, 2);
+        EXPECT_TRUE(range.weapon(2).owned());
+        EXPECT_EQ(range.inv().currentNumber(), 2);
         EXPECT_EQ(range.engine().world().find("Pickup2"), nullptr);
         EXPECT_EQ(range.droppedCopies(), 0);
     }
@@ -347,8 +347,8 @@ TEST(PlayerWeapons, PickingUpAWeaponGivesItAndAFullInventoryMakesRoom) {
         range.engine().world().find("Pickup2")->sendMessage("PickUpItem");
         EXPECT_EQ(range.droppedCopies(), 1);  // weapon 3 thrown down to make room
         range.frames(60);
-        EXPECT_EQ(range.inv().currentWeapon, 2);
-        EXPECT_TRUE(range.weapon(2).haveWeapon);
+        EXPECT_EQ(range.inv().currentNumber(), 2);
+        EXPECT_TRUE(range.weapon(2).owned());
     }
 }
 
@@ -364,18 +364,17 @@ TEST(PlayerWeapons, AQuickThrowNeedsAnOwnedGrenadeWithAmmunition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Inventory range({}, 3);
-        range.weapon(4).ammo = c.ammo;
-        range.weapon(4).haveWeapon = c.owned;
+        test::loadFields(range.weapon(4), {{"ammo", c.ammo}, {"haveWeapon", c.owned}});
         range.settle();
         range.engine().input().setButton("Throw Grenade", true);
         range.frames(30);
-        EXPECT_EQ(range.inv().offhandThrowActive, c.throws);
-        EXPECT_EQ(range.inv().pullGrenadeState, c.throws);
-        EXPECT_EQ(range.inv().currentWeapon, c.throws ? 4 : 3);
+        EXPECT_EQ(range.inv().quickThrowActive(), c.throws);
+        EXPECT_EQ(range.inv().grenadePullActive(), c.throws);
+        EXPECT_EQ(range.inv().currentNumber(), c.throws ? 4 : 3);
         range.engine().input().setButton("Throw Grenade", false);
         range.frames(120);
-        EXPECT_FALSE(range.inv().pullGrenadeState);  // never left stuck
-        EXPECT_EQ(range.inv().currentWeapon, 3);
+        EXPECT_FALSE(range.inv().grenadePullActive());  // never left stuck
+        EXPECT_EQ(range.inv().currentNumber(), 3);
     }
 }
 

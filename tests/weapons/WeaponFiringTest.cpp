@@ -75,8 +75,8 @@ TEST(WeaponFiring, RoundsInAHeldSecondAndAmmunitionLeftPerWeaponAndFireMode) {
         }
         range.start();
         EXPECT_EQ(range.fireFrames(60), c.rounds);
-        EXPECT_EQ(range.weapon().bulletsLeft, c.bulletsLeft);
-        EXPECT_EQ(range.weapon().ammo, c.ammo);
+        EXPECT_EQ(range.weapon().loadedRounds(), c.bulletsLeft);
+        EXPECT_EQ(range.weapon().spareRounds(), c.ammo);
     }
 }
 
@@ -86,18 +86,18 @@ TEST(WeaponFiring, TalentLevelsAreReadOnceAtCreationAndLogged) {
     storeTalent(range, 3, 4);
     storeTalent(range, 4, 5);  // no such level: logged, nothing changes
     WeaponBehavior& weapon = range.start();
-    EXPECT_EQ(weapon.ammo, 180);
-    EXPECT_EQ(weapon.maxAmmo, 1029);
-    EXPECT_NEAR(weapon.fireRate, 0.007f, 1e-6f);
-    EXPECT_FLOAT_EQ(weapon.reloadTime, 1.75f);
-    EXPECT_EQ(weapon.reloadLvl, 5);
+    EXPECT_EQ(weapon.spareRounds(), 180);
+    EXPECT_EQ(weapon.maxSpareRounds(), 1029);
+    EXPECT_NEAR(weapon.fireInterval(), 0.007f, 1e-6f);
+    EXPECT_FLOAT_EQ(weapon.reloadSeconds(), 1.75f);
+    EXPECT_EQ(weapon.reloadTalent(), 5);
     EXPECT_TRUE(range.engine().log().contains("Ammo Lvl : 2"));
     EXPECT_TRUE(range.engine().log().contains("Fire Rate Lvl : 4"));
     EXPECT_TRUE(range.engine().log().contains("Reload Lvl : 5"));
     // Shown again, the weapon keeps what it has.
     weapon.gameObject().setActive(false);
     weapon.gameObject().setActive(true);
-    EXPECT_EQ(weapon.maxAmmo, 1029);
+    EXPECT_EQ(weapon.maxSpareRounds(), 1029);
 }
 
 TEST(WeaponFiring, AnInactiveWeaponGetsItsTalentsWithTheScene) {
@@ -106,7 +106,7 @@ TEST(WeaponFiring, AnInactiveWeaponGetsItsTalentsWithTheScene) {
     ASSERT_FALSE(range.engine().loadSceneNow(2));
     GameObject* gun = range.engine().world().findIncludingInactive("Player/Camera/Weapons/Gun");
     ASSERT_NE(gun, nullptr);
-    EXPECT_EQ(gun->getComponent<WeaponBehavior>()->ammo, 165);
+    EXPECT_EQ(gun->getComponent<WeaponBehavior>()->spareRounds(), 165);
 }
 
 struct ReloadCase {
@@ -126,16 +126,16 @@ TEST(WeaponFiring, MagazineReloadTakesItsTimeWithAndWithoutTheReloadTalent) {
         range.hold("Reload", true);
         range.frames(1);
         range.hold("Reload", false);
-        EXPECT_TRUE(weapon.reloading);
+        EXPECT_TRUE(weapon.isReloading());
         int frames = 0;
-        while (weapon.reloading && frames < 300) {
+        while (weapon.isReloading() && frames < 300) {
             range.frames(1);
             ++frames;
         }
         EXPECT_NEAR(frames / 60.0, c.seconds, 1.5 / 60.0);
         // 20 in the magazine and 5 in reserve: 25 and none left.
-        EXPECT_EQ(weapon.bulletsLeft, 25);
-        EXPECT_EQ(weapon.ammo, 0);
+        EXPECT_EQ(weapon.loadedRounds(), 25);
+        EXPECT_EQ(weapon.spareRounds(), 0);
     }
 }
 
@@ -149,13 +149,13 @@ TEST(WeaponFiring, ShellReloadLoadsOneShellAStepAndFireInterruptsItOnlyAfterTwo)
         range.hold("Reload", true);
         range.frames(1);
         range.hold("Reload", false);
-        EXPECT_EQ(weapon.bulletsLeft, 6);  // the first shell goes in at once
+        EXPECT_EQ(weapon.loadedRounds(), 6);  // the first shell goes in at once
         range.hold("Fire", holdFire);
-        int most = weapon.bulletsLeft;
+        int most = weapon.loadedRounds();
         int shotAt = -1;
         for (int f = 0; f < 180 && shotAt < 0; ++f) {
             range.frames(1);
-            most = std::max(most, weapon.bulletsLeft);
+            most = std::max(most, weapon.loadedRounds());
             if (weapon.shotsFired() > 0) {
                 shotAt = f;
             }
@@ -163,12 +163,12 @@ TEST(WeaponFiring, ShellReloadLoadsOneShellAStepAndFireInterruptsItOnlyAfterTwo)
         if (holdFire) {
             EXPECT_EQ(most, 7);
             EXPECT_GE(shotAt, 60);  // not before the second step was over
-            EXPECT_FALSE(weapon.reloading);
-            EXPECT_EQ(weapon.bulletsReloaded, 0);
+            EXPECT_FALSE(weapon.isReloading());
+            EXPECT_EQ(weapon.shellsReloaded(), 0);
         } else {
             EXPECT_EQ(most, 8);
-            EXPECT_EQ(weapon.ammo, 7);
-            EXPECT_EQ(weapon.bulletsReloaded, 0);  // the final step found the magazine full
+            EXPECT_EQ(weapon.spareRounds(), 7);
+            EXPECT_EQ(weapon.shellsReloaded(), 0);  // the final step found the magazine full
         }
     }
 }
@@ -191,8 +191,8 @@ TEST(WeaponFiring, EmptyMagazineReloadsByItselfThenFiresAgain) {
     WeaponBehavior& weapon = range.start();
     EXPECT_EQ(range.fireFrames(30), 3);
     range.run(2.0);
-    EXPECT_EQ(weapon.bulletsLeft, 30);
-    EXPECT_EQ(weapon.ammo, 30);
+    EXPECT_EQ(weapon.loadedRounds(), 30);
+    EXPECT_EQ(weapon.spareRounds(), 30);
     EXPECT_GT(range.fireFrames(10), 0);
 }
 

@@ -118,14 +118,14 @@ TEST(WeaponHits, EveryShotgunPelletResolvesButOnlyThreeShowFleshImpacts) {
         {.weapon = with(kMarksman, {{"projectileCount", 8}, {"shotSpread", 0.005}, {"damage", 12}})});
     WeaponBehavior& weapon = range.start();
     EXPECT_EQ(range.fireFrames(2), 1);
-    EXPECT_EQ(weapon.bulletsLeft, 9);  // one round, whatever the pellets
+    EXPECT_EQ(weapon.loadedRounds(), 9);  // one round, whatever the pellets
     ASSERT_EQ(soldierHits().size(), 8u);
     for (const auto& record : soldierHits()) {
         EXPECT_EQ(record.part, "Chest");
         EXPECT_FLOAT_EQ(record.hit.damage, 12.0f);
     }
     EXPECT_EQ(range.player().hitMarkers, 8);
-    EXPECT_EQ(weapon.hitCount, 8);
+    EXPECT_EQ(weapon.hitsThisShot(), 8);
     EXPECT_EQ(effects(weapon, ShotEffect::Kind::Impact, true), 3u);
 }
 
@@ -171,10 +171,9 @@ TEST(WeaponHits, SpreadGrowsWithConsecutiveShotsPastTheRecoilThreshold) {
     WeaponBehavior& weapon = range.start();
     for (const GrowthCase& c : cases) {
         SCOPED_TRACE(c.earlierShots);
-        weapon.bulletsJustFired = c.earlierShots;
         float widest = 0.0f;
         for (int i = 0; i < 2000; ++i) {
-            const Vector3 d = weapon.SprayDirection();
+            const Vector3 d = weapon.SprayDirection(c.earlierShots);
             EXPECT_FLOAT_EQ(d.z, 1.0f);
             widest = std::max({widest, std::abs(d.x), std::abs(d.y)});
         }
@@ -208,7 +207,7 @@ TEST(WeaponHits, RecoilKicksTheViewAndClimbsIntoTheLook) {
     // Standing, not aiming: up 1.5…2 × 1.75 × kickUp, and a tenth of the way there.
     EXPECT_GT(weapon.recoilY(), 0.125f * 1.5f * 1.75f * 7.0f - 1e-4f);
     EXPECT_LT(weapon.recoilY(), 0.125f * 2.0f * 1.75f * 7.0f + 1e-4f);
-    EXPECT_GE(std::abs(weapon.randZkick), 0.75f * 7.5f - 1e-4f);
+    EXPECT_GE(std::abs(weapon.rollKick()), 0.75f * 7.5f - 1e-4f);
     // A tenth of the way to a kick of 18°…24° up.
     EXPECT_GT(Quaternion::angle(cam.localRotation(), Quaternion::identity()), 1.5f);
 }

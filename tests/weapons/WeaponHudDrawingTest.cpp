@@ -50,10 +50,10 @@ TEST_F(WeaponHudDrawing, AWeaponButtonTappedWhereItIsDrawnSwitchesAndACoveredOne
         engine().store().setInt(bought, 1);
     }
     play(2, 2.5);  // past the first seconds in which the holder takes no selection
-    ASSERT_EQ(weapons().currentWeapon, kRifle);
+    ASSERT_EQ(weapons().currentNumber(), kRifle);
 
     tap(std::string(kHud) + "Weapon" + std::to_string(kPistol));
-    EXPECT_EQ(weapons().currentWeapon, kPistol);
+    EXPECT_EQ(weapons().currentNumber(), kPistol);
 
     // The pause panel covers the buttons: a tap on the shotgun's place changes nothing.
     const Rect shotgun = rectOf(std::string(kHud) + "Weapon" + std::to_string(kShotgun));
@@ -63,7 +63,7 @@ TEST_F(WeaponHudDrawing, AWeaponButtonTappedWhereItIsDrawnSwitchesAndACoveredOne
     pushFinger(false, shotgun.x + shotgun.width / 2, shotgun.y + shotgun.height / 2);
     pumpEvents();
     playOn(1.5);
-    EXPECT_EQ(weapons().currentWeapon, kPistol);
+    EXPECT_EQ(weapons().currentNumber(), kPistol);
 }
 
 }  // namespace

@@ -106,7 +106,10 @@ void AudioMixer::mix(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
     const std::uint64_t frames = out.size() / 2;
     std::erase_if(voices_, [&](Voice& v) {
-        if (v.paused || v.startFrame >= mixed_ + frames) {
+        // A held voice keeps its place and adds nothing: repeating its current sample would put a
+        // constant offset on the output for as long as it is held.
+        const bool held = v.paused || v.pitch == 0.0f;
+        if (held || v.startFrame >= mixed_ + frames) {
             return false;
         }
         const std::size_t first = v.startFrame > mixed_ ? static_cast<std::size_t>(v.startFrame - mixed_) : 0;

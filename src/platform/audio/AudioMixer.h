@@ -12,7 +12,8 @@ namespace fl {
 // Mixes the sounding voices into interleaved stereo float frames at the device's rate. It knows nothing
 // of threads: the device backend calls it under its lock. Clip frames are read at |pitch| × clip rate /
 // device rate per output frame with linear interpolation; mono clips go to both sides, and of clips with
-// more channels the first two are used. The sum is clamped to [-1, 1].
+// more channels the first two are used. Paused voices and voices at pitch 0 (game time stopped) are
+// silent and keep their place. The sum is clamped to [-1, 1].
 class AudioMixer {
   public:
     explicit AudioMixer(int deviceRate);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "platform/input/UnknownControlLog.h"
 #include "platform/services/Log.h"
@@ -19,6 +20,8 @@ static_assert(static_cast<int>(GamepadAxis::RightTrigger) == SDL_CONTROLLER_AXIS
 namespace {
 
 constexpr float kAxisRange = 32767.0f;
+// A pad stick pushed this far is in use; resting sticks drift below it.
+constexpr float kPadInUse = 0.5f;
 
 std::optional<MouseButton> mouseButton(std::uint8_t sdlButton) {
     switch (sdlButton) {
@@ -87,6 +90,7 @@ void InputSystem::handle(const SDL_Event& event) {
         case SDL_KEYUP:
             if (event.key.repeat == 0) {
                 devices_.key(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
+                touch_.setShown(touch_.shown() && event.type != SDL_KEYDOWN);
             }
             break;
         case SDL_MOUSEMOTION:
@@ -109,14 +113,20 @@ void InputSystem::handle(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (event.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
-                devices_.padAxis(event.caxis.which, static_cast<GamepadAxis>(event.caxis.axis),
-                                 padAxisValue(event.caxis.axis, event.caxis.value));
+                const float value = padAxisValue(event.caxis.axis, event.caxis.value);
+                devices_.padAxis(event.caxis.which, static_cast<GamepadAxis>(event.caxis.axis), value);
+                if (std::abs(value) > kPadInUse) {
+                    touch_.setShown(false);
+                }
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             devices_.padButton(event.cbutton.which, static_cast<GamepadButton>(event.cbutton.button),
                                event.type == SDL_CONTROLLERBUTTONDOWN);
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                touch_.setShown(false);
+            }
             break;
         case SDL_CONTROLLERDEVICEADDED:
             handleControllerAdded(event.cdevice.which);
@@ -162,23 +172,48 @@ void InputSystem::handleMouseButton(const SDL_Event& event, bool down) {
     }
     const float x = static_cast<float>(event.button.x);
     const float y = static_cast<float>(event.button.y);
-    if (*button == MouseButton::Left) {
-        if (down && mouseActsAsTouch_ && !cursorLocked_ && touch_.hit(x, y, areasTake(x, y))) {
-            mouseIsFinger_ = true;
-            fingerDown(kMouseFinger, x, y);
-            return;
-        }
-        if (mouseIsFinger_) {
-            mouseIsFinger_ = false;
-            touch_.fingerUp(kMouseFinger);
-            devices_.fingerUp(kMouseFinger);
-            if (!down) {
-                return;
-            }
-        }
+    if (*button == MouseButton::Left && leftPressTaken(down, x, y)) {
+        return;
+    }
+    if (down) {
+        touch_.setShown(false);
     }
     devices_.mousePlaced(x, y);
     devices_.mouseButton(*button, down);
+}
+
+// A free cursor's left press on a shown on-screen control acts as a finger there, one on the interface is
+// the interface's; the release goes where the press went. Any other press into the view takes the
+// mouse back for the look.
+bool InputSystem::leftPressTaken(bool down, float x, float y) {
+    const bool free = !cursorLocked();
+    if (down && free && mouseActsAsTouch_ && touch_.shown() && touch_.hit(x, y, areasTake(x, y))) {
+        mouseIsFinger_ = true;
+        fingerDown(kMouseFinger, x, y);
+        return true;
+    }
+    if (down && free && interfaceCatches_ && interfaceCatches_(x, y)) {
+        mouseOnInterface_ = true;
+        return true;
+    }
+    if (mouseOnInterface_) {
+        mouseOnInterface_ = false;
+        if (!down) {
+            return true;
+        }
+    }
+    if (mouseIsFinger_) {
+        mouseIsFinger_ = false;
+        touch_.fingerUp(kMouseFinger);
+        devices_.fingerUp(kMouseFinger);
+        if (!down) {
+            return true;
+        }
+    }
+    if (down) {
+        freedByPlayer_ = false;
+    }
+    return false;
 }
 
 void InputSystem::handleFinger(const SDL_Event& event) {
@@ -193,6 +228,7 @@ void InputSystem::handleFinger(const SDL_Event& event) {
         return;  // a broken event would make every axis it reaches not a number
     }
     if (event.type == SDL_FINGERDOWN) {
+        touch_.setShown(true);
         fingerDown(id, x, y);
     } else if (event.type == SDL_FINGERMOTION) {
         touch_.fingerMove(id, x, y);
@@ -217,6 +253,7 @@ void InputSystem::handleWindow(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             releaseAll();
+            freedByPlayer_ = cursorWanted_;
             break;
         default:
             break;
@@ -252,8 +289,24 @@ void InputSystem::handleControllerRemoved(int instance) {
     }
 }
 
+bool InputSystem::touchFirstPlatform() {
+    const std::string_view platform = SDL_GetPlatform();
+    return platform == "Android" || platform == "iOS";
+}
+
+void InputSystem::holdCursorFree() {
+    ++freeHolds_;
+}
+
+void InputSystem::releaseCursorHold() {
+    if (freeHolds_ > 0 && --freeHolds_ == 0) {
+        freedByPlayer_ = false;  // play resumes where the panel took over
+    }
+}
+
 void InputSystem::releaseAll() {
     mouseIsFinger_ = false;
+    mouseOnInterface_ = false;
     touch_.releaseAll();
     devices_.releaseAll();
 }
@@ -270,6 +323,9 @@ void InputSystem::beginFrame() {
     const auto& pad = snapshot_.devices_.gamepad;
     snapshot_.back_ = keys[SDL_SCANCODE_ESCAPE].pressed || keys[SDL_SCANCODE_AC_BACK].pressed ||
                       pad.button(GamepadButton::B).pressed || pad.button(GamepadButton::Back).pressed;
+    if (snapshot_.back_ && cursorWanted_) {
+        freedByPlayer_ = true;
+    }
     backTaken_ = false;
 }
 

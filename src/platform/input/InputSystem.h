@@ -52,9 +52,16 @@ class InputSystem {
     void setScreenSize(float width, float height);
     float screenWidth() const { return touch_.screenWidth(); }
     float screenHeight() const { return touch_.screenHeight(); }
-    // Asked for by game code (locked in a mission); the window applies it as SDL's relative mouse mode.
-    void setCursorLocked(bool locked) { cursorLocked_ = locked; }
-    bool cursorLocked() const { return cursorLocked_; }
+    // Asked for by game code (locked for the mouse look in a mission); the window applies it as SDL's
+    // relative mouse mode. The cursor is free instead while something holds it free (a panel over the
+    // game), and after Escape, back or the window losing focus until the left button goes down off the
+    // interface or a panel that held it free goes away.
+    void setCursorLocked(bool locked) { cursorWanted_ = locked; }
+    bool cursorLocked() const { return cursorWanted_ && freeHolds_ == 0 && !freedByPlayer_; }
+    // Counted: the cursor stays free until every hold is let go.
+    void holdCursorFree();
+    void releaseCursorHold();
+    bool cursorHeldFree() const { return freeHolds_ > 0; }
     // While the cursor is free, a left mouse press on an on-screen control acts as a finger there (and is
     // no mouse click) when the mapping allows it; presses elsewhere are mouse clicks.
     void setMouseActsAsTouch(bool on) { mouseActsAsTouch_ = on; }
@@ -65,12 +72,18 @@ class InputSystem {
         interfaceCatches_ = std::move(catches);
     }
     // Whether an on-screen button or stick (not an area) would take a press at the point.
-    bool touchControlAt(float x, float y) const { return touch_.hit(x, y, false).has_value(); }
+    bool touchControlAt(float x, float y) const {
+        return touch_.shown() && touch_.hit(x, y, false).has_value();
+    }
     void setTouchControlsEnabled(bool enabled) { touch_.setEnabled(enabled); }
     bool touchControlsEnabled() const { return touch_.enabled(); }
     void setTouchControlsCovered(bool covered) { touch_.setCovered(covered); }
-    // Whether the on-screen controls are drawn.
-    bool touchControlsShown() const { return touch_.active(); }
+    // Whether the on-screen controls are drawn: while they are enabled, not covered and the last input came
+    // from a finger. Keys, mouse buttons and a pad hide them, a finger brings them back.
+    bool touchControlsShown() const { return touch_.drawn(); }
+    void setPlayingByTouch(bool touch) { touch_.setShown(touch); }
+    // Where the game starts with its touch controls shown: phones and tablets.
+    static bool touchFirstPlatform();
     const TouchControls& touchControls() const { return touch_; }
     const InputMapping& mapping() const { return mapping_; }
 
@@ -93,6 +106,7 @@ class InputSystem {
 
   private:
     void handleMouseButton(const SDL_Event& event, bool down);
+    bool leftPressTaken(bool down, float x, float y);
     void handleMouseMotion(const SDL_Event& event);
     void handleFinger(const SDL_Event& event);
     void handleWindow(const SDL_Event& event);
@@ -113,8 +127,12 @@ class InputSystem {
     std::vector<std::optional<float>> axisOverrides_;
     std::function<bool(float, float)> interfaceCatches_;
     std::map<int, void*> controllers_;  // SDL_GameController by instance id, closed with the system
-    bool cursorLocked_ = false;
     bool backTaken_ = false;
+    bool cursorWanted_ = false;
+    bool freedByPlayer_ = false;
+    int freeHolds_ = 0;
+    // A left press the interface took: neither a mouse click for the game nor a finger.
+    bool mouseOnInterface_ = false;
     bool mouseActsAsTouch_ = true;
     bool mouseIsFinger_ = false;
     float mouseX_ = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/FreeCursor.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -15,6 +16,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DamageIndicator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnStart.h"
 #include "platform/ui/RectLayout.h"
@@ -28,6 +30,7 @@ namespace fl {
 
 void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<Image>();
+    registry.add<DamageIndicator>();
     registry.add<Text>();
     registry.add<Button>();
     registry.add<Slider>();
@@ -48,6 +51,7 @@ void registerPlatformTypes(ComponentRegistry& registry) {
     registry.add<AudioSource>();
     registry.add<AudioListener>();
     registry.add<OnScreenControls>();
+    registry.add<FreeCursor>();
     registry.add<NavMeshAgent>();
 }
 

@@ -7,11 +7,22 @@
 
 namespace fl::layout {
 
+namespace {
+
+bool usable(const Vector2& screen, const Vector2& reference) {
+    return std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(reference.x) &&
+           std::isfinite(reference.y) && screen.x > 0.0f && screen.y > 0.0f && reference.x > 0.0f &&
+           reference.y > 0.0f;
+}
+
+}  // namespace
+
+float fitScale(const Vector2& screen, const Vector2& reference) {
+    return usable(screen, reference) ? std::min(screen.x / reference.x, screen.y / reference.y) : 1.0f;
+}
+
 float screenScale(const Vector2& screen, const Vector2& reference, float match) {
-    const bool usable = std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(reference.x) &&
-                        std::isfinite(reference.y) && screen.x > 0.0f && screen.y > 0.0f &&
-                        reference.x > 0.0f && reference.y > 0.0f;
-    if (!usable) {
+    if (!usable(screen, reference)) {
         return 1.0f;
     }
     const float m = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.5f;

@@ -395,6 +395,10 @@ class TrueTypeParser {
             }
         }
         const std::size_t count = contours == 0 ? 0 : ends.back() + 1;
+        // Parts used over and over by many characters could make reading a small file take very long.
+        if ((pointsRead_ += count) > kMaxPointsRead) {
+            return false;
+        }
         p += 2 + bytes.u16(p);  // past the instructions
         std::vector<Point> points(count);
         std::vector<std::uint8_t> flags;
@@ -515,11 +519,13 @@ class TrueTypeParser {
 
     static constexpr std::size_t kMaxComponents = 256;
     static constexpr std::size_t kMaxTotalSteps = 1 << 20;
+    static constexpr std::size_t kMaxPointsRead = 1 << 22;
 
     Bytes file_;
     TrueTypeOutlines& out_;
     std::size_t components_ = 0;
     std::size_t totalSteps_ = 0;
+    std::size_t pointsRead_ = 0;
     Bytes cmap_, head_, hhea_, hmtx_, loca_, glyf_, maxp_;
     Bytes map_;
     int mapFormat_ = 0;

@@ -18,9 +18,13 @@ void writeRect(std::ostringstream& out, const Rect& r) {
         << std::lround(r.height);
 }
 
-void writeControl(std::ostringstream& out, const char* kind, const UiElement& e, bool interactable) {
+void writeControl(std::ostringstream& out, const char* kind, const UiElement& e, bool interactable,
+                  const Slider* slider = nullptr) {
     out << kind << ' ' << UiReport::pathOf(*e.object);
     writeRect(out, e.clipped ? e.rect.intersection(e.clip) : e.rect);
+    if (slider != nullptr) {
+        out << ' ' << slider->value;
+    }
     out << (interactable ? "" : " disabled") << '\n';
 }
 
@@ -58,7 +62,7 @@ std::string UiReport::describe(const UiReportHeader& header, const std::vector<U
             writeControl(out, "button", e, e.button->interactable);
         }
         if (e.slider != nullptr) {
-            writeControl(out, "slider", e, e.slider->interactable);
+            writeControl(out, "slider", e, e.slider->interactable, e.slider);
         }
         if (e.toggle != nullptr) {
             writeControl(out, "toggle", e, e.toggle->interactable);

@@ -27,7 +27,8 @@ struct UiReportHeader {
 //   time-scale 1
 //   touch-controls hidden        (or: shown)
 //   button Canvas/Panel/Next 590 400 240 64 [disabled]
-//   slider|toggle|scroll PATH X Y W H [disabled]
+//   slider PATH X Y W H VALUE [disabled]
+//   toggle|scroll PATH X Y W H [disabled]
 //   text PATH X Y W H the text, with line breaks written as \n
 // Rectangles are in window pixels from the top left, in drawing order (later ones lie above).
 class UiReport {

@@ -131,7 +131,9 @@ std::vector<UiElement> UiTree::build(const World& world, const Vector2& screen) 
     std::vector<UiElement> out;
     for (const Root& r : roots) {
         const ScreenLayout& s = r.layout != nullptr ? *r.layout : defaults;
-        visit(*r.object, full, layout::screenScale(screen, s.referenceSize, s.match), {}, {}, out);
+        const float scale = s.fitInside ? layout::fitScale(screen, s.referenceSize)
+                                        : layout::screenScale(screen, s.referenceSize, s.match);
+        visit(*r.object, full, scale, {}, {}, out);
     }
     return out;
 }

@@ -66,7 +66,8 @@ void EventRouter::applyCursorState() {
             render_.cancelPointer();
         }
     }
-    const bool shown = gui_.cursorVisible() && !locked;
+    // A panel that holds the pointer free shows it, whatever the scene asked of the cursor.
+    const bool shown = (gui_.cursorVisible() || input_.cursorHeldFree()) && !locked;
     if (shown != cursorShown_) {
         SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
         cursorShown_ = shown;

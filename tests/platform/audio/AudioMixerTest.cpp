@@ -135,6 +135,17 @@ TEST(AudioMixer, APausedVoiceHoldsItsPlaceAndTheSumIsClamped) {
     EXPECT_EQ(mixer.voiceCount(), 1u) << "the first voice has ended, the paused one has two frames left";
 }
 
+TEST(AudioMixer, AVoiceAtPitchZeroIsSilentAndGoesOnFromItsPlace) {
+    const AudioClip steps = clipOf({8192, 16384, 24576, 8192});  // 0.25, 0.5, 0.75, 0.25
+    AudioMixer mixer(kRate);
+    mixer.start(voice(1, steps));
+    EXPECT_EQ(left(mix(mixer, 1)), (std::vector<float>{0.25f}));
+    mixer.update(1, 1.0f, 0.0f, 0.0f);  // as when game time stops
+    EXPECT_EQ(mix(mixer, 3), (std::vector<float>(6, 0.0f))) << "silence, not its held sample";
+    mixer.update(1, 1.0f, 1.0f, 0.0f);
+    EXPECT_EQ(left(mix(mixer, 4)), (std::vector<float>{0.5f, 0.75f, 0.25f, 0.0f}));
+}
+
 TEST(AudioMixer, ClipsWithoutSamplesAreNotStarted) {
     AudioClip measured;
     measured.length = 1.0;

@@ -5,15 +5,13 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/services/Log.h"
+#include "support/DiskAudio.h"
 #include "support/ScopedEnv.h"
 #include "support/TestEngine.h"
 
@@ -22,20 +20,8 @@ namespace {
 
 using test::ScopedEnv;
 
-std::vector<float> readFloats(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> out(bytes.size() / sizeof(float));
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
-    return out;
-}
-
-// SDL's disk driver writes what the device would play to a file, at the pace of a real device.
 TEST(SdlAudioBackend, TheDeviceCallbackMixesStartedVoicesIntoTheOutput) {
-    test::TempDir dir;
-    const std::filesystem::path raw = dir.path() / "out.raw";
-    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    const ScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
+    const test::DiskAudio disk;
     Log log;
     std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::open(log);
     ASSERT_NE(device, nullptr) << (log.lines().empty() ? "" : log.lines().back().text);
@@ -61,7 +47,7 @@ TEST(SdlAudioBackend, TheDeviceCallbackMixesStartedVoicesIntoTheOutput) {
     EXPECT_GT(device->clock(), voice.startClock);
     device.reset();  // closes the device and its file
 
-    const std::vector<float> out = readFloats(raw);
+    const std::vector<float> out = disk.output();
     std::size_t loud = 0;
     std::size_t other = 0;
     for (const float x : out) {

@@ -116,6 +116,7 @@ TEST_F(TouchControlDrawing, AScreenCoveringTheMissionTakesTheControlsAway) {
     EXPECT_FALSE(engine().input().touchControlsShown());
 
     cover.end(engine());
+    engine().input().setPlayingByTouch(true);  // the mouse used on the covering screen hid them
     EXPECT_LT(test::pictureDifference(shown, playOn(1.0 / 60.0), control("Fire").rect), 1.0);
     pushMouseButton(true, x, y);
     pumpEvents();

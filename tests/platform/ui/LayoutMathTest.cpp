@@ -81,6 +81,23 @@ TEST(LayoutMath, ScaleFollowsTheScreenByTheMatchFactor) {
     EXPECT_FLOAT_EQ(layout::screenScale({1280, 720}, {0, 0}, 0.5f), 1.0f);
 }
 
+TEST(LayoutMath, AFittedLayoutKeepsTheWholeReferenceOnScreen) {
+    const Vector2 reference{1280, 720};
+    struct Case {
+        Vector2 screen;
+        float want;
+    };
+    for (const Case& c : {Case{{1280, 720}, 1.0f}, Case{{800, 600}, 0.625f}, Case{{2400, 1080}, 1.5f},
+                          Case{{720, 1280}, 0.5625f}, Case{{0, 600}, 1.0f}}) {
+        const float s = layout::fitScale(c.screen, reference);
+        EXPECT_FLOAT_EQ(s, c.want) << c.screen.x << "x" << c.screen.y;
+        if (c.screen.x > 0) {
+            EXPECT_LE(reference.x * s, c.screen.x + 1e-3f);
+            EXPECT_LE(reference.y * s, c.screen.y + 1e-3f);
+        }
+    }
+}
+
 // A layout made for 16:9 on a 19.5:9 phone (2340 × 1080): corner pieces stay in their corners at the same
 // margins (scaled), centred pieces stay centred and on screen.
 TEST(LayoutMath, APhoneScreenKeepsCornersAndCentres) {
