@@ -41,7 +41,7 @@ void BM_EventsIntoTheJournal(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * batch);
     state.counters["dropped"] = static_cast<double>(sink.journal()->dropped());
 }
-BENCHMARK(BM_EventsIntoTheJournal)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventsIntoTheJournal)->Arg(1)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // What the caller waits for one event: the queue, not the disk.
 void BM_OneEventAsTheCallerSeesIt(benchmark::State& state) {
@@ -62,8 +62,10 @@ void BM_OneEventAsTheCallerSeesIt(benchmark::State& state) {
 }
 BENCHMARK(BM_OneEventAsTheCallerSeesIt)->Unit(benchmark::kNanosecond);
 
-// The first mission, reached from the splash screen so the analytics manager (switched on by its
-// packaged document) is there, with `range(0)` events logged every frame; 0 is the baseline.
+// A frame of the first mission with the squad member and eight soldiers, reached from the splash screen so
+// the analytics manager (switched on by its packaged document) is there, with an event logged every
+// `range(0)` frames (60: one a second, far more than a mission sends); 0 logs none and is the baseline.
+// Wall time: the journal's writing thread runs beside the frame.
 void BM_MissionFrameLoggingEvents(benchmark::State& state) {
     fl::Engine engine(fl::bench::freshEngineOptions("fireline-bench-analytics-frame"), fl::registerGameTypes);
     if (engine.loadSceneNow(0) || engine.loadSceneNow(2)) {
@@ -76,21 +78,32 @@ void BM_MissionFrameLoggingEvents(benchmark::State& state) {
         state.SkipWithError("analytics are not recording");
         return;
     }
-    if (fl::MyNPCWaveManager* waves = fl::MyNPCWaveManager::instance()) {
-        waves->StopClock();
+    fl::MyNPCWaveManager* waves = fl::MyNPCWaveManager::instance();
+    if (waves == nullptr) {
+        state.SkipWithError("no mission runs");
+        return;
     }
-    for (int i = 0; i < 120; ++i) {
+    waves->StopClock();                           // nothing ends the mission while it is measured
+    waves->startRoutine(waves->SpawnEnemies(5));  // three come at the start: eight in all
+    for (int i = 0; i < 17 * 60; ++i) {
         engine.frame(kFrame);
     }
-    const auto events = static_cast<int>(state.range(0));
+    const auto every = static_cast<int>(state.range(0));
+    int frame = 0;
     for (auto _ : state) {
-        for (int i = 0; i < events; ++i) {
+        if (every > 0 && ++frame % every == 0) {
             fl::AnalyticsService::get().LogEvent("Episode-1-level-1-play");
         }
         engine.frame(kFrame);
     }
-    state.counters["events_per_frame"] = events;
+    state.counters["frames_per_event"] = every;
+    state.counters["soldiers"] = waves->totalEnemies_Spawned;
 }
-BENCHMARK(BM_MissionFrameLoggingEvents)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrameLoggingEvents)
+    ->Arg(0)
+    ->Arg(60)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

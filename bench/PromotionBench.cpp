@@ -2,7 +2,6 @@
 // promoting `range(0)` games (each a 150 x 150 icon and a 1280 x 720 full-screen picture), beside the same
 // game promoting none.
 #include <benchmark/benchmark.h>
-#include <stb/stb_image_write.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "crosspromo/CrossPromotionServerController.h"
 #include "platform/Engine.h"
 #include "platform/services/TextResource.h"
+#include "support/EncodedPicture.h"
 #include "support/TestHttpServer.h"
 
 namespace {
@@ -38,17 +38,7 @@ std::string picture(bool png, int width, int height, int seed) {
         pixels[i] =
             static_cast<unsigned char>((i / 3 % static_cast<std::size_t>(width)) * 7 + i / 3000 + seed * 40);
     }
-    std::string out;
-    const auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                   static_cast<std::size_t>(size));
-    };
-    if (png) {
-        stbi_write_png_to_func(append, &out, width, height, 3, pixels.data(), width * 3);
-    } else {
-        stbi_write_jpg_to_func(append, &out, width, height, 3, pixels.data(), 85);
-    }
-    return out;
+    return fl::test::encodedPicture(png, width, height, pixels);
 }
 
 void BM_PromotionPicturesMemory(benchmark::State& state) {

@@ -66,11 +66,7 @@ void HouseAdvertScreen::onCreated() {
 }
 
 void HouseAdvertScreen::onDestroyed() {
-    if (presenting_) {
-        presenting_ = false;
-        engine().input().setCursorLocked(cursorWasLocked_);
-        engine().gui().setCursorVisible(cursorWasVisible_);
-    }
+    cover_.end(engine());
 }
 
 double HouseAdvertScreen::elapsed() const {
@@ -82,16 +78,14 @@ double HouseAdvertScreen::length() const {
 }
 
 bool HouseAdvertScreen::present(AdFormat format, Watcher watcher) {
-    if (presenting_ || format == AdFormat::Banner) {
+    if (presenting() || format == AdFormat::Banner) {
         return false;
     }
-    presenting_ = true;
+    cover_.begin(engine());
     format_ = format;
     watched_ = false;
     watcher_ = std::move(watcher);
     startedAt_ = engine().time().realTime();
-    cursorWasLocked_ = engine().input().cursorLocked();
-    cursorWasVisible_ = engine().gui().cursorVisible();
     setText(_headline, format == AdFormat::Rewarded ? rewardedHeadline : interstitialHeadline);
     setActive(_fullScreen, true);
     refresh();
@@ -99,11 +93,11 @@ bool HouseAdvertScreen::present(AdFormat format, Watcher watcher) {
 }
 
 bool HouseAdvertScreen::closable() const {
-    return presenting_ && (format_ == AdFormat::Rewarded || elapsed() >= length());
+    return presenting() && (format_ == AdFormat::Rewarded || elapsed() >= length());
 }
 
 void HouseAdvertScreen::update() {
-    if (!presenting_) {
+    if (!presenting()) {
         return;
     }
     if (format_ == AdFormat::Rewarded && !watched_ && elapsed() >= length()) {
@@ -120,10 +114,7 @@ void HouseAdvertScreen::update() {
 
 // Whatever the game beneath does with the pointer, the advert's close button stays reachable.
 void HouseAdvertScreen::lateUpdate() {
-    if (presenting_) {
-        engine().input().setCursorLocked(false);
-        engine().gui().setCursorVisible(true);
-    }
+    cover_.hold(engine());
 }
 
 void HouseAdvertScreen::refresh() {
@@ -150,10 +141,8 @@ void HouseAdvertScreen::OnCloseClick() {
 }
 
 void HouseAdvertScreen::finish() {
-    presenting_ = false;
     setActive(_fullScreen, false);
-    engine().input().setCursorLocked(cursorWasLocked_);
-    engine().gui().setCursorVisible(cursorWasVisible_);
+    cover_.end(engine());
     const bool watched = format_ != AdFormat::Rewarded || watched_;
     Watcher watcher = std::move(watcher_);
     watcher_ = {};

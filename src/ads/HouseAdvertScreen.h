@@ -6,6 +6,7 @@
 #include "ads/AdNetwork.h"
 #include "core/OrvAdTypes.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/ui/FullScreenCover.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
@@ -19,7 +20,8 @@ class GameObject;
 // The house network's drawn adverts: a full-screen advert over everything and a banner strip. An
 // interstitial can be closed once its countdown has run; a rewarded advert can be skipped at any time but
 // counts as watched only when it has played to the end. Both count down in real time, so a paused game
-// (time scale 0) does not stop them. While the full-screen advert is up the pointer is free and shown.
+// (time scale 0) does not stop them. While the full-screen advert is up it covers the game beneath: the
+// pointer is free and shown and the on-screen controls are away.
 class HouseAdvertScreen : public Component {
   public:
     static constexpr const char* kTypeName = "HouseAdvertScreen";
@@ -37,7 +39,7 @@ class HouseAdvertScreen : public Component {
 
     // False (nothing changes) while another full-screen advert is up.
     bool present(AdFormat format, Watcher watcher);
-    bool presenting() const { return presenting_; }
+    bool presenting() const { return cover_.covering(); }
     // Whether the close button is up now.
     bool closable() const;
     void OnCloseClick();
@@ -65,13 +67,11 @@ class HouseAdvertScreen : public Component {
     float interstitialSeconds = 5.0f;
     float rewardedSeconds = 15.0f;
 
-    bool presenting_ = false;
     AdFormat format_ = AdFormat::Interstitial;
     double startedAt_ = 0.0;
     bool watched_ = false;
     Watcher watcher_;
-    bool cursorWasLocked_ = false;
-    bool cursorWasVisible_ = true;
+    FullScreenCover cover_;
 };
 
 }  // namespace fl

@@ -50,10 +50,7 @@ void CrossPromoInterstitial::onStarted() {
 
 void CrossPromoInterstitial::onDestroyed() {
     CrossPromotionServerController::onInterstitialLoaded.unsubscribe(subscription_);
-    if (shown()) {
-        engine().input().setCursorLocked(cursorWasLocked_);
-        engine().gui().setCursorVisible(cursorWasVisible_);
-    }
+    cover_.end(engine());
     SingleInstance<CrossPromoInterstitial>::release(*this);
 }
 
@@ -82,8 +79,7 @@ void CrossPromoInterstitial::showInterstitial() {
     }
     CrossPromotionService::onAdOpening.notify("video");
     if (GameObject* panel = _interstitialPanel.get(); panel != nullptr && !panel->activeSelf()) {
-        cursorWasLocked_ = engine().input().cursorLocked();
-        cursorWasVisible_ = engine().gui().cursorVisible();
+        cover_.begin(engine());
         panel->setActive(true);
     }
     AnalyticsService::get().LogEvent("cp_inter_Impr_" + currentPackage);
@@ -109,18 +105,14 @@ void CrossPromoInterstitial::update() {
 
 // Whatever the game beneath does with the pointer, the buttons stay reachable.
 void CrossPromoInterstitial::lateUpdate() {
-    if (shown()) {
-        engine().input().setCursorLocked(false);
-        engine().gui().setCursorVisible(true);
-    }
+    cover_.hold(engine());
 }
 
 void CrossPromoInterstitial::close() {
     CrossPromotionService::onAdClosed.notify("video");
     if (GameObject* panel = _interstitialPanel.get(); panel != nullptr && panel->activeSelf()) {
         panel->setActive(false);
-        engine().input().setCursorLocked(cursorWasLocked_);
-        engine().gui().setCursorVisible(cursorWasVisible_);
+        cover_.end(engine());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/scene/TypeInfo.h"
 #include "platform/services/NotificationList.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FullScreenCover.h"
 #include "platform/ui/Image.h"
 #include "platform/world/Component.h"
 #include "platform/world/Handle.h"
@@ -17,9 +18,9 @@ class GameObject;
 
 // The maker's own full-screen advert: one promoted game's picture with an install button that opens its
 // store page and a close button. Each show moves on to the next game; after twice as many closes and
-// installs as there are games it stops offering itself until a new list loads. While it is up the pointer
-// is free, and the back key closes it. It tells the ads manager when it loads, opens and closes
-// (CrossPromotionService's events).
+// installs as there are games it stops offering itself until a new list loads. While it is up it covers the
+// game (a free pointer, no on-screen controls), and the back key closes it. It tells the ads manager when
+// it loads, opens and closes (CrossPromotionService's events).
 class CrossPromoInterstitial : public Component {
   public:
     static constexpr const char* kTypeName = "CrossPromoInterstitial";
@@ -59,8 +60,7 @@ class CrossPromoInterstitial : public Component {
     std::vector<AppDetails> _crossPromoAppsData;
     bool _isLoaded = false;
 
-    bool cursorWasLocked_ = false;
-    bool cursorWasVisible_ = true;
+    FullScreenCover cover_;
     NotificationList<const std::vector<AppDetails>&>::Token subscription_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "ads/AdsFixture.h"
 #include "core/OrvNativeAlert.h"
+#include "platform/input/InputSystem.h"
 #include "support/Press.h"
 
 namespace fl {
@@ -80,6 +81,7 @@ TEST(OrvAdsManagerTest, AnInterstitialComesFromTheFirstReadyNetworkOfItsPlacemen
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.networks);
         Started s(document(c.networks), c.admobFill, c.unityFill);
+        s.ads.engine().input().setTouchControlsEnabled(true);  // as over a mission
         s.manager().ShowInterstitial(PlaceholderName::GamePlayComplete);
         const Lines lines = s.ads.frameworkLines();
         for (const std::string& line : c.lines) {
@@ -90,6 +92,7 @@ TEST(OrvAdsManagerTest, AnInterstitialComesFromTheFirstReadyNetworkOfItsPlacemen
         }
         const std::string shown = c.shown;
         EXPECT_EQ(s.ads.screen().presenting(), !shown.empty());
+        EXPECT_EQ(s.ads.engine().input().touchControls().active(), shown.empty()) << "the advert covers them";
         EXPECT_EQ(s.logged("Analytics event: ShowUnityInterstitial"), shown == "UNITY");
         EXPECT_EQ(s.ads.network("Admob").isLoaded("interstitial"), c.admobFill > 0 && shown != "ADMOB");
     }

@@ -2,13 +2,13 @@
 // real time, and PLAY brings the promoted game's full-screen advert, whose INSTALL opens its store page.
 // Everything is seen in screenshots and reached by a person's pointer through the X server.
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/EncodedPicture.h"
 #include "support/TestHttpServer.h"
 #include "support/WindowedGame.h"
 
@@ -20,24 +20,6 @@ using test::ShownWidget;
 using test::WindowedGame;
 
 constexpr const char* kStore = "https://store.test/details?id=";
-
-std::string solidPicture(bool png, int width, int height, unsigned char r, unsigned char g, unsigned char b) {
-    std::vector<unsigned char> pixels;
-    for (int i = 0; i < width * height; ++i) {
-        pixels.insert(pixels.end(), {r, g, b});
-    }
-    std::string out;
-    const auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                   static_cast<std::size_t>(size));
-    };
-    if (png) {
-        stbi_write_png_to_func(append, &out, width, height, 3, pixels.data(), width * 3);
-    } else {
-        stbi_write_jpg_to_func(append, &out, width, height, 3, pixels.data(), 95);
-    }
-    return out;
-}
 
 // The game's own assets, but for a settings file that points the configuration server at `baseUrl`.
 void linkAssets(const std::filesystem::path& dir, const std::string& baseUrl) {
@@ -85,12 +67,12 @@ TEST_F(PromotionWindow, TheMenuIconRotatesAndPlayShowsThePromotedGame) {
     http.serve("/CrossPromotion/MoreApps.json",
                HttpReply::ok(R"({"Group1": ["com.maker.red", "com.maker.blue"]})"));
     http.serve("/CrossPromotion/Icons/com.maker.red.png",
-               HttpReply::ok(solidPicture(true, 64, 64, 230, 30, 30)));
+               HttpReply::ok(test::solidPicture(true, 64, 64, 230, 30, 30)));
     http.serve("/CrossPromotion/Icons/com.maker.blue.png",
-               HttpReply::ok(solidPicture(true, 64, 64, 30, 30, 230)));
+               HttpReply::ok(test::solidPicture(true, 64, 64, 30, 30, 230)));
     for (const char* id : {"com.maker.red", "com.maker.blue"}) {
         http.serve(std::string("/CrossPromotion/Interstitials/") + id + ".jpg",
-                   HttpReply::ok(solidPicture(false, 400, 240, 30, 200, 40)));
+                   HttpReply::ok(test::solidPicture(false, 400, 240, 30, 200, 40)));
     }
     test::TempDir assets;
     linkAssets(assets.path(), http.url("/"));

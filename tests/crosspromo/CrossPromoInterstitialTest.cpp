@@ -106,21 +106,25 @@ TEST(PromotionInterstitial, ThreeGamesGiveSixImpressions) {
     EXPECT_EQ(ad.maxCount, 2);
 }
 
-// Up, the advert frees the pointer and the back key closes it; the cursor goes back as it was.
+// Up, the advert frees the pointer, takes the on-screen controls away and the back key closes it; the
+// cursor and the controls come back as they were.
 TEST(PromotionInterstitial, TheBackKeyClosesItAndThePointerComesBack) {
     PromoFixture promo(refused());
     promo.start();
     CrossPromotionServerController::onInterstitialLoaded.notify(games({"com.g.a"}));
     promo.engine().input().setCursorLocked(true);
+    promo.engine().input().setTouchControlsEnabled(true);
     promo.interstitial().showInterstitial();
     promo.engine().frame(1.0f / 60.0f);
     EXPECT_FALSE(promo.engine().input().cursorLocked());
     EXPECT_TRUE(promo.engine().gui().cursorVisible());
+    EXPECT_FALSE(promo.engine().input().touchControls().active());
     promo.engine().input().injectKey(SDL_SCANCODE_ESCAPE, true);
     promo.engine().frame(1.0f / 60.0f);
     promo.engine().input().injectKey(SDL_SCANCODE_ESCAPE, false);
     EXPECT_FALSE(promo.interstitial().shown());
     EXPECT_TRUE(promo.engine().input().cursorLocked());
+    EXPECT_TRUE(promo.engine().input().touchControls().active());
 }
 
 // The ads manager takes the house interstitial for a placement that names it, while it is loaded.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <chrono>
 #include <fstream>
@@ -16,27 +15,11 @@
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "support/EncodedPicture.h"
 #include "support/TestEngine.h"
 #include "support/TestHttpServer.h"
 
 namespace fl::test {
-
-// A picture file of `width` × `height` pixels of one colour, as the server would send it.
-inline std::string encodedPicture(bool png, int width, int height, unsigned char shade = 200) {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3,
-                                      shade);
-    std::string out;
-    const auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                   static_cast<std::size_t>(size));
-    };
-    if (png) {
-        stbi_write_png_to_func(append, &out, width, height, 3, pixels.data(), width * 3);
-    } else {
-        stbi_write_jpg_to_func(append, &out, width, height, 3, pixels.data(), 90);
-    }
-    return out;
-}
 
 // The promotion's three parts in a splash-like scene: the download on the framework object (with the
 // holder and an ads manager whose logs are on), the icon with its panel, badge and close button, and the

@@ -77,9 +77,10 @@ class InputSystem {
     }
     void setTouchControlsEnabled(bool enabled) { touch_.setEnabled(enabled); }
     bool touchControlsEnabled() const { return touch_.enabled(); }
-    // Whether the on-screen controls are drawn: while they are enabled and the last input came from a
-    // finger. Keys, mouse buttons and a pad hide them, a finger brings them back.
-    bool touchControlsShown() const { return touch_.shown(); }
+    void setTouchControlsCovered(bool covered) { touch_.setCovered(covered); }
+    // Whether the on-screen controls are drawn: while they are enabled, not covered and the last input came
+    // from a finger. Keys, mouse buttons and a pad hide them, a finger brings them back.
+    bool touchControlsShown() const { return touch_.drawn(); }
     void setPlayingByTouch(bool touch) { touch_.setShown(touch); }
     // Where the game starts with its touch controls shown: phones and tablets.
     static bool touchFirstPlatform();

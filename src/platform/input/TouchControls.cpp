@@ -32,8 +32,15 @@ void TouchControls::setEnabled(bool enabled) {
     enabled_ = enabled;
 }
 
+void TouchControls::setCovered(bool covered) {
+    if (covered) {
+        releaseAll();
+    }
+    covered_ = covered;
+}
+
 std::optional<std::size_t> TouchControls::hit(float x, float y, bool areas) const {
-    if (!enabled_) {
+    if (!active()) {
         return std::nullopt;
     }
     std::optional<std::size_t> area;

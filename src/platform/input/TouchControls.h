@@ -27,10 +27,17 @@ class TouchControls {
     // finger they hold.
     void setEnabled(bool enabled);
     bool enabled() const { return enabled_; }
+    // A full-screen screen over the game (an advert) covers the controls: while covered they are not
+    // drawn and take no fingers, whatever the scene enables.
+    void setCovered(bool covered);
+    // Taking fingers: enabled and not covered.
+    bool active() const { return enabled_ && !covered_; }
     // Drawn, and pressable by the mouse, only while the player plays by touch: enabled controls are
     // hidden while keys, the mouse or a pad are in use, and fingers still reach them.
     void setShown(bool shown) { shown_ = shown; }
     bool shown() const { return enabled_ && shown_; }
+    // On screen now: shown and not covered.
+    bool drawn() const { return shown() && !covered_; }
 
     // The control under a pixel, when the controls are enabled; areas only when `areas` is set.
     std::optional<std::size_t> hit(float x, float y, bool areas = true) const;
@@ -66,6 +73,7 @@ class TouchControls {
     float width_;
     float height_;
     bool enabled_ = false;
+    bool covered_ = false;
     bool shown_ = true;
 };
 

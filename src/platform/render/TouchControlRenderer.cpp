@@ -10,7 +10,7 @@ namespace fl {
 
 void TouchControlRenderer::draw(const TouchControls& controls, const Vector2& screen,
                                 QuadBatch& quads) const {
-    if (!controls.shown() || !(controls.screenWidth() > 0.0f) || !(controls.screenHeight() > 0.0f)) {
+    if (!controls.drawn() || !(controls.screenWidth() > 0.0f) || !(controls.screenHeight() > 0.0f)) {
         return;
     }
     const TouchControlLook look(controls.states(), screen.x / controls.screenWidth(),

@@ -181,6 +181,11 @@ bool EventJournal::append(std::string_view text) {
         }
         pending_.push_back(std::move(event));
         ++appended_;
+        // Waking the writer is a system call that costs more than the append: it wakes itself on its
+        // period, and is woken only when the queue is half full.
+        if (pending_.size() < wakeAt()) {
+            return true;
+        }
     }
     wake_.notify_one();
     return true;
@@ -189,6 +194,8 @@ bool EventJournal::append(std::string_view text) {
 void EventJournal::flush() {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = appended_;
+    flushWanted_ = true;
+    wake_.notify_one();
     written_.wait(lock, [&] { return settled_ >= target; });
 }
 
@@ -209,9 +216,14 @@ std::optional<std::string> EventJournal::takeFailure() {
 void EventJournal::writeLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+        wake_.wait_for(lock, kWritePeriod,
+                       [&] { return stopping_ || flushWanted_ || pending_.size() >= wakeAt(); });
+        flushWanted_ = false;
         if (pending_.empty()) {
-            return;  // stopping, with nothing left
+            if (stopping_) {
+                return;  // with nothing left
+            }
+            continue;
         }
         std::vector<Event> batch;
         batch.swap(pending_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -16,8 +18,8 @@ namespace fl {
 // Named events kept in tables of their own inside the game's SQLite file, beside the preferences and never
 // touching them: each event with the session it belongs to (one per opening, numbered upwards), its
 // wall-clock time and its text. Appending never waits on the disk: a thread of the journal's own writes
-// the events in batches. The tables stay bounded: past `maxEvents` events (or `maxSessions` sessions) the
-// oldest go.
+// the events in batches, every tenth of a second or when its queue is half full. The tables stay bounded:
+// past `maxEvents` events (or `maxSessions` sessions) the oldest go.
 class EventJournal {
   public:
     static constexpr const char* kEventsTable = "analytics_events";
@@ -71,8 +73,12 @@ class EventJournal {
   private:
     struct Database;
     EventJournal(std::unique_ptr<Database> db, std::int64_t session, Limits limits);
+    std::size_t wakeAt() const { return std::max<std::size_t>(1, limits_.maxPending / 2); }
     void writeLoop();
     void write(const std::vector<Event>& batch);
+
+    // How long an event waits for the disk at most, unless the queue fills first.
+    static constexpr std::chrono::milliseconds kWritePeriod{100};
 
     std::unique_ptr<Database> db_;
     const std::int64_t session_;
@@ -87,6 +93,7 @@ class EventJournal {
     std::uint64_t dropped_ = 0;
     std::optional<std::string> failure_;
     bool failureTaken_ = false;
+    bool flushWanted_ = false;
     bool stopping_ = false;
     std::thread writer_;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FullScreenCover.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/ScreenLayout.h"
@@ -77,6 +78,51 @@ TEST_F(TouchControlDrawing, AMousePressOnFireHoldsFireAndLightsTheButton) {
     pumpEvents();
     playOn(1.0 / 60.0);
     EXPECT_FALSE(engine().input().snapshot().held("Fire"));
+}
+
+// A full-screen screen over the mission (an advert) takes the controls away while it is up: they are not
+// drawn, a press on Fire holds nothing, and a finger held on Fire when it comes is let go.
+TEST_F(TouchControlDrawing, AScreenCoveringTheMissionTakesTheControlsAway) {
+    play(kMission, 0.2);
+    freeTheCursor();
+    engine().time().setTimeScale(0.0f);  // the same scene in every picture
+    const Rect fire = control("Fire").rect;
+    const float x = fire.x + fire.width / 2;
+    const float y = fire.y + fire.height * 0.8f;
+    const Picture shown = playOn(1.0 / 60.0);
+    pushMouseButton(true, x, y);
+    pumpEvents();
+    playOn(1.0 / 60.0);
+    ASSERT_TRUE(engine().input().snapshot().held("Fire"));
+
+    FullScreenCover cover;
+    cover.begin(engine());
+    const Picture covered = playOn(1.0 / 60.0);
+    EXPECT_FALSE(control("Fire").button.held) << "the held finger is let go";
+    EXPECT_FALSE(engine().input().touchControlsShown());
+    pushMouseButton(false, x, y);
+    pushMouseButton(true, x, y);
+    pumpEvents();
+    playOn(1.0 / 60.0);
+    EXPECT_FALSE(control("Fire").button.held) << "a press there is the covering screen's";
+    pushMouseButton(false, x, y);
+    pumpEvents();
+    for (const char* name : {"Move", "Fire", "Jump"}) {
+        EXPECT_GT(test::pictureDifference(shown, covered, control(name).rect), 20.0)
+            << name << " is not drawn";
+    }
+    // The scene turning its controls off and on beneath does not uncover them.
+    engine().input().setTouchControlsEnabled(false);
+    engine().input().setTouchControlsEnabled(true);
+    EXPECT_FALSE(engine().input().touchControlsShown());
+
+    cover.end(engine());
+    engine().input().setPlayingByTouch(true);  // the mouse used on the covering screen hid them
+    EXPECT_LT(test::pictureDifference(shown, playOn(1.0 / 60.0), control("Fire").rect), 1.0);
+    pushMouseButton(true, x, y);
+    pumpEvents();
+    playOn(1.0 / 60.0);
+    EXPECT_TRUE(control("Fire").button.held);
 }
 
 TEST_F(TouchControlDrawing, DraggingTheStickMovesItsKnobAndTheMoveAxes) {
