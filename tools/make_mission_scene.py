@@ -1483,6 +1483,18 @@ def placed_enemy(level_name, index, at):
         if c["type"] == "CharacterDamage":
             c["onDie"].append({"target": f"{LEVELS_ROOT}/{level_name}", "component": "LevelController",
                                "method": "UpdateEnemyCount"})
+        elif c["type"] == "NPCAttack":
+            c["damage"] = TRAINING_DAMAGE
+    return obj
+
+
+# The training ground's soldiers hit softer than the missions' (4 a round).
+TRAINING_DAMAGE = 2
+
+
+def training_soldier():
+    obj = with_damage(soldier("EnemySoldier", ENEMY_FACTION, False, 1.5), ENEMY_FACTION, False)
+    next(c for c in obj["components"] if c["type"] == "NPCAttack")["damage"] = TRAINING_DAMAGE
     return obj
 
 
@@ -1509,8 +1521,8 @@ def wave_spawner(name, at, level_path):
 
 
 # Per wave: soldiers from each spawner, how many of them at once, seconds between two.
-WAVES = [([2, 2], [1, 1], [4.0, 4.0]), ([3, 3], [2, 2], [3.0, 3.0]), ([4, 4], [2, 2], [2.5, 2.5])]
-SPAWNER_POSITIONS = [[-30, 0, 30], [30, 0, -30]]
+WAVES = [([1, 1], [1, 1], [4.0, 4.0]), ([1, 1], [1, 1], [3.0, 3.0]), ([2, 2], [1, 1], [3.0, 3.0])]
+SPAWNER_POSITIONS = [[-30, 0, 30], [30, 0, 30]]
 WAVE_HUD = "Canvas/GamePlay/WaveInfo"
 
 
@@ -1525,15 +1537,15 @@ def wave_level():
         "warmupTime": 10, "waveStartFx": "iSR-Go_Go_Go", "waveEndFx": "iSR-Well_Done",
         "WaveText": f"{WAVE_HUD}/Wave", "WaveTextShadow": f"{WAVE_HUD}/WaveShadow",
         "WarmupText": f"{WAVE_HUD}/Warmup", "WarmupTextShadow": f"{WAVE_HUD}/WarmupShadow"}]}
-    return level_object(name, 1, "Survive three waves of enemy soldiers", [], 400, 0, ([0, 0, 4], 180),
+    return level_object(name, 1, "Survive three waves of enemy soldiers", [], 400, 0, ([0, 0, -30], 0),
                         [{"name": "Spawners", "children": spawners}, waves], WaveManagerObj="Waves")
 
 
 def single_list_levels():
     destination_obj = destination("Destination", [-20, 0, 4])
     return {"name": LEVELS_ROOT, "children": [
-        level_object("Level1", 0, "Kill the three enemy soldiers", [[8, 0, -14], [-12, 0, -20], [20, 0, 4]], 200, 240,
-                     ([0, 0, 20], 180)),
+        level_object("Level1", 0, "Kill the three enemy soldiers", [[12, 0, 8], [-8, 0, -12], [24, 0, -24]], 200, 240,
+                     ([0, 0, -30], 0)),
         level_object("Level2", 2, "Kill the enemy soldiers, then reach the destination",
                      [[12, 0, 8], [-8, 0, -12], [24, 0, -24], [-26, 0, 20]], 300, 300, ([0, 0, -30], 0),
                      [destination_obj], DestinationPoint="Destination"),
@@ -1651,7 +1663,7 @@ def single_list_scene():
         "objects": [level(env), levels, scenery(env), sun(env), body, rig, first_person.effects_root(),
                     first_person.object_pool(), single_list_canvas(), single_list_interface(),
                     game_controller(levels), npc_manager()],
-        "templates": [with_damage(soldier("EnemySoldier", ENEMY_FACTION, False, 1.5), ENEMY_FACTION, False),
+        "templates": [training_soldier(),
                       *damage_templates(), *first_person.pool_templates(renderer)],
     }
 

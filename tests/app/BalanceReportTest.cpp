@@ -169,7 +169,7 @@ TEST(BalanceLevels, TheEnvironmentsAreTheMenusScenesWithTheirOwnLevels) {
         EXPECT_EQ(envs[e].killTargets.size(), e == 4 ? 3u : 10u) << e;
     }
     // The training ground's levels: its enemies to kill, and every soldier of the wave level's waves.
-    EXPECT_EQ(envs[4].killTargets, (std::vector<int>{3, 4, 18}));
+    EXPECT_EQ(envs[4].killTargets, (std::vector<int>{3, 4, 8}));
 
     // Scene data that cannot be read is named, not a crash.
     test::TempDir dir;

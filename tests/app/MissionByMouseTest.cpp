@@ -4,11 +4,11 @@
 // game draws it, with the mouse as the game holds it.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "support/AssetsCopy.h"
 #include "support/DrawingTest.h"
 #include "support/FirelineProcess.h"
 #include "support/WindowedGame.h"
@@ -24,33 +24,19 @@ class MissionByMouse : public test::WindowedGameTest {
     // The game's assets with every component of the first mission's scene passed through `change`, so a
     // mission is lost in a test's time.
     std::filesystem::path assetsWhere(const std::function<void(nlohmann::json& component)>& change) {
-        const std::filesystem::path source = FIRELINE_ASSETS_DIR;
-        const std::filesystem::path assets = assets_.path();
-        for (const auto& entry : std::filesystem::directory_iterator(source)) {
-            if (entry.path().filename() != "scenes") {
-                std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
-            }
-        }
-        std::filesystem::create_directories(assets / "scenes");
-        for (const auto& entry : std::filesystem::directory_iterator(source / "scenes")) {
-            if (entry.path().filename() != "gameplay.json") {
-                std::filesystem::create_symlink(entry.path(), assets / "scenes" / entry.path().filename());
-            }
-        }
-        nlohmann::json scene = nlohmann::json::parse(test::readFile(source / "scenes" / "gameplay.json"));
-        const std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& node) {
-            if (node.is_object() && node.contains("type")) {
-                change(node);
-            }
-            if (node.is_structured()) {
-                for (auto& item : node) {
-                    walk(item);
+        return test::assetsWithScene(assets_.path(), "gameplay.json", [&](nlohmann::json& scene) {
+            const std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& node) {
+                if (node.is_object() && node.contains("type")) {
+                    change(node);
                 }
-            }
-        };
-        walk(scene);
-        std::ofstream(assets / "scenes" / "gameplay.json") << scene.dump();
-        return assets;
+                if (node.is_structured()) {
+                    for (auto& item : node) {
+                        walk(item);
+                    }
+                }
+            };
+            walk(scene);
+        });
     }
     // The first mission's clock set to `seconds`: lost by standing still.
     std::filesystem::path assetsWithClock(int seconds) {

@@ -4,12 +4,11 @@
 // draws its controls.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/services/Log.h"
 #include "platform/services/PreferenceStore.h"
-#include "support/FirelineProcess.h"
+#include "support/AssetsCopy.h"
 #include "support/WindowedGame.h"
 
 namespace fl {
@@ -33,34 +32,20 @@ class TrainingByMouse : public test::WindowedGameTest {
     // The game's assets, with the training ground made quick to play: the destination appears where the
     // player starts, and the waves' warm-ups are short.
     std::filesystem::path quickAssets() {
-        const std::filesystem::path source = FIRELINE_ASSETS_DIR;
-        const std::filesystem::path assets = assets_.path();
-        for (const auto& entry : std::filesystem::directory_iterator(source)) {
-            if (entry.path().filename() != "scenes") {
-                std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
-            }
-        }
-        std::filesystem::create_directories(assets / "scenes");
-        for (const auto& entry : std::filesystem::directory_iterator(source / "scenes")) {
-            if (entry.path().filename() != "objective.json") {
-                std::filesystem::create_symlink(entry.path(), assets / "scenes" / entry.path().filename());
-            }
-        }
-        nlohmann::json scene = nlohmann::json::parse(test::readFile(source / "scenes" / "objective.json"));
-        for (auto& level : scene["objects"][1]["children"]) {
-            nlohmann::json start;
-            for (auto& child : level["children"]) {
-                if (child["name"] == "Start") {
-                    start = child["position"];
-                } else if (child["name"] == "Destination") {
-                    child["position"] = start;
-                } else if (child["name"] == "Waves") {
-                    child["components"][0]["warmupTime"] = 1;
+        return test::assetsWithScene(assets_.path(), "objective.json", [](nlohmann::json& scene) {
+            for (auto& level : scene["objects"][1]["children"]) {
+                nlohmann::json start;
+                for (auto& child : level["children"]) {
+                    if (child["name"] == "Start") {
+                        start = child["position"];
+                    } else if (child["name"] == "Destination") {
+                        child["position"] = start;
+                    } else if (child["name"] == "Waves") {
+                        child["components"][0]["warmupTime"] = 1;
+                    }
                 }
             }
-        }
-        std::ofstream(assets / "scenes" / "objective.json") << scene.dump();
-        return assets;
+        });
     }
 
     static bool heldForLook(const ShownState& s) { return s.cursorLocked && !s.cursorShown; }

@@ -40,11 +40,13 @@ std::string levelScene(const LevelSetup& setup) {
     json enemyPaths = json::array();
     for (int i = 0; i < setup.enemies; ++i) {
         const std::string name = "Enemy" + std::to_string(i);
-        enemies.push_back(
-            {{"name", name},
-             {"components",
-              {{{"type", "CharacterDamage"},
-                {"onDie", {{{"target", "Levels/L1"}, {"component", "LevelController"}, {"method", "UpdateEnemyCount"}}}}}}}});
+        enemies.push_back({{"name", name},
+                           {"components",
+                            {{{"type", "CharacterDamage"},
+                              {"onDie",
+                               {{{"target", "Levels/L1"},
+                                 {"component", "LevelController"},
+                                 {"method", "UpdateEnemyCount"}}}}}}}});
         enemyPaths.push_back("Levels/L1/" + name);
     }
     json controller = {{"type", "LevelController"},
@@ -73,15 +75,23 @@ std::string levelScene(const LevelSetup& setup) {
     for (const char* name : {"Failed", "Complete", "ObjectivePanel", "Clock", "Counter", "Controls"}) {
         hud["children"].push_back({{"name", name}, {"active", false}});
     }
-    json ui = {{"type", "UIController"},      {"timeTxt", "Hud/Time"},          {"enemyCountTxt", "Hud/Count"},
-               {"ObjectivesTxt", "Hud/Objective"}, {"LevelFailedPanel", "Hud/Failed"}, {"LevelCompletePanel", "Hud/Complete"},
-               {"ObjectivePanel", "Hud/ObjectivePanel"}, {"TimePanel", "Hud/Clock"}, {"EnemyCountObj", "Hud/Counter"},
+    json ui = {{"type", "UIController"},
+               {"timeTxt", "Hud/Time"},
+               {"enemyCountTxt", "Hud/Count"},
+               {"ObjectivesTxt", "Hud/Objective"},
+               {"LevelFailedPanel", "Hud/Failed"},
+               {"LevelCompletePanel", "Hud/Complete"},
+               {"ObjectivePanel", "Hud/ObjectivePanel"},
+               {"TimePanel", "Hud/Clock"},
+               {"EnemyCountObj", "Hud/Counter"},
                {"playerControlsObj", "Hud/Controls"}};
-    json objects = {hud,
-                    {{"name", "Interface"}, {"components", {ui}}},
-                    {{"name", "Levels"},
-                     {"children", {{{"name", "L1"}, {"active", false}, {"components", {controller}}, {"children", children}}}}},
-                    {{"name", "Game"}, {"components", {{{"type", "GameController"}, {"Levels", {"Levels/L1"}}}}}}};
+    json objects = {
+        hud,
+        {{"name", "Interface"}, {"components", {ui}}},
+        {{"name", "Levels"},
+         {"children",
+          {{{"name", "L1"}, {"active", false}, {"components", {controller}}, {"children", children}}}}},
+        {{"name", "Game"}, {"components", {{{"type", "GameController"}, {"Levels", {"Levels/L1"}}}}}}};
     return json{{"name", "Level"}, {"settings", {{"navigation", false}}}, {"objects", objects}}.dump();
 }
 
@@ -128,8 +138,14 @@ TEST(SingleListLevels, BadLevelDataIsNamedAndTheLevelStillEnds) {
     };
     const Case cases[] = {
         {"simple, no enemies", {0, 0}, "has no enemies to kill; it cannot be won and does not start", true},
-        {"unknown type", {7, 2}, "has level type 7, which is none of 0, 1 and 2; it plays as a simple level", false},
-        {"destination, no point", {2, 2}, "has no destination point; it is won when its enemies are dead", false},
+        {"unknown type",
+         {7, 2},
+         "has level type 7, which is none of 0, 1 and 2; it plays as a simple level",
+         false},
+        {"destination, no point",
+         {2, 2},
+         "has no destination point; it is won when its enemies are dead",
+         false},
         {"waves, no wave manager", {1, 0}, "is a wave level without a wave manager; it does not start", true},
     };
     for (const Case& c : cases) {
@@ -167,7 +183,7 @@ TEST(SingleListLevels, TheClockLosesTheLevelWhenItRunsOut) {
     {
         SingleListLevel timed({0, 1, 0.6f});
         EXPECT_TRUE(timed.shown("Hud/Clock"));
-    EXPECT_EQ(timed.text("Hud/Time"), "00:01");
+        EXPECT_EQ(timed.text("Hud/Time"), "00:01");
         int frames = 0;
         while (!timed.game().lost() && frames < 50) {
             if (LevelController::instance()->timeLeft() > LevelController::kTimeOut) {

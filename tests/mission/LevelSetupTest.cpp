@@ -44,7 +44,8 @@ std::vector<std::string> paths(const char* parent, int count) {
 // A player, three start points, two enemy spawn points and the level setup components: the start points
 // alone, or with the automatic spawner.
 std::string setupScene(bool automatic) {
-    json settings = {{"type", "LevelSettings"}, {"LevelPositions", paths("Starts", 3)}, {"MyPlayer", "Player"}};
+    json settings = {
+        {"type", "LevelSettings"}, {"LevelPositions", paths("Starts", 3)}, {"MyPlayer", "Player"}};
     json automate = {{"type", "AutomateLevelManager"},
                      {"fps_Player", "Player"},
                      {"player_Spawn_Points", paths("Starts", 3)},
@@ -59,11 +60,15 @@ std::string setupScene(bool automatic) {
                    {{{"type", "AI"}, {"factionNum", 2}},
                     {{"type", "NPCAttack"}},
                     {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}}};
-    json objects = {{{"name", "Player"}, {"tag", "Player"}, {"position", {0, 0, 0}}},
-                    points("Starts", 3, 10),
-                    points("EnemyPoints", 2, -10),
-                    {{"name", "Setup"}, {"components", automatic ? json{settings, automate} : json{settings}}}};
-    return json{{"name", "Setup"}, {"settings", {{"navigation", false}}}, {"objects", objects}, {"templates", {enemy}}}
+    json objects = {
+        {{"name", "Player"}, {"tag", "Player"}, {"position", {0, 0, 0}}},
+        points("Starts", 3, 10),
+        points("EnemyPoints", 2, -10),
+        {{"name", "Setup"}, {"components", automatic ? json{settings, automate} : json{settings}}}};
+    return json{{"name", "Setup"},
+                {"settings", {{"navigation", false}}},
+                {"objects", objects},
+                {"templates", {enemy}}}
         .dump();
 }
 

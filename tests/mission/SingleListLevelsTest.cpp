@@ -101,7 +101,7 @@ TEST_F(TrainingGround, EachLevelTypeIsWonByItsOwnRule) {
                 kills += killAll();
                 game_.runSeconds(0.4);
             }
-            EXPECT_EQ(kills, 4 + 6 + 8);
+            EXPECT_EQ(kills, 2 + 2 + 4);
         } else {
             kills = killAll();
             EXPECT_EQ(kills, LevelController::instance()->enemiesCount());
