@@ -64,7 +64,7 @@ StateDigest digestState(Engine& engine) {
         }
         if (const CharacterDamage* soldier = object->getComponent<CharacterDamage>()) {
             fold.add(object->transform().position());
-            fold.add(soldier->hitPoints);
+            fold.add(soldier->remainingHitPoints());
             ++digest.characters;
         }
     }

@@ -76,11 +76,11 @@ TEST(WaveManager, SendsEnemiesAfterThreeSecondsAtTheGapOnPatrol) {
     EXPECT_EQ(logged(mission.engine(), "Total Enemy Spwaned : 3"), 1u);
     for (GameObject* enemy : mission.soldiers(2)) {
         const AI& brain = *enemy->getComponent<AI>();
-        EXPECT_FALSE(brain.standWatch);
-        EXPECT_TRUE(brain.walkOnPatrol);
-        EXPECT_FALSE(brain.huntPlayer);
-        ASSERT_TRUE(brain.waypointGroup);
-        EXPECT_EQ(brain.waypointGroup->gameObject().transform().parent()->gameObject().name(), "Routes");
+        EXPECT_FALSE(brain.standsWatch());
+        EXPECT_TRUE(brain.patrols());
+        EXPECT_FALSE(brain.huntsPlayer());
+        ASSERT_TRUE(brain.route());
+        EXPECT_EQ(brain.route()->gameObject().transform().parent()->gameObject().name(), "Routes");
     }
 }
 
@@ -145,10 +145,10 @@ TEST(WaveManager, AFallenSquadMemberIsReplacedAboutThreeSecondsLaterAndTheTarget
     EXPECT_EQ(mission.soldiers(1).front()->name(), "Squad2");
     EXPECT_EQ(manager.companionImage->picture, "s2.png");
     EXPECT_FLOAT_EQ(manager.companionHealthBar->fillAmount, 1.0f);
-    EXPECT_EQ(mission.soldiers(1).front()->getComponent<AI>()->waypointGroup->gameObject().name(), "Route1");
+    EXPECT_EQ(mission.soldiers(1).front()->getComponent<AI>()->route()->gameObject().name(), "Route1");
 
     CharacterDamage* squadMate = mission.soldiers(1).front()->getComponent<CharacterDamage>();
-    squadMate->ApplyDamage(squadMate->hitPoints, {}, {}, nullptr, false, false);
+    squadMate->ApplyDamage(squadMate->remainingHitPoints(), {}, {}, nullptr, false, false);
     mission.run(2.9);
     EXPECT_TRUE(mission.soldiers(1).empty());
     mission.run(0.2);

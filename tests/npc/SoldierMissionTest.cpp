@@ -62,7 +62,7 @@ TEST(SoldierMission, ADeadSoldierLiesAsleepWhereItFellForItsStay) {
         game->frame(1.0f / 60.0f);
         for (const auto& object : game->world().objects()) {
             const AI* brain = object->getComponent<AI>();
-            if (brain != nullptr && brain->factionNum != 1 && !object->isTemplate() &&
+            if (brain != nullptr && brain->factionNumber() != 1 && !object->isTemplate() &&
                 object->activeInHierarchy()) {
                 victim = object->getComponent<CharacterDamage>();
                 break;
