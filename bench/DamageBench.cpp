@@ -56,7 +56,7 @@ void BM_MissionFrameWithARagdollFalling(benchmark::State& state) {
     manager.startRoutine(manager.SpawnEnemies(5));
     runFor(engine, 16.0);
     fl::CharacterDamage* enemy = anEnemy(engine);
-    if (manager.totalEnemies_Spawned != 8 || enemy == nullptr) {
+    if (manager.soldiersSpawned() != 8 || enemy == nullptr) {
         state.SkipWithError("the soldiers did not all arrive");
         return;
     }

@@ -19,7 +19,7 @@ constexpr double kRetry = 0.25;
 
 void AutoKill::frame(Engine& engine) {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
-    if (manager == nullptr || manager->isFlagCaptured) {
+    if (manager == nullptr || manager->flagCaptured()) {
         return;
     }
     const double now = engine.time().timeSinceSceneLoad();

@@ -17,14 +17,6 @@ class AmmoPickup : public Component {
     static constexpr const char* kTypeName = "AmmoPickup";
     static void describe(TypeBuilder<AmmoPickup>& t);
 
-    bool removeOnUse = true;
-    std::string pickupSound, fullSound;
-    std::string ammoPickupReticle;
-    int ammoToAdd = 1;
-    int weaponNumber = 0;
-    // There is no object pool: every index means the pickup is removed.
-    int objectPoolIndex = 0;
-    Handle<GameObject> weaponObj;
     Handle<GameObject> weaponObject;  // the weapon it refills, once found
 
     void onStarted() override;
@@ -33,6 +25,15 @@ class AmmoPickup : public Component {
     void FreePooledObjects();
 
   private:
+    bool removeOnUse = true;
+    std::string pickupSound, fullSound;
+    std::string ammoPickupReticle;
+    int ammoToAdd = 1;
+    int weaponNumber = 0;
+    // There is no object pool: every index means the pickup is removed.
+    int objectPoolIndex = 0;
+    Handle<GameObject> weaponObj;
+
     void ignorePlayerBody() const;
     void findWeapon(const WeaponInventory& inventory);
 

@@ -17,14 +17,6 @@ class BulletsAllpickup : public Component {
     static constexpr const char* kTypeName = "BulletsAllpickup";
     static void describe(TypeBuilder<BulletsAllpickup>& t);
 
-    bool removeOnUse = true;
-    std::string pickupSound, fullSound;
-    std::string ammoPickupReticle;
-    int ammoToAdd = 1;
-    int weaponNumber = 0;
-    // There is no object pool: every index means the pickup is removed.
-    int objectPoolIndex = 0;
-    Handle<GameObject> weaponObj;
     Handle<GameObject> weaponObject;  // the weapon it refills, once found
 
     void onStarted() override;
@@ -34,6 +26,15 @@ class BulletsAllpickup : public Component {
     void DestroyBullet();
 
   private:
+    bool removeOnUse = true;
+    std::string pickupSound, fullSound;
+    std::string ammoPickupReticle;
+    int ammoToAdd = 1;
+    int weaponNumber = 0;
+    // There is no object pool: every index means the pickup is removed.
+    int objectPoolIndex = 0;
+    Handle<GameObject> weaponObj;
+
     bool collected_ = false;
 };
 

@@ -15,10 +15,6 @@ class HealthPickup : public Component {
     static constexpr const char* kTypeName = "HealthPickup";
     static void describe(TypeBuilder<HealthPickup>& t);
 
-    bool removeOnUse = true;
-    std::string pickupSound, fullSound;
-    std::string healthPickupReticle;
-    float healthToAdd = 25.0f;
     float removeTime = 5.0f;    // kept for scene data; the lifetime is fixed
     Handle<GameObject> player;  // whoever the main camera follows when the pack appears
 
@@ -29,6 +25,11 @@ class HealthPickup : public Component {
     void DestroyHealth();
 
   private:
+    bool removeOnUse = true;
+    std::string pickupSound, fullSound;
+    std::string healthPickupReticle;
+    float healthToAdd = 25.0f;
+
     bool collected_ = false;
 };
 

@@ -27,7 +27,7 @@ void place(Engine& engine, const char* path, Vector3 at) {
 }
 
 Image& gauge() {
-    return *GameStat::instance()->flagImage.get();
+    return *GameStat::instance()->flagGauge();
 }
 
 TEST(Objectives, TheFlagFillsAtItsSpeedIsCapturedOnceAndLeavingResetsIt) {
@@ -63,7 +63,7 @@ TEST(Objectives, AMissionIsWonByHackingTheTerminalAndReachingTheDestination) {
     EXPECT_FALSE(destination->activeSelf());
     place(*game, "Player", game->world().find("Level/Terminal")->transform().position());
     game.runSeconds(2.3);  // 0.5 a second
-    EXPECT_EQ(CustomCharacterController::instance()->terminalsHacked, 1);
+    EXPECT_EQ(CustomCharacterController::instance()->terminalsHackedCount(), 1);
     EXPECT_TRUE(destination->activeSelf());
     EXPECT_FALSE(GameStat::instance()->isGameComplete());
     place(*game, "Player", destination->transform().position());
@@ -71,7 +71,7 @@ TEST(Objectives, AMissionIsWonByHackingTheTerminalAndReachingTheDestination) {
     EXPECT_TRUE(GameStat::instance()->isGameComplete());
     EXPECT_EQ(game->world().findWithTag("FinalDestination"), nullptr);  // it fires once
     game.runSeconds(8.0);
-    EXPECT_TRUE(GameStat::instance()->CompletePanel->activeSelf());
+    EXPECT_TRUE(GameStat::instance()->completePanel()->activeSelf());
 }
 
 // A store that cannot be reached retried on every write; a value written every frame made that every frame.
@@ -99,7 +99,7 @@ TEST(Objectives, TheVersusCountdownRunsOnRealTimeWithTheGameStopped) {
     ASSERT_FALSE(engine->loadSceneNow(2));
     engine->frame(1.0f / 60.0f);
     auto* countdown = engine->world().find("Countdown")->getComponent<CountDownScript>();
-    const float total = countdown->timeLeft;
+    const float total = countdown->secondsLeft();
     EXPECT_GE(total, 5.0f);
     EXPECT_LE(total, 9.0f);
     EXPECT_EQ(engine->time().timeScale(), 0.0f);

@@ -84,7 +84,7 @@ KillRun playWithFire(bool holdFire) {
     look->pitchTo(-std::atan2(eye.y - spot.y - 1.2f, 8.0f) * 57.29578f);
 
     MyNPCWaveManager* manager = MyNPCWaveManager::instance();
-    run.killsLeftBefore = manager->totalEnemies_To_Be_Killed;
+    run.killsLeftBefore = manager->killsLeft();
     const int shotsBefore = rifle->shotsFired();
     const int creditedBefore = rifle->kills();
     auto* damage = soldier->getComponent<CharacterDamage>();
@@ -98,7 +98,7 @@ KillRun playWithFire(bool holdFire) {
     run.creditedToRifle = rifle->kills() - creditedBefore;
     run.soldierHitPoints = damage->remainingHitPoints();
     run.soldierDead = damage->remainingHitPoints() <= 0.0f;
-    run.killsLeftAfter = manager->totalEnemies_To_Be_Killed;
+    run.killsLeftAfter = manager->killsLeft();
     return run;
 }
 
