@@ -36,8 +36,9 @@ class StartupAssets {
             auto& objects = splash["objects"];
             for (auto it = objects.begin(); it != objects.end();) {
                 const std::string n = (*it)["name"];
-                it =
-                    n == "Framework" || n == "HouseAdverts" || n == "MessageBox" ? objects.erase(it) : it + 1;
+                const bool frameworks = n == "Framework" || n == "HouseAdverts" || n == "MessageBox" ||
+                                        n == "CrossPromotion" || n == "CrossPromoInterstitial";
+                it = frameworks ? objects.erase(it) : it + 1;
             }
         }
         std::ofstream(root_ / "assets" / "scenes" / "splash.json") << splash.dump();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the sound manager and the framework (ads manager, house adverts, message box) into the splash
-scene, and into the main menu scene the settings panel, the top bar, the popup, the main panel's buttons,
-the squad panel and the dialogs.
+"""Writes the sound manager and the framework (ads, analytics and promotion managers, house adverts, the
+promotion icon and full-screen advert, message box) into the splash scene, and into the main menu scene the
+settings panel, the top bar, the popup, the main panel's buttons, the squad panel and the dialogs.
 
 The rest of those scenes is kept as it is: this script owns only the objects it writes (found by name) and
 rewrites both files in their usual layout."""
@@ -90,10 +90,13 @@ GREEN = (0.3, 0.7, 0.35, 1)
 
 def framework():
     """The scene-surviving framework: the server choice, the ads manager and the house network that serves
-    its ADMOB and UNITY places (quick and always filled; the second a little slower)."""
+    its ADMOB and UNITY places (quick and always filled; the second a little slower), and the analytics
+    manager (off until its document switches it on), and the download of the games promoted."""
     return {"name": "Framework", "components": [
         {"type": "OrvAllPluginsDonotDestroy", "_domianNameURL": 1},
         {"type": "OrvAdsManager", "admobNetwork": "Framework/HouseNetwork", "unityNetwork": "Framework/SecondHouseNetwork"},
+        {"type": "OrvAnalyticsManager"},
+        {"type": "CrossPromotionServerController"},
     ], "children": [
         {"name": "HouseNetwork", "components": [
             {"type": "HouseAdNetwork", "screen": "HouseAdverts", "fillRate": 1.0, "loadDelaySeconds": 0.5}]},
@@ -145,6 +148,67 @@ def house_adverts():
                               "components": [stretch(), picture("", (0.02, 0.03, 0.05, 0.96), catches=True)],
                               "children": children}],
     }
+
+
+# Where the promotion icon sits on each screen (main menu, loading, mission, weapon selection): its offset
+# from the top right corner, its size, and whether its close button shows.
+PROMO_PLACES = [
+    ("MainMenu", 1, (-40, 120), (150, 150)),
+    ("Loading", 0, (-40, 500), (120, 120)),
+    ("GamePlay", 1, (-140, 110), (90, 90)),
+    ("ItemSelection", 1, (-40, 120), (120, 120)),
+]
+
+
+def cross_promotion():
+    """The promotion icon: hidden until icons have loaded, then rotating through the promoted games."""
+    root = "CrossPromotion/Panel"
+    models = [{"_screenName": i, "hideButtonShowstatus": close, "iconPosition": [x, y, 0], "iconSize": list(size)}
+              for i, (_, close, (x, y), size) in enumerate(PROMO_PLACES)]
+    client = {"type": "CrossPromoClientController", "_crossPromoModel": models,
+              "_crossPromoBtn": f"{root}/Icon", "_Bagde": f"{root}/Badge", "_CrossPromoPannel": root,
+              "_hideButton": f"{root}/HideButton"}
+    icon = {"name": "Icon", "components": [
+        stretch(), picture("", catches=True),
+        {"type": "Button", "onClick": [{"target": "CrossPromotion", "component": "CrossPromoClientController",
+                                        "method": "OnClick"}]}]}
+    badge = {"name": "Badge", "components": [
+        layout((0, 0), (64, 30), (-10, -10)), picture("ui_button.png", ORANGE, 12),
+        {"type": "Text", "fontSize": 18, "bold": True, "text": "NEW"}]}
+    close = button("HideButton", "HideBtnClick", target="CrossPromotion", component="CrossPromoClientController",
+                   place=layout((1, 0), (40, 40), (12, -12)), words="X", color=GREY)
+    panel = {"name": "Panel", "active": False,
+             "components": [layout((1, 0), PROMO_PLACES[0][3], PROMO_PLACES[0][2]),
+                            picture("ui_panel.png", (1, 1, 1, 1), 12)],
+             "children": [icon, badge, close]}
+    return {"name": "CrossPromotion",
+            "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 40},
+                           client],
+            "children": [panel]}
+
+
+def cross_promo_interstitial():
+    """The maker's full-screen advert for one promoted game: its picture, INSTALL and CLOSE."""
+    size = ADVERT_CARD
+    root = "CrossPromoInterstitial/Panel"
+    children = [
+        {"name": "Card", "components": [layout(size=size), picture("ui_panel.png", (0.2, 0.22, 0.26, 1), 16, catches=True)]},
+        text("Sponsor", 22, in_card(size, 24, (600, 34), x=-150), align=0, color=(1, 0.75, 0.45, 1),
+             words="MORE GAMES FROM US"),
+        {"name": "Picture", "components": [in_card(size, 76, (800, 380)), picture("", catches=True)]},
+        button("InstallButton", "OnClick", target="CrossPromoInterstitial", component="CrossPromoInterstitial",
+               place=in_card(size, size[1] - 88, (300, 64)), words="INSTALL", color=GREEN),
+        button("CloseButton", "hideInterstitial", target="CrossPromoInterstitial",
+               component="CrossPromoInterstitial", place=in_card(size, 20, (170, 56), x=size[0] / 2 - 105),
+               words="CLOSE", color=GREY),
+    ]
+    return {"name": "CrossPromoInterstitial",
+            "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "match": 0.5, "order": 55},
+                           {"type": "CrossPromoInterstitial", "_interstitialPanel": root,
+                            "_installButton": f"{root}/InstallButton", "_adImage": f"{root}/Picture"}],
+            "children": [{"name": "Panel", "active": False,
+                          "components": [stretch(), picture("", (0.02, 0.03, 0.05, 0.96), catches=True)],
+                          "children": children}]}
 
 
 def message_box():
@@ -207,7 +271,9 @@ def splash(scene):
     put(scene["objects"], sound_manager(), after="GameConfiguration")
     put(scene["objects"], framework(), after="SoundManager")
     put(scene["objects"], house_adverts(), after="Framework")
-    put(scene["objects"], message_box(), after="HouseAdverts")
+    put(scene["objects"], cross_promotion(), after="HouseAdverts")
+    put(scene["objects"], cross_promo_interstitial(), after="CrossPromotion")
+    put(scene["objects"], message_box(), after="CrossPromoInterstitial")
 
 
 def main_menu(scene):

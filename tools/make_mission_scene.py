@@ -7,6 +7,7 @@ import json
 import math
 import pathlib
 
+import first_person
 import shop_mission_parts
 from squad import SQUAD
 
@@ -195,6 +196,7 @@ BULLET_MASK = (1 << 0) | (1 << 1) | (1 << CHARACTER_LAYER) | (1 << WATER_LAYER)
 def weapon(name, number, active, **settings):
     """One weapon of the player: its settings are what make it a pistol, a rifle, a shotgun or a knife."""
     base = {"type": "WeaponBehavior", "weaponNumber": number, "haveWeapon": True, "bulletMask": BULLET_MASK,
+            "useTracers": True,
             "fireSnd": "gunshot", "reloadSnd": "reload", "reloadLastSnd": "reload",
             "noammoSnd": "click"}
     base.update(settings)
@@ -272,9 +274,10 @@ def camera_rig():
              "stoneSteps": STEP_SOUNDS, "dirtStepVol": 0.6, "dirtLand": "footstep", "stoneLand": "footstep"},
         ],
         "children": [{"name": "MainCamera", "tag": "MainCamera", "components": [
-            {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.1, "farClipPlane": 400},
+            {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.1, "farClipPlane": 400,
+             "cullingMask": first_person.MAIN_CAMERA_MASK},
             {"type": "CameraControl", "playerObj": "Player"},
-        ], "children": [weapons()]}],
+        ], "children": [weapons(), first_person.weapon_camera()]}],
     }
 
 
@@ -1040,7 +1043,7 @@ def carbine():
 def grenade():
     return weapon("Grenade", 6, False, cycleSelect=False, addsToTotalWeaps=False, fireOnRelease=True, doReload=False, bulletsPerClip=1,
                   bulletsLeft=1, ammo=0, maxAmmo=9, pullTime=0.3, releaseTime=0.3, fireRate=1.0, fireSnd="",
-                  pullSnd="click")
+                  pullSnd="click", **first_person.GRENADE_THROW)
 
 
 WEAPON_ORDER = ["Hands", "Pistol", "Knife", "Carbine", "Shotgun", "Rifle", "Grenade"]
@@ -1056,6 +1059,8 @@ def with_inventory(rig, player_obj):
     holder["children"] = [by_name[n] for n in WEAPON_ORDER]
     for w in holder["children"]:
         w["active"] = False
+    first_person.with_view_models(holder, renderer)
+    holder["components"].append(first_person.weapon_effects())
     holder["components"].append({
         "type": "PlayerWeapons", "weaponOrder": [f"CameraRig/MainCamera/Weapons/{n}" for n in WEAPON_ORDER],
         "grenadeOrder": ["CameraRig/MainCamera/Weapons/Grenade"], "backupWeapon": 1, "maxWeapons": 10,
@@ -1153,6 +1158,7 @@ def scene(env):
                                     "agentMaxSlope": 45},
                      "render": env["look"]},
         "objects": [env.get("objectives", lambda x: x)(level(env)), scenery(env), sun(env), body, rig,
+                    first_person.effects_root(), first_person.object_pool(),
                     weapon_hud(gameplay_panel_switches(pause_settings(vitals_hud(hud())))), manager_obj,
                     outcome_obj, npc_manager()],
         "templates": [
@@ -1160,6 +1166,7 @@ def scene(env):
             with_damage(soldier("EnemySoldier", 2, False, 1.5), 2, False),
             *[squad_member(i) for i in range(len(SQUAD))],
             *damage_templates(),
+            *first_person.pool_templates(renderer),
         ],
     }
 
@@ -1430,46 +1437,222 @@ def ui_controller_scene():
     return {"name": "UIControllerTest", "objects": [camera, canvas, {"name": "Interface", "components": [ui]}]}
 
 
-# The objective training ground: the first environment with a terminal to hack, which opens the final
-# destination; reaching it wins the mission whatever the kills.
+# The training ground: the single-list levels, numbered from 1 and opened one after another from the
+# menu's training list. Each level object carries its level controller, start marker, enemies and what it
+# shows: a simple level (kill them all), a destination level (kill them all, then reach the destination)
+# and a wave level (survive the wave manager's waves).
 
-OBJECTIVE_FILE = "objective.json"
-
-
-def terminal(name, at):
-    return {"name": name, "tag": "Terminal", "position": at, "components": [
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [3, 2, 3]}], "children": [
-        {"name": "Console", "position": [0, 0.6, 0], "components": [renderer("box", [0.8, 1.2, 0.5],
-                                                                             color=(0.2, 0.3, 0.35))]},
-        {"name": "Screen", "position": [0, 1.05, -0.26], "components": [
-            renderer("box", [0.6, 0.35, 0.02], color=(0.2, 0.9, 0.5), unlit=True)]}]}
+SINGLE_LIST_FILE = "objective.json"
+LEVELS_ROOT = "Levels"
+ENEMY_FACTION = 2
 
 
 def destination(name, at):
+    """The final destination: hidden until the level shows it, reached by walking into it."""
     return {"name": name, "tag": "FinalDestination", "active": False, "position": at, "components": [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [4, 2, 4]},
         renderer("cylinder", [4, 0.05, 4], color=(0.2, 0.8, 1.0, 0.5), transparent=True, unlit=True)]}
 
 
-def objective_scene():
-    env = dict(ENVIRONMENTS[0])
-    env["objectives"] = lambda lvl: (lvl["children"].extend([terminal("Terminal", [6, 0, 14]),
-                                                             destination("Destination", [-20, 0, 4])]), lvl)[1]
-    env["flags"] = ()
-    s = scene(env)
-    s["name"] = "ObjectiveTraining"
-    controller = next(c for o in s["objects"] if o["name"] == "Player" for c in o["components"]
-                      if c["type"] == "CustomCharacterController")
-    controller.update({"terminalsToHack": 1, "terminalHackSpeed": 0.5, "unlockedByHacking": ["Level/Destination"],
-                       "objectiveTexts": ["Hack the terminal", "Reach the destination"]})
-    outcome_obj = next(o for o in s["objects"] if o["name"] == "Outcome")
-    outcome_obj["components"][0]["objectiveMsg"] = ["Hack the terminal", "Hack the terminal"]
-    return s
+def rewritten_refs(node, old, new):
+    """The soldier built as a template refers to itself as "@name"; placed in the scene it is a path."""
+    if isinstance(node, dict):
+        return {k: rewritten_refs(v, old, new) for k, v in node.items()}
+    if isinstance(node, list):
+        return [rewritten_refs(v, old, new) for v in node]
+    if isinstance(node, str) and (node == old or node.startswith(old + "/")):
+        return new + node[len(old):]
+    return node
+
+
+def placed_enemy(level_name, index, at):
+    """An enemy standing in a level: its death is counted by the level, as well as by its own report."""
+    name = f"Enemy{index}"
+    path = f"{LEVELS_ROOT}/{level_name}/Enemies/{name}"
+    obj = with_damage(soldier(name, ENEMY_FACTION, False, 1.5), ENEMY_FACTION, False)
+    obj = rewritten_refs(obj, "@" + name, path)
+    obj["position"] = at
+    obj["rotation"] = [0, round(math.degrees(math.atan2(-at[0], -at[2])), 1), 0]
+    for c in obj["components"]:
+        if c["type"] == "CharacterDamage":
+            c["onDie"].append({"target": f"{LEVELS_ROOT}/{level_name}", "component": "LevelController",
+                               "method": "UpdateEnemyCount"})
+    return obj
+
+
+def start_marker(at, yaw):
+    return {"name": "Start", "position": at, "rotation": [0, yaw, 0]}
+
+
+def level_object(name, level_type, objective, enemies_at, reward, seconds, start, extra=(), **links):
+    path = f"{LEVELS_ROOT}/{name}"
+    enemies = [placed_enemy(name, i, at) for i, at in enumerate(enemies_at)]
+    controller = {"type": "LevelController", "levelType": level_type, "InitialPlayerPos": f"{path}/Start",
+                  "LevelObjectiveString": objective,
+                  "enemies": [f"{path}/Enemies/{e['name']}" for e in enemies],
+                  "levelCompletionReward": reward, "timeForTHisLevel": seconds}
+    controller.update({k: f"{path}/{v}" for k, v in links.items()})
+    return {"name": name, "active": False, "components": [controller],
+            "children": [start_marker(*start), {"name": "Enemies", "children": enemies}, *extra]}
+
+
+def wave_spawner(name, at, level_path):
+    return {"name": name, "position": at, "layer": 2,
+            "components": [{"type": "NPCSpawner", "pauseSpawning": True, "unlimitedSpawning": False,
+                            "WaveManager": f"{level_path}/Waves"}]}
+
+
+# Per wave: soldiers from each spawner, how many of them at once, seconds between two.
+WAVES = [([2, 2], [1, 1], [4.0, 4.0]), ([3, 3], [2, 2], [3.0, 3.0]), ([4, 4], [2, 2], [2.5, 2.5])]
+SPAWNER_POSITIONS = [[-30, 0, 30], [30, 0, -30]]
+WAVE_HUD = "Canvas/GamePlay/WaveInfo"
+
+
+def wave_level():
+    name = "Level3"
+    path = f"{LEVELS_ROOT}/{name}"
+    spawners = [wave_spawner(f"Spawner{i}", at, path) for i, at in enumerate(SPAWNER_POSITIONS)]
+    waves = {"name": "Waves", "active": False, "components": [{
+        "type": "WaveManager", "NpcSpawners": [f"{path}/Spawners/{s['name']}" for s in spawners],
+        "waves": [{"NpcCounts": counts, "NpcLoads": loads, "NpcDelay": delays,
+                   "NpcTypes": ["@EnemySoldier"] * len(SPAWNER_POSITIONS)} for counts, loads, delays in WAVES],
+        "warmupTime": 10, "waveStartFx": "iSR-Go_Go_Go", "waveEndFx": "iSR-Well_Done",
+        "WaveText": f"{WAVE_HUD}/Wave", "WaveTextShadow": f"{WAVE_HUD}/WaveShadow",
+        "WarmupText": f"{WAVE_HUD}/Warmup", "WarmupTextShadow": f"{WAVE_HUD}/WarmupShadow"}]}
+    return level_object(name, 1, "Survive three waves of enemy soldiers", [], 400, 0, ([0, 0, 4], 180),
+                        [{"name": "Spawners", "children": spawners}, waves], WaveManagerObj="Waves")
+
+
+def single_list_levels():
+    destination_obj = destination("Destination", [-20, 0, 4])
+    return {"name": LEVELS_ROOT, "children": [
+        level_object("Level1", 0, "Kill the three enemy soldiers", [[8, 0, -14], [-12, 0, -20], [20, 0, 4]], 200, 240,
+                     ([0, 0, 20], 180)),
+        level_object("Level2", 2, "Kill the enemy soldiers, then reach the destination",
+                     [[12, 0, 8], [-8, 0, -12], [24, 0, -24], [-26, 0, 20]], 300, 300, ([0, 0, -30], 0),
+                     [destination_obj], DestinationPoint="Destination"),
+        wave_level(),
+    ]}
+
+
+def wave_texts():
+    shadow = (0, 0, 0, 0.6)
+    lines = []
+    for kind, name, top in [("WaveText", "Wave", 0), ("WarmupText", "Warmup", 44)]:
+        for suffix, colour, shift in [("Shadow", shadow, 2), ("", (1, 0.92, 0.7, 1), 0)]:
+            line = text(name + suffix, 30, layout((0.5, 0), (600, 44), (shift, top + shift), pivot=(0.5, 0)), bold=True,
+                        color=colour)
+            # Off until a wave manager runs them.
+            line["components"][1]["enabled"] = False
+            line["components"].append({"type": kind, "textColor": list(colour)})
+            lines.append(line)
+    return {"name": "WaveInfo", "components": [layout((0.5, 0), (600, 100), (0, 70))], "children": lines}
+
+
+def level_panel(name, size, title_words, buttons, **fields):
+    """A result or pause card of the single-list levels, with its mission buttons."""
+    path = f"Canvas/{name}"
+    panel_obj = dialog(name, size, [text("Title", 40, in_card(size, 24, (560, 64)), bold=True, words=title_words),
+                                    *buttons])
+    panel_obj["components"].append({"type": "GamePlayPanel", "loadingPanel": "Canvas/LoadingPanel",
+                                    **{k: f"{path}/{v}" for k, v in fields.items()}})
+    return panel_obj
+
+
+def single_list_canvas():
+    complete, failed, pause, objective = (640, 300), (640, 260), (480, 400), (640, 300)
+    pair = lambda size, x: in_card(size, size[1] - 100, (240, 64), x)
+    stack = lambda size, i: in_card(size, 110 + i * 84, (320, 64))
+    gameplay = panel("GamePlay", [
+        panel("TimePanel", [text("Time", 30, stretch(), bold=True, words="00:00")],
+              place=layout((0.5, 0), (200, 52), (0, 16)), active=True),
+        panel("EnemyCount", [text("Label", 20, layout((1, 0), (160, 40), (-100, 0)), align=2, words="Enemies left"),
+                             text("Count", 26, layout((1, 0), (80, 40), (0, 0)), align=2, bold=True, words="0")],
+              place=layout((1, 0), (300, 40), (-112, 10))),
+        wave_texts(),
+        text("Headshot", 40, layout((0.5, 0.3), (500, 64)), bold=True, words="HEADSHOT", active=False),
+        bare_button("PauseButton", "", layout((1, 0), (72, 72), (-24, 20))),
+        bare_button("ChangeViewButton", "VIEW", layout((1, 0), (120, 56), (-112, 100))),
+        {"name": "Crosshair", "components": [layout(size=(32, 32)), picture("crosshair.png", (1, 1, 1, 0.85))]},
+    ], active=True)
+    gameplay["children"][4]["children"] = [{"name": "Icon", "components": [stretch(14), picture("icon_pause.png")]}]
+    objective_panel = dialog("ObjectivePanel", objective, [
+        text("Title", 36, in_card(objective, 24, (560, 56)), bold=True, words="OBJECTIVE"),
+        text("Objective", 28, in_card(objective, 100, (560, 80))),
+        bare_button("OkButton", "OK", in_card(objective, objective[1] - 100, (240, 64))),
+    ])
+    canvas = {"name": "Canvas", "components": [{"type": "ScreenLayout", "referenceSize": [1280, 720], "fitInside": True}],
+              "children": [
+        panel("PlayerControls", [], active=True), gameplay,
+        level_panel("LevelCompletePanel", complete, "LEVEL COMPLETE",
+                    [bare_button("NextButton", "NEXT", pair(complete, -130)),
+                     dict(bare_button("HomeButton", "HOME", pair(complete, 130)))],
+                    nextBtn="NextButton", HomeBtn="HomeButton"),
+        level_panel("LevelFailedPanel", failed, "LEVEL FAILED",
+                    [bare_button("RetryButton", "RETRY", pair(failed, -130)),
+                     bare_button("HomeButton", "HOME", pair(failed, 130))],
+                    ReplayBtn="RetryButton", HomeBtn="HomeButton"),
+        level_panel("PausePanel", pause, "PAUSED",
+                    [bare_button("ResumeButton", "RESUME", stack(pause, 0)),
+                     bare_button("RestartButton", "RESTART", stack(pause, 1)),
+                     bare_button("HomeButton", "HOME", stack(pause, 2))],
+                    resumeBtn="ResumeButton", ReplayBtn="RestartButton", HomeBtn="HomeButton"),
+        objective_panel,
+        panel("LoadingPanel", [
+            {"name": "Background", "components": [stretch(), {"type": "Image", "color": [0.05, 0.06, 0.08, 1]}]},
+            text("Label", 36, layout((0.5, 0.5), (600, 60)), bold=True, words="LOADING...")], active=True),
+        {"name": "Fader", "active": False, "components": [stretch(), picture("", (0, 0, 0, 0), catches=True)]},
+    ]}
+    canvas = weapon_hud(vitals_hud(canvas))
+    canvas["children"] = [c for c in canvas["children"] if c["name"] != shop_mission_parts.GIFT_PANEL.split("/")[-1]]
+    return canvas
+
+
+def single_list_interface():
+    ui = {"type": "UIController", "playerControlsObj": "Canvas/PlayerControls", "gamePlayUIObj": "Canvas/GamePlay",
+          "pauseBtn": "Canvas/GamePlay/PauseButton", "changeViewBtn": "Canvas/GamePlay/ChangeViewButton",
+          "headshotTxt": "Canvas/GamePlay/Headshot", "TimePanel": "Canvas/GamePlay/TimePanel",
+          "timeTxt": "Canvas/GamePlay/TimePanel/Time", "EnemyCountObj": "Canvas/GamePlay/EnemyCount",
+          "enemyCountTxt": "Canvas/GamePlay/EnemyCount/Count", "LevelCompletePanel": "Canvas/LevelCompletePanel",
+          "LevelFailedPanel": "Canvas/LevelFailedPanel", "PausePanel": "Canvas/PausePanel",
+          "ObjectivePanel": "Canvas/ObjectivePanel", "ObjectivesTxt": "Canvas/ObjectivePanel/Objective",
+          "OkBtn": "Canvas/ObjectivePanel/OkButton", "LoadingPanel": "Canvas/LoadingPanel", "FaderImg": "Canvas/Fader"}
+    return {"name": "Interface", "components": [ui]}
+
+
+# The shop's weapons by their place in its list, from 1: what the level hands the player.
+SHOP_WEAPONS = ["Pistol", "Knife", "Carbine", "Shotgun", "Rifle"]
+
+
+def game_controller(levels):
+    return {"name": "GameController", "components": [{
+        "type": "GameController", "PlayerCharacter": "Player", "playerWeaponComponent": "CameraRig/MainCamera/Weapons",
+        "Levels": [f"{LEVELS_ROOT}/{lvl['name']}" for lvl in levels["children"]],
+        "weaponsUsedinGame": [f"CameraRig/MainCamera/Weapons/{w}" for w in SHOP_WEAPONS]}]}
+
+
+def single_list_scene():
+    env = ENVIRONMENTS[0]
+    rig, body = with_inventory(with_weapon_object(camera_rig()), with_vitals(player()))
+    controller = next(c for c in body["components"] if c["type"] == "CustomCharacterController")
+    controller["objectiveTexts"] = []
+    levels = single_list_levels()
+    return {
+        "name": "Training Ground",
+        "settings": {"navigation": {"maxAgents": 32, "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4,
+                                    "agentMaxSlope": 45},
+                     "render": env["look"]},
+        "objects": [level(env), levels, scenery(env), sun(env), body, rig, first_person.effects_root(),
+                    first_person.object_pool(), single_list_canvas(), single_list_interface(),
+                    game_controller(levels), npc_manager()],
+        "templates": [with_damage(soldier("EnemySoldier", ENEMY_FACTION, False, 1.5), ENEMY_FACTION, False),
+                      *damage_templates(), *first_person.pool_templates(renderer)],
+    }
 
 
 if __name__ == "__main__":
-    (SCENES / OBJECTIVE_FILE).write_text(json.dumps(objective_scene(), indent=1) + "\n")
-    print(f"wrote {SCENES / OBJECTIVE_FILE}")
+    (SCENES / SINGLE_LIST_FILE).write_text(json.dumps(single_list_scene(), indent=1) + "\n")
+    print(f"wrote {SCENES / SINGLE_LIST_FILE}")
     for environment in ENVIRONMENTS:
         out = SCENES / environment["file"]
         out.write_text(json.dumps(scene(environment), indent=1) + "\n")

@@ -1,7 +1,5 @@
 """The player's weapons as models built of primitive meshes, the barrel along +x and the grip down, centred
 on the origin so a model turns about its middle. Shared by the shop's view and the weapon pickups."""
-from make_mission_scene import renderer
-
 STEEL = (0.22, 0.23, 0.25)
 DARK = (0.1, 0.1, 0.11)
 WOOD = (0.45, 0.28, 0.14)
@@ -10,6 +8,8 @@ BLADE = (0.75, 0.77, 0.8)
 
 
 def part(name, position, size, colour, mesh="box", rotation=None):
+    from make_mission_scene import renderer  # here, not above: the mission generator imports this file
+
     obj = {"name": name, "position": list(position), "components": [renderer(mesh, list(size), color=colour)]}
     if rotation:
         obj["rotation"] = list(rotation)

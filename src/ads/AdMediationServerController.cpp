@@ -1,8 +1,5 @@
 #include "ads/AdMediationServerController.h"
 
-#include <charconv>
-#include <chrono>
-
 #include "ads/OrvAdsManager.h"
 #include "ads/OrvConstants.h"
 #include "core/OrvAllPluginsDonotDestroy.h"
@@ -69,16 +66,6 @@ AdMediationServerController& AdMediationServerController::Instance() {
     return controller;
 }
 
-AdMediationServerController::AdMediationServerController()
-    : random_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
-
-std::string AdMediationServerController::cacheBreakerText() {
-    const float value = cacheBreaker_.value_or(random_.range(0.0f, 100.0f));
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, written.ptr);
-}
-
 void AdMediationServerController::DownloadAdsData(OrvAdsManager* orvAdsManager) {
     if (orvAdsManager == nullptr) {
         return;  // nobody to run the request or take the document
@@ -91,7 +78,7 @@ void AdMediationServerController::DownloadAdsData(OrvAdsManager* orvAdsManager) 
     baseURL_ = base + AdsMediationURL;
     packagesURL_ = OrvAllPluginsDonotDestroy::packageIdentifier() + ".json";
     HttpRequest request;
-    request.url = baseURL_ + packagesURL_ + "?random=" + cacheBreakerText();
+    request.url = baseURL_ + packagesURL_ + "?random=" + cacheBreaker_.next();
     const HttpResponse response = orvAdsManager->GetAdsJson(request);
     if (response.httpError()) {
         logError(OrvLogsManager::outsideText(response.error));

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/CacheBreaker.h"
 #include "platform/json/JsonNode.h"
 #include "platform/services/NotificationList.h"
-#include "platform/services/Random.h"
 
 namespace fl {
 
@@ -35,17 +35,15 @@ class AdMediationServerController {
     const std::string& baseURL() const { return baseURL_; }
     const std::string& packagesURL() const { return packagesURL_; }
     // The cache breaker of the next request; tests fix it.
-    void setCacheBreaker(std::optional<float> value) { cacheBreaker_ = value; }
+    void setCacheBreaker(std::optional<float> value) { cacheBreaker_.fix(value); }
 
   private:
-    AdMediationServerController();
-    std::string cacheBreakerText();
+    AdMediationServerController() = default;
     void applyAdType(const JsonNode& adType, OrvAdsManager& orvAdsManager) const;
 
     std::string baseURL_;
     std::string packagesURL_;
-    Random random_;
-    std::optional<float> cacheBreaker_;
+    CacheBreaker cacheBreaker_;
 };
 
 }  // namespace fl

@@ -109,6 +109,7 @@ void OrvAdsManager::onStarted() {
 
 void OrvAdsManager::onDestroyed() {
     onDisabled();
+    unsubscribeFromHouseInterstitial();
     ServiceSlot<AdvertService>::withdraw(*this);
     SingleInstance<OrvAdsManager>::release(*this);
 }
@@ -156,7 +157,20 @@ void OrvAdsManager::IntializeAdnetworks() {
     }
     initialiseAdmob();
     initialiseUnity();
-    // The house network (cross promotion) needs no set-up here: it is asked whether it has an advert.
+    subscribeToHouseInterstitial();
+}
+
+void OrvAdsManager::subscribeToHouseInterstitial() {
+    if (houseLoaded_ != 0) {
+        return;  // a second document does not add a second handler
+    }
+    houseLoaded_ = CrossPromotionService::onAdLoaded.subscribe(
+        [](const std::string& type) { log("_onAdLoaded: " + type); });
+}
+
+void OrvAdsManager::unsubscribeFromHouseInterstitial() {
+    CrossPromotionService::onAdLoaded.unsubscribe(houseLoaded_);
+    houseLoaded_ = 0;
 }
 
 void OrvAdsManager::initialiseAdmob() {

@@ -5,6 +5,7 @@
 #include "ads/AdNetwork.h"
 #include "ads/OrvAdRecords.h"
 #include "core/AdvertService.h"
+#include "core/CrossPromotionService.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/scene/TypeInfo.h"
@@ -97,8 +98,13 @@ class OrvAdsManager : public Component, public AdvertService {
     std::string bannerView;
     std::string AM_Interstitial;
     std::string AM_rewardedAd;
+    void subscribeToHouseInterstitial();
+    void unsubscribeFromHouseInterstitial();
+
     RoutineHandle bannerRoutine_;
     NotificationList<>::Token subscription_ = 0;
+    // The house interstitial's loaded notification (its opening and closing need no handling here).
+    CrossPromotionService::AdEvent::Token houseLoaded_ = 0;
 };
 
 }  // namespace fl

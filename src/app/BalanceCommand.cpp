@@ -48,9 +48,12 @@ bool parseSkills(const std::string& text, std::vector<float>& out) {
     return true;
 }
 
+constexpr const char* kObjectiveOk = "Canvas/ObjectivePanel/OkButton";
+
 struct Job {
     LevelId level;
     int scene = 0;
+    bool singleList = false;
     float skill = 0.0f;
     std::uint64_t seed = 0;
     std::filesystem::path dir;
@@ -80,7 +83,8 @@ std::optional<std::string> prepare(const Job& job, const std::filesystem::path& 
         store->setString(GameConfiguration::InfiniteModeKey, "No") &&
         store->setInt(GameConfiguration::KEY_MODE, static_cast<int>(GameMode::Missions)) &&
         store->setInt(GameConfiguration::SelectedEnvironmentKey, job.level.environment) &&
-        store->setInt(GameConfiguration::selectedLevelKey(job.level.environment), job.level.level);
+        store->setInt(GameConfiguration::selectedLevelKey(job.level.environment), job.level.level) &&
+        (!job.singleList || store->setInt(GameConfiguration::SelectedLevelKey, job.level.level + 1));
     if (!written) {
         return "cannot write the level into " + job.dir.string();
     }
@@ -96,6 +100,10 @@ std::optional<pid_t> start(const Job& job, const BalanceOptions& o, const std::f
         limit,         "--data-dir",         job.dir.string()};
     if (o.assets) {
         words.insert(words.end(), {"--assets", o.assets->string()});
+    }
+    // A single-list level waits for its objective's OK, as a player reads it first.
+    if (job.singleList) {
+        words.insert(words.end(), {"--press", std::string(kObjectiveOk) + "@0.5"});
     }
     std::vector<char*> argv;
     for (std::string& w : words) {
@@ -251,10 +259,11 @@ int runBalance(const BalanceOptions& o, const std::filesystem::path& game, std::
     const std::filesystem::path scratch = name;
     std::vector<Job> jobs;
     for (const LevelId level : levels) {
-        const int scene = known[static_cast<std::size_t>(level.environment)].scene;
+        const MissionEnvironment& environment = known[static_cast<std::size_t>(level.environment)];
         for (const float skill : o.skills) {
             for (int seed = 1; seed <= o.seeds; ++seed) {
-                jobs.push_back({level, scene, skill, static_cast<std::uint64_t>(seed),
+                jobs.push_back({level, environment.scene, environment.singleList, skill,
+                                static_cast<std::uint64_t>(seed),
                                 scratch / ("run" + std::to_string(jobs.size()))});
             }
         }

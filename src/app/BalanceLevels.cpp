@@ -56,8 +56,9 @@ std::vector<std::string> commaParts(const std::string& text) {
     return parts;
 }
 
-// The wave manager of a scene's live objects (templates are not played), searched through the children.
-const Json* waveManager(const Json& objects) {
+// The first component of `type` among a scene's live objects (templates are not played), searched through
+// the children.
+const Json* componentOf(const Json& objects, std::string_view type) {
     if (!objects.is_array()) {
         return nullptr;
     }
@@ -68,18 +69,96 @@ const Json* waveManager(const Json& objects) {
         if (const auto components = object.find("components");
             components != object.end() && components->is_array()) {
             for (const Json& component : *components) {
-                if (component.is_object() && component.value("type", std::string()) == "MyNPCWaveManager") {
+                if (component.is_object() && component.value("type", std::string()) == type) {
                     return &component;
                 }
             }
         }
         if (const auto children = object.find("children"); children != object.end()) {
-            if (const Json* found = waveManager(*children)) {
+            if (const Json* found = componentOf(*children, type)) {
                 return found;
             }
         }
     }
     return nullptr;
+}
+
+// The object at `path` ("Levels/Level1") among `objects`, through the children; none when missing.
+const Json* objectAt(const Json& objects, std::string_view path) {
+    const Json* list = &objects;
+    const Json* found = nullptr;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        found = nullptr;
+        if (list != nullptr && list->is_array()) {
+            for (const Json& object : *list) {
+                if (object.is_object() && object.value("name", std::string()) == name) {
+                    found = &object;
+                    break;
+                }
+            }
+        }
+        if (found == nullptr) {
+            return nullptr;
+        }
+        const auto children = found->find("children");
+        list = children != found->end() ? &*children : nullptr;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return found;
+}
+
+const Json* componentOn(const Json* object, std::string_view type) {
+    if (object == nullptr || !object->contains("components") || !(*object)["components"].is_array()) {
+        return nullptr;
+    }
+    for (const Json& component : (*object)["components"]) {
+        if (component.is_object() && component.value("type", std::string()) == type) {
+            return &component;
+        }
+    }
+    return nullptr;
+}
+
+// A single-list level's kill target: its enemies, or in a wave level every soldier of every wave.
+int singleListTarget(const Json& objects, const Json& level) {
+    if (level.value("levelType", 0) != 1) {
+        const auto enemies = level.find("enemies");
+        return enemies != level.end() && enemies->is_array() ? static_cast<int>(enemies->size()) : 0;
+    }
+    const Json* waves =
+        componentOn(objectAt(objects, level.value("WaveManagerObj", std::string())), "WaveManager");
+    int total = 0;
+    if (waves != nullptr && waves->contains("waves") && (*waves)["waves"].is_array()) {
+        for (const Json& wave : (*waves)["waves"]) {
+            if (wave.is_object() && wave.contains("NpcCounts") && wave["NpcCounts"].is_array()) {
+                for (const Json& count : wave["NpcCounts"]) {
+                    total += count.is_number_integer() ? count.get<int>() : 0;
+                }
+            }
+        }
+    }
+    return total;
+}
+
+std::variant<MissionEnvironment, std::string> readSingleList(int environment, const SceneEntry& scene,
+                                                             const Json& doc, const Json& controller) {
+    MissionEnvironment found{environment, scene.index, doc.value("name", scene.name), {}, true};
+    const auto levels = controller.find("Levels");
+    if (levels != controller.end() && levels->is_array()) {
+        for (const Json& path : *levels) {
+            const Json* level =
+                path.is_string()
+                    ? componentOn(objectAt(doc["objects"], path.get<std::string>()), "LevelController")
+                    : nullptr;
+            found.killTargets.push_back(level ? singleListTarget(doc["objects"], *level) : 0);
+        }
+    }
+    if (found.killTargets.empty()) {
+        return scene.file.string() + ": environment " + std::to_string(environment) + " has no levels";
+    }
+    return found;
 }
 
 std::variant<MissionEnvironment, std::string> readEnvironment(int environment, const SceneEntry& scene) {
@@ -95,11 +174,17 @@ std::variant<MissionEnvironment, std::string> readEnvironment(int environment, c
     } catch (const SceneError& e) {
         return scene.file.string() + ": " + e.what();
     }
-    const Json* manager = doc.is_object() && doc.contains("objects") ? waveManager(doc["objects"]) : nullptr;
+    const bool hasObjects = doc.is_object() && doc.contains("objects");
+    const Json* manager = hasObjects ? componentOf(doc["objects"], "MyNPCWaveManager") : nullptr;
+    if (const Json* levels =
+            hasObjects && manager == nullptr ? componentOf(doc["objects"], "GameController") : nullptr) {
+        return readSingleList(environment, scene, doc, *levels);
+    }
     const Json* tables = manager ? &(*manager)["env_Enem_Player_SP_Array"] : nullptr;
     // The mission plays the first environment table of its scene.
     if (tables == nullptr || !tables->is_array() || tables->empty() || !(*tables)[0].is_object()) {
-        return scene.file.string() + " holds no mission wave manager with an environment table";
+        return scene.file.string() +
+               " holds no mission wave manager with an environment table, nor single-list levels";
     }
     const Json& table = (*tables)[0];
     MissionEnvironment found{environment, scene.index, table.value("level_Name", scene.name), {}};

@@ -23,6 +23,9 @@ struct MissionEnvironment {
     int scene = 0;                 // the build-list index the menu loads for it
     std::string name;              // the environment table's own name ("Desert Outpost")
     std::vector<int> killTargets;  // per level: what a level changes in the mission
+    // The single-list levels of a training ground, numbered from 1 under the bare level key and started
+    // from their objective's OK, rather than an environment's mission levels.
+    bool singleList = false;
 };
 
 // The environments of the missions mode, found through the menu's scene choice, the build list and each

@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "core/GameConfiguration.h"
+#include "mission/GameController.h"
 #include "mission/GameStat.h"
+#include "mission/LevelController.h"
 #include "mission/MyNPCWaveManager.h"
+#include "npc/WaveManager.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
@@ -73,6 +76,10 @@ void BotRunTally::countShots(Engine& engine) {
 
 void BotRunTally::frame(Engine& engine, double runSeconds) {
     lastSeen_ = runSeconds;
+    if (const GameController* level = GameController::instance()) {
+        singleListFrame(engine, *level, runSeconds);
+        return;
+    }
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     if (manager == nullptr) {
         return;
@@ -98,6 +105,42 @@ void BotRunTally::frame(Engine& engine, double runSeconds) {
     } else if (stat != nullptr && (stat->isGameOver() || !stat->failCause().empty())) {
         outcome_ = "lost";
         cause_ = stat->failCause().empty() ? "over" : stat->failCause();
+    } else {
+        return;
+    }
+    countShots(engine);
+    decidedAt_ = runSeconds;
+}
+
+// A single-list level: its number from 1 under the bare key, as the balance counts levels from 0; the
+// kills of its enemies or of its waves.
+void BotRunTally::singleListFrame(Engine& engine, const GameController& level, double runSeconds) {
+    if (!cashAtStart_) {
+        cashAtStart_ = GameConfiguration::getTotalCash();
+        environment_ = GameConfiguration::GetSelectedEnvironment();
+        level_ = GameConfiguration::GetBareLevel() - 1;
+    }
+    // A wave level's waves come to life with its objective's OK.
+    const WaveManager* waves = engine.world().findComponent<WaveManager>();
+    if (const LevelController* played = LevelController::instance(); killTarget_ == 0 && played != nullptr) {
+        killTarget_ = played->type() != LevelType::WaveMode ? played->enemiesCount()
+                      : waves != nullptr                    ? waves->soldiersInAllWaves()
+                                                            : 0;
+    }
+    coins_ = GameConfiguration::getTotalCash() - *cashAtStart_;
+    kills_ = level.kills() + (waves ? waves->killedInAllWaves() : 0);
+    if (decidedAt_) {
+        return;
+    }
+    watchHealth(engine);
+    if (++frames_ % kShotCountEvery == 0) {
+        countShots(engine);
+    }
+    if (level.won()) {
+        outcome_ = "won";
+    } else if (level.lost()) {
+        outcome_ = "lost";
+        cause_ = level.lostTo().empty() ? "refused" : level.lostTo();
     } else {
         return;
     }

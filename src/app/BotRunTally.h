@@ -9,6 +9,7 @@ namespace fl {
 
 class Engine;
 class FPSPlayer;
+class GameController;
 
 // What a bot's mission came to, gathered frame by frame for the one machine-readable line its run ends
 // with: the outcome and its cause, when it was decided, the coins earned, the damage taken, shots and kills.
@@ -23,6 +24,7 @@ class BotRunTally {
     std::string summary() const;
 
   private:
+    void singleListFrame(Engine& engine, const GameController& level, double runSeconds);
     void watchHealth(Engine& engine);
     void countShots(Engine& engine);
 

@@ -78,7 +78,8 @@ std::string usage() {
            "                [--spectator X,Y,Z,PITCH,YAW] [--bot [--skill S]] [--record FILE | --replay "
            "FILE]\n"
            "                [--log-filter LEVEL[:CATEGORY,...]] [--timing] [--debug-draw]\n"
-           "       fireline balance --help: bot runs over levels and skills, folded into a report\n";
+           "       fireline balance --help: bot runs over levels and skills, folded into a report\n"
+           "       fireline events [--data-dir DIR]: the analytics events of the last session\n";
 }
 
 std::variant<RunOptions, std::string> parseCommandLine(const std::vector<std::string>& args) {

@@ -3,6 +3,10 @@
 #include "ads/HouseAdNetwork.h"
 #include "ads/HouseAdvertScreen.h"
 #include "ads/OrvAdsManager.h"
+#include "analytics/OrvAnalyticsManager.h"
+#include "crosspromo/CrossPromoClientController.h"
+#include "crosspromo/CrossPromoInterstitial.h"
+#include "crosspromo/CrossPromotionServerController.h"
 
 #include "core/GameConfiguration.h"
 #include "core/OrvAllPluginsDonotDestroy.h"
@@ -33,8 +37,11 @@
 #include "mission/DecreaseEnemyCounter.h"
 #include "mission/EnemyCounter.h"
 #include "mission/FailPanelInfinitMode.h"
+#include "mission/GameController.h"
 #include "mission/GameStat.h"
 #include "mission/HealthPickup.h"
+#include "mission/LevelController.h"
+#include "mission/LevelSettings.h"
 #include "mission/MyNPCWaveManager.h"
 #include "mission/NPCSpawnPoint.h"
 #include "mission/OnObjectives.h"
@@ -44,11 +51,16 @@
 #include "mission/UIController.h"
 #include "mission/versusScreenScript.h"
 #include "npc/AI.h"
+#include "npc/AutomateLevelManager.h"
 #include "npc/CharacterDamage.h"
 #include "npc/LocationDamage.h"
 #include "npc/NPCAttack.h"
 #include "npc/NPCRegistry.h"
+#include "npc/NPCSpawner.h"
 #include "npc/RemoveBody.h"
+#include "npc/WarmupText.h"
+#include "npc/WaveManager.h"
+#include "npc/WaveText.h"
 #include "npc/WaypointGroup.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/CameraControl.h"
@@ -70,9 +82,15 @@
 #include "shop/TeamSelection.h"
 #include "shop/WeaponBoxGift.h"
 #include "weapons/AmmoText.h"
+#include "weapons/ExplosiveObject.h"
+#include "weapons/FadeOutDecals.h"
+#include "weapons/GrenadeObject.h"
+#include "weapons/MuzzleFlash.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
+#include "weapons/WeaponEffects.h"
 #include "weapons/WeaponPickup.h"
+#include "weapons/ZuboObjectPool.h"
 
 namespace fl {
 
@@ -102,6 +120,10 @@ void registerMenuOverlayTypes(ComponentRegistry& registry) {
 void registerFrameworkTypes(ComponentRegistry& registry) {
     registry.add<OrvAllPluginsDonotDestroy>(-95);
     registry.add<OrvAdsManager>(-85);
+    registry.add<OrvAnalyticsManager>(-84);
+    registry.add<CrossPromotionServerController>(-83);
+    registry.add<CrossPromoClientController>(-83);
+    registry.add<CrossPromoInterstitial>(-83);
     registry.add<HouseAdvertScreen>();
     registry.add<HouseAdNetwork>();
     registry.add<OrvNativeAlert>();
@@ -124,6 +146,12 @@ void registerDamageTypes(ComponentRegistry& registry) {
 void registerInventoryAndObjectiveTypes(ComponentRegistry& registry) {
     registry.add<PlayerWeapons>(15);
     registry.add<WeaponPickup>();
+    registry.add<ZuboObjectPool>();
+    registry.add<WeaponEffects>();
+    registry.add<FadeOutDecals>();
+    registry.add<MuzzleFlash>();
+    registry.add<ExplosiveObject>();
+    registry.add<GrenadeObject>();
     registry.add<AmmoText>(30);
     registry.add<CustomCharacterController>();
     registry.add<DecreaseEnemyCounter>();
@@ -211,6 +239,16 @@ void registerGameTypes(ComponentRegistry& registry) {
     // Soldiers: the registry answers brains' queries; the weapon fires when its brain asks.
     registry.add<NPCRegistry>();
     registry.add<NPCAttack>();
+
+    // The single-list levels: their setup, spawners and waves.
+    registry.add<LevelSettings>();
+    registry.add<GameController>();
+    registry.add<LevelController>();
+    registry.add<AutomateLevelManager>();
+    registry.add<NPCSpawner>();
+    registry.add<WaveManager>();
+    registry.add<WarmupText>();
+    registry.add<WaveText>();
     registerInventoryAndObjectiveTypes(registry);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/BalanceCommand.h"
 #include "app/CommandLine.h"
+#include "app/EventsCommand.h"
 #include "app/GameRunner.h"
 
 namespace {
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "balance") {
         return balance(std::vector<std::string>(args.begin() + 1, args.end()), argv[0]);
+    }
+    if (!args.empty() && args.front() == "events") {
+        return fl::runEventsCommand(std::vector<std::string>(args.begin() + 1, args.end()), stdout, stderr);
     }
     const auto parsed = fl::parseCommandLine(args);
     if (const auto* error = std::get_if<std::string>(&parsed)) {

@@ -5,6 +5,10 @@
 
 namespace fl {
 
+CrossPromotionService::AdEvent CrossPromotionService::onAdLoaded;
+CrossPromotionService::AdEvent CrossPromotionService::onAdOpening;
+CrossPromotionService::AdEvent CrossPromotionService::onAdClosed;
+
 CrossPromotionService& CrossPromotionService::get() {
     if (CrossPromotionService* registered = ServiceSlot<CrossPromotionService>::get()) {
         return *registered;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "platform/services/NotificationList.h"
 
 namespace fl {
 
@@ -17,6 +20,13 @@ class CrossPromotionService {
     // The maker's own interstitial, which the ads manager can show as one more network.
     virtual bool isInterstitialLoaded() const = 0;
     virtual void showInterstitial() = 0;
+
+    // The maker's interstitial says when it has loaded, opened and closed, with the advert's kind
+    // ("Interstitial" when loaded, "video" when opened or closed).
+    using AdEvent = NotificationList<const std::string&>;
+    static AdEvent onAdLoaded;
+    static AdEvent onAdOpening;
+    static AdEvent onAdClosed;
 
     // The registered cross-promotion controller (ServiceSlot<CrossPromotionService>), else the headless
     // recorder.

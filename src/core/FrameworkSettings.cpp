@@ -42,6 +42,9 @@ std::optional<FrameworkSettings> FrameworkSettings::parse(std::string_view text)
     settings.admobTestBannerID = textOf(admob["bannerID"]);
     settings.admobTestInterstitialID = textOf(admob["interstitialID"]);
     settings.admobTestRewardedID = textOf(admob["rewardedID"]);
+    const JsonNode& stores = (*doc)["storeLinks"];
+    settings.googleStoreBaseURL = textOf(stores["googleStoreBaseURL"]);
+    settings.appStoreBaseURL = textOf(stores["appStoreBaseURL"]);
     return settings;
 }
 

@@ -11,8 +11,9 @@
 namespace fl {
 
 // The built-in identifiers of the game, read from the one settings file (assets/settings.json): the
-// application's package identifier and version, the base address of each configuration server, and the
-// ad networks' public test identifiers. None of them is a secret; nothing here is ever a password or key.
+// application's package identifier and version, the base address of each configuration server, the
+// ad networks' public test identifiers and the store links of promoted games. None of them is a secret;
+// nothing here is ever a password or key.
 struct FrameworkSettings {
     static constexpr const char* kFileName = "settings.json";
 
@@ -24,6 +25,9 @@ struct FrameworkSettings {
     std::string admobTestBannerID;
     std::string admobTestInterstitialID;
     std::string admobTestRewardedID;
+    // The store pages of promoted games: each prefix followed by the game's package identifier.
+    std::string googleStoreBaseURL;
+    std::string appStoreBaseURL;
 
     // The base address for a domain; "" for NONE and anything outside 1 … 4.
     std::string baseUrl(DomainName domain) const;

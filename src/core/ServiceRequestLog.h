@@ -33,6 +33,7 @@ class ServiceRequestLog final : public SoundService,
     // Without an ads manager the framework writes no debug lines.
     bool frameworkLogsOn() const override { return false; }
 
+    using AnalyticsService::LogEvent;
     void LogEvent(std::string_view text) override;
 
     void ShowIcons(ScreeName screen) override;

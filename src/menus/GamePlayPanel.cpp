@@ -15,7 +15,6 @@ namespace {
 using Config = GameConfiguration;
 
 constexpr const char* kMenuScene = "MainMenu";
-constexpr const char* kMissionScene = "GamePlay";
 
 }  // namespace
 
@@ -83,9 +82,10 @@ void GamePlayPanel::OnHomeBtnClick() {
     panel::leaveMission(*this, loadingPanel, kMenuScene);
 }
 
+// Replay and next load the scene being played: the single-list levels are not all in the first mission.
 void GamePlayPanel::OnReplayBtnCLick() {
     panel::missionButtonStart(*this);
-    panel::leaveMission(*this, loadingPanel, kMissionScene);
+    panel::replayMission(*this, loadingPanel);
 }
 
 void GamePlayPanel::OnResumeBtnClick() {
@@ -97,7 +97,7 @@ void GamePlayPanel::OnNextBtnClick() {
     panel::missionButtonStart(*this);
     Config::SetIntegerKeyValue(Config::SelectedLevelKey,
                                Config::GetIntegerKeyValue(Config::SelectedLevelKey, 0) + 1);
-    panel::leaveMission(*this, loadingPanel, kMissionScene);
+    panel::replayMission(*this, loadingPanel);
 }
 
 void GamePlayPanel::OnSoundBtnClick() {

@@ -121,10 +121,20 @@ void LevelManager::unSelectAll(int val) {
     setHighlight(val - 1, true);
 }
 
+// A list of its own beside the environment panel goes back to the modes it was opened from.
 void LevelManager::OnBackBtnCLick() {
-    if (MainMenuController* menu = MainMenuController::instance()) {
-        menu->OnButtonClickSound();
+    MainMenuController* menu = MainMenuController::instance();
+    if (menu == nullptr) {
+        return;
+    }
+    menu->OnButtonClickSound();
+    if (menu->LevelSelectionPanel.get() == &gameObject()) {
         menu->ShowLevelSelection(false);
+        return;
+    }
+    gameObject().setActive(false);
+    if (GameObject* modes = menu->modeSelectionPanel.get()) {
+        modes->setActive(true);
     }
 }
 

@@ -36,7 +36,9 @@ void setCameras(const std::vector<Handle<GameObject>>& cameras, bool active) {
 }
 
 // Build index per environment: {missions, other modes}.
-constexpr std::array<std::array<int, 2>, 4> kMissionScenes = {{{2, 2}, {4, 3}, {3, 4}, {5, 5}}};
+// The fifth environment is the training ground of the single-list levels; the versus list has no entry for
+// it.
+constexpr std::array<std::array<int, 2>, 5> kMissionScenes = {{{2, 2}, {4, 3}, {3, 4}, {5, 5}, {6, -1}}};
 
 }  // namespace
 
@@ -228,7 +230,7 @@ void MainMenuController::OnStartBtnClick() {
     HideIcon();
     setActive(modeSelectionPanel, true);
     AdvertService::get().ShowInterstitial(PlaceholderName::MainMenuPlay);
-    AnalyticsService::get().LogEvent("PlayBtn");
+    AnalyticsService::get().LogEvent(OrvAnalyticsEvent::PlayBtn);
 }
 
 void MainMenuController::OnSettingsBtnClick() {
@@ -238,7 +240,7 @@ void MainMenuController::OnSettingsBtnClick() {
     }
     HideIcon();
     AdvertService::get().ShowInterstitial(PlaceholderName::SettingsBtn);
-    AnalyticsService::get().LogEvent("SettingsBtn");
+    AnalyticsService::get().LogEvent(OrvAnalyticsEvent::SettingsBtn);
 }
 
 void MainMenuController::OnPrivacyBtnClick() {
@@ -250,13 +252,13 @@ void MainMenuController::OnPrivacyBtnClick() {
 void MainMenuController::OnRateUsBtnClick() {
     OnButtonClickSound();
     engine().links().open(storePage());
-    AnalyticsService::get().LogEvent("RateUsBtn");
+    AnalyticsService::get().LogEvent(OrvAnalyticsEvent::RateUsBtn);
 }
 
 void MainMenuController::OnMoreGamesBtnClick() {
     OnButtonClickSound();
     setActive(MoreGamesPanel, true);
-    AnalyticsService::get().LogEvent("MoreGamesBtn");
+    AnalyticsService::get().LogEvent(OrvAnalyticsEvent::MoreGamesBtn);
 }
 
 void MainMenuController::OnPrivacyYesClick() {
@@ -271,7 +273,7 @@ void MainMenuController::OnRateYesClick() {
     engine().links().open(storePage());
     closeDialogOf(rateYesBtn);
     ShowIcons(ScreeName::MainMenu);
-    AnalyticsService::get().LogEvent("RateUsYes");
+    AnalyticsService::get().LogEvent(OrvAnalyticsEvent::RateUsYes);
 }
 
 void MainMenuController::OnMoreGamesYesClick() {
@@ -387,7 +389,7 @@ void MainMenuController::ShowLevelSelection(bool val) {
 
 void MainMenuController::ShowItemSelectionPanel(bool val) {
     setActive(ItemSelectionPanel, val);
-    AnalyticsService::get().LogEvent("WeaponSelect");
+    AnalyticsService::get().LogEvent(OrvAnalyticsEvent::WeaponSelect);
 }
 
 // The strip is left behind with the menus: the mission shows it again for its objectives.

@@ -32,6 +32,19 @@ void ModeSelection::ShowGunSelection() {
     showPanel(&MainMenuController::ItemSelectionPanel);
 }
 
+// The missions' mode, chosen by the environment whose scene holds the single-list levels.
+void ModeSelection::ShowSingleListLevels() {
+    GameObject* panel = singleListPanel.get();
+    if (panel == nullptr || singleListEnvironment < 0) {
+        return;
+    }
+    GameConfiguration::SetInfiniteMode("No");
+    GameConfiguration::SetModeNumber(0);
+    GameConfiguration::SetSelectedEnvironment(singleListEnvironment);
+    gameObject().setActive(false);
+    panel->setActive(true);
+}
+
 void ModeSelection::GoToMenu() {
     MainMenuController* menu = MainMenuController::instance();
     if (menu != nullptr) {

@@ -93,4 +93,11 @@ void leaveMission(Component& panel, const Handle<GameObject>& loadingPanel, std:
     panel.engine().loadScene(scene);
 }
 
+void replayMission(Component& panel, const Handle<GameObject>& loadingPanel) {
+    if (GameObject* loading = loadingPanel.get()) {
+        loading->setActive(true);
+    }
+    panel.engine().loadScene(panel.engine().activeSceneIndex());
+}
+
 }  // namespace fl::panel

@@ -49,6 +49,8 @@ void bind(const Handle<Button>& button, Component& owner, const char* method);
 void missionButtonStart(Component& panel);
 // Shows the loading panel, if any, then loads the named scene.
 void leaveMission(Component& panel, const Handle<GameObject>& loadingPanel, std::string_view scene);
+// Loads the scene being played again.
+void replayMission(Component& panel, const Handle<GameObject>& loadingPanel);
 
 }  // namespace panel
 }  // namespace fl

@@ -7,6 +7,7 @@
 #include "core/SoundService.h"
 #include "core/WeaponStock.h"
 #include "mission/EnemyCounter.h"
+#include "mission/GameController.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
@@ -135,6 +136,10 @@ void CustomCharacterController::onTriggerEnter(Collider& collider) {
 void CustomCharacterController::enterDestination(GameObject& other) {
     other.setTag("Untagged");  // it fires once
     engine().log().info("Triggered");
+    if (GameController* level = GameController::instance()) {
+        level->SetLevelComplete();
+        return;
+    }
     MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     if (manager == nullptr) {
         engine().log().warning("CustomCharacterController: no mission to complete at the destination");

@@ -5,8 +5,10 @@
 #include "core/GameConfiguration.h"
 #include "core/ServiceSlot.h"
 #include "mission/EnemyCounter.h"
+#include "mission/GameController.h"
 #include "mission/GameStat.h"
 #include "mission/MyNPCWaveManager.h"
+#include "mission/UIController.h"
 #include "platform/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/world/GameObject.h"
@@ -31,6 +33,8 @@ void Mission::leave(const Component& owner) {
         join(*stat);
     } else if (manager != nullptr && manager != &owner) {
         join(*manager);
+    } else if (GameController* level = GameController::instance(); level != nullptr && level != &owner) {
+        join(*level);
     }
 }
 
@@ -63,6 +67,9 @@ void Mission::headShot() {
         stat->showHeadShotPicture();
         stat->DeactiveObject();
     }
+    if (UIController* ui = UIController::instance()) {
+        ui->ShowHeadshotTxt();
+    }
 }
 
 void Mission::credit(const SoldierKill& kill) {
@@ -76,13 +83,17 @@ void Mission::credit(const SoldierKill& kill) {
 
 bool Mission::missionRunning() const {
     const GameStat* stat = GameStat::instance();
-    return stat == nullptr || !stat->missionOver();
+    const GameController* level = GameController::instance();
+    return (stat == nullptr || !stat->missionOver()) &&
+           (level == nullptr || (!level->won() && !level->lost()));
 }
 
 bool Mission::missionFailed() const {
     const GameStat* stat = GameStat::instance();
     // A mission failed by the player's death counts as lost too, though only the versus mode marks it so.
-    return stat != nullptr && (stat->missionOver() || !stat->failCause().empty());
+    const GameController* level = GameController::instance();
+    return (stat != nullptr && (stat->missionOver() || !stat->failCause().empty())) ||
+           (level != nullptr && level->lost());
 }
 
 std::optional<float> Mission::playerStartHealth() const {
@@ -97,6 +108,9 @@ void Mission::playerKilled() {
     GameStat* stat = GameStat::instance();
     if (stat != nullptr && !stat->missionOver()) {
         stat->FailFun("health");
+    }
+    if (GameController* level = GameController::instance()) {
+        level->playerDied();
     }
 }
 

@@ -6,6 +6,8 @@
 #include "core/GameConfiguration.h"
 #include "core/PlayerSlot.h"
 #include "core/SoundService.h"
+#include "mission/GameController.h"
+#include "mission/LevelController.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
@@ -112,6 +114,16 @@ void UIController::EnemyCountUpdate(int count) {
     }
 }
 
+void UIController::showTime(const std::string& text) {
+    if (Text* t = timeTxt.get()) {
+        t->text = text;
+    }
+}
+
+void UIController::showClock(bool shown) {
+    setActive(TimePanel, shown);
+}
+
 void UIController::ShowLevelCompletePanel() {
     engine().time().setTimeScale(0.0f);
     playSound("LevelCOmplete");
@@ -143,15 +155,31 @@ void UIController::ShowObjectivePanel(std::string data) {
     }
 }
 
-// The single-list level controllers that own cut-scenes and wave objects come with their levels; until
-// then the objective's OK starts the level without a cut-scene.
+// The level starts on the OK: its cut-scene first when it has one, else its waves (in a wave level) and
+// the player's controls.
 void UIController::OnOkBtnCick() {
     playClick();
+    if (const LevelController* level = LevelController::instance()) {
+        if (level->cutScene() && level->cutSceneObject() != nullptr) {
+            level->cutSceneObject()->setActive(true);
+            invoke("StartHidingScene", kCutSceneSeconds);
+        } else {
+            if (level->type() == LevelType::WaveMode && level->waveManagerObject() != nullptr) {
+                level->waveManagerObject()->setActive(true);
+            }
+            ShowPlayerCOntrols(true);
+        }
+    } else {
+        ShowPlayerCOntrols(true);
+    }
     engine().time().setTimeScale(1.0f);
     setActive(ObjectivePanel, false);
 }
 
 void UIController::ShowHeadshotTxt() {
+    if (GameController* game = GameController::instance()) {
+        game->headshotDown();
+    }
     engine().log().info("Headshot kill");
     setActive(headshotTxt, true);
     // Every kill schedules its own hide, so the first one ends the banner.
@@ -183,6 +211,11 @@ void UIController::StartHidingScene() {
 
 void UIController::HideCutscene() {
     ShowPlayerCOntrols(true);
+    if (const LevelController* level = LevelController::instance(); level != nullptr && level->cutScene()) {
+        if (GameObject* scene = level->cutSceneObject()) {
+            scene->setActive(false);
+        }
+    }
 }
 
 void UIController::FadeIn() {

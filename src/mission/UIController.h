@@ -34,6 +34,10 @@ class UIController : public Component {
     void ShowPlayerCOntrols(bool val);
     void SHowEnemyCountObj(bool val);
     void EnemyCountUpdate(int count);
+    // The level clock's text.
+    void showTime(const std::string& text);
+    // The clock is shown in timed levels only.
+    void showClock(bool shown);
     void ShowLevelCompletePanel();
     void ShowLevelFailedPanel();
     void ShowPausePanel();

@@ -946,6 +946,14 @@ void AI::resetAwareness(bool playerHeard) {
     sightBlocked = false;
 }
 
+void AI::sentAlong(const Handle<WaypointGroup>& route, int firstPoint) {
+    spawned = true;
+    waypointGroup = route;
+    firstWaypoint = firstPoint;
+    walkOnPatrol = false;
+    standWatch = false;
+}
+
 void AI::attachHealth(CharacterDamage& body) {
     CharacterDamageComponent = Handle<CharacterDamage>(&body);
 }

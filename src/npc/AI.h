@@ -127,6 +127,8 @@ class AI : public Component, public SoldierOrders, public AimTarget, public Kill
     int waypointNumber() const { return curWaypointNumber; }
     WaypointGroup* route() const { return waypointGroup.get(); }
     bool standsWatch() const { return standWatch; }
+    // Sent in by a spawner rather than placed in the level.
+    bool wasSpawned() const { return spawned; }
     bool patrols() const { return walkOnPatrol; }
     bool seesTarget() const { return targetVisible; }
     bool sightIsBlocked() const { return sightBlocked; }
@@ -139,6 +141,9 @@ class AI : public Component, public SoldierOrders, public AimTarget, public Kill
     void resetAwareness(bool playerHeard);
     // Where the target was last seen, as the sight check records it.
     void sawTargetAt(const Vector3& position) { lastVisibleTargetPosition = position; }
+    // Sent by a spawner: it hunts the player from now on, or walks the spawner's route from its first point.
+    void huntThePlayer() { huntPlayer = true; }
+    void sentAlong(const Handle<WaypointGroup>& route, int firstPoint);
     // The body this brain lives in.
     void attachHealth(CharacterDamage& body);
     // A hit landed at this time since the scene loaded.

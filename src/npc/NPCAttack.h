@@ -36,6 +36,8 @@ class NPCAttack : public Component {
     // Shots fired since the soldier came into the scene.
     int totalShots() const { return totalShots_; }
 
+    // Each shot that hits does this much from now on.
+    void arm(float damagePerShot) { damage = damagePerShot; }
     // The weapon stops firing from now on, as it does while reloading.
     void holdFire() { reloading = true; }
 

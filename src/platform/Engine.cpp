@@ -42,6 +42,7 @@ Engine::Engine(EngineOptions options, std::function<void(ComponentRegistry&)> re
 }
 
 Engine::~Engine() {
+    quitApplication();
     world_.reset();
     // What the game could not save is said at the end, not only when the fault began.
     if (const auto unsaved = store_->finalFlush()) {
@@ -226,13 +227,25 @@ void Engine::applyPendingLoad() {
 }
 
 void Engine::setApplicationPaused(bool paused) {
+    forEachActiveComponent([paused](Component& c) { c.onApplicationPause(paused); });
+}
+
+void Engine::quitApplication() {
+    if (quitting_) {
+        return;
+    }
+    quitting_ = true;
+    forEachActiveComponent([](Component& c) { c.onApplicationQuit(); });
+}
+
+void Engine::forEachActiveComponent(const std::function<void(Component&)>& call) {
     for (const auto& object : world_->objects()) {
         if (!object->activeInHierarchy() || object->isPendingDestroy()) {
             continue;
         }
         for (const auto& c : object->components()) {
             if (c->isActiveAndEnabled()) {
-                c->onApplicationPause(paused);
+                call(*c);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/DebugLines.h"
+#include "platform/render/RuntimePictures.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/DeviceInfo.h"
@@ -68,6 +69,8 @@ class Engine {
     Random& random() { return random_; }
     PreferenceStore& store() { return *store_; }
     LinkOpener& links() { return links_; }
+    // Pictures made or received while running, which interface Images can show by name.
+    RuntimePictures& runtimePictures() { return runtimePictures_; }
     World& world() { return *world_; }
     ComponentRegistry& registry() { return registry_; }
     Gui& gui() { return gui_; }
@@ -107,11 +110,15 @@ class Engine {
     // One frame of `realSeconds`.
     void frame(float realSeconds);
     void setApplicationPaused(bool paused);
+    // Tells every active component that the application ends; only the first call does anything. The
+    // engine calls it itself when it goes, if nobody did before.
+    void quitApplication();
 
   private:
     void runPhysicsSteps();
     void applyPendingLoad();
     void showStoreState();
+    void forEachActiveComponent(const std::function<void(Component&)>& call);
     void showTiming();
 
     EngineOptions options_;
@@ -124,6 +131,7 @@ class Engine {
     ComponentRegistry registry_;
     std::unique_ptr<PreferenceStore> store_;
     LinkOpener links_;
+    RuntimePictures runtimePictures_;
     DeviceInfo device_;
     Gui gui_;
     BuildList buildList_;
@@ -136,6 +144,7 @@ class Engine {
     std::optional<std::string> sceneError_;
     std::function<void(const SceneEntry&)> sceneListener_;
     int qualityLevel_ = 0;
+    bool quitting_ = false;
     bool quitRequested_ = false;
 };
 

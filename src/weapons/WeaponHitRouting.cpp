@@ -28,6 +28,7 @@
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 #include "weapons/PlayerWeapons.h"
+#include "weapons/ProjectileLaunch.h"
 #include "weapons/WeaponOwner.h"
 #include "weapons/WeaponTuning.h"
 
@@ -177,7 +178,7 @@ void WeaponBehavior::castPellet(bool melee) {
     } else {
         castGun(camPos, camFwd, d1);
         if (useTracers) {
-            showEffect({ShotEffect::Kind::Tracer, camPos, direction});
+            showEffect({ShotEffect::Kind::Tracer, camPos, camFwd + direction});
         }
     }
 }
@@ -317,8 +318,14 @@ void WeaponBehavior::notifyHit() {
 }
 
 void WeaponBehavior::launchProjectile() {
-    // The projectile pools are not in the scene yet: the round is spent and nothing flies.
-    if (!projectileLogged_) {
+    const Transform* cam = cameraTransform();
+    const float impulse =
+        pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
+    const Vector3 along = cam != nullptr ? cam->forward() + SprayDirection() : Vector3{};
+    if ((cam == nullptr || launchFromPool(projectilePoolIndex, *cam, projSpawnForward, along, impulse,
+                                          fireHoldMult) == nullptr) &&
+        !projectileLogged_) {
+        // The round is spent all the same.
         engine().log().warning("Weapon " + gameObject().name() + ": no projectile pool for slot " +
                                std::to_string(projectilePoolIndex) + "; the shot launches nothing");
         projectileLogged_ = true;

@@ -28,6 +28,7 @@
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 #include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponEffects.h"
 #include "weapons/WeaponOwner.h"
 #include "weapons/WeaponTuning.h"
 
@@ -65,6 +66,9 @@ void WeaponBehavior::traceShot(const Vector3& from, const Vector3& along, float 
 // Every effect of a shot passes here; the impact and pooling side shows them.
 void WeaponBehavior::showEffect(const ShotEffect& effect) {
     shotEffects_.push_back(effect);
+    if (WeaponEffects* effects = WeaponEffects::forPlayer()) {
+        effects->show(effect, gameObject(), {projectileCount > 1, !semiAuto});
+    }
 }
 
 Transform* WeaponBehavior::cameraTransform() const {

@@ -154,16 +154,22 @@ TEST(BalanceLevels, TheEnvironmentsAreTheMenusScenesWithTheirOwnLevels) {
     ASSERT_TRUE(std::holds_alternative<std::vector<MissionEnvironment>>(found))
         << std::get<std::string>(found);
     const auto& envs = std::get<std::vector<MissionEnvironment>>(found);
-    ASSERT_EQ(envs.size(), 4u);
+    ASSERT_EQ(envs.size(), 5u);
     // The menu's choice, not the build list's order: the second environment is the harbour.
-    const std::vector<std::pair<int, std::string>> expected{
-        {2, "Desert Outpost"}, {4, "Harbour District"}, {3, "Mountain Pass"}, {5, "Frozen Base"}};
+    const std::vector<std::pair<int, std::string>> expected{{2, "Desert Outpost"},
+                                                            {4, "Harbour District"},
+                                                            {3, "Mountain Pass"},
+                                                            {5, "Frozen Base"},
+                                                            {6, "Training Ground"}};
     for (std::size_t e = 0; e < envs.size(); ++e) {
         EXPECT_EQ(envs[e].environment, static_cast<int>(e));
         EXPECT_EQ(envs[e].scene, expected[e].first) << e;
         EXPECT_EQ(envs[e].name, expected[e].second) << e;
-        EXPECT_EQ(envs[e].killTargets.size(), 10u) << e;
+        EXPECT_EQ(envs[e].singleList, e == 4) << e;
+        EXPECT_EQ(envs[e].killTargets.size(), e == 4 ? 3u : 10u) << e;
     }
+    // The training ground's levels: its enemies to kill, and every soldier of the wave level's waves.
+    EXPECT_EQ(envs[4].killTargets, (std::vector<int>{3, 4, 18}));
 
     // Scene data that cannot be read is named, not a crash.
     test::TempDir dir;
@@ -313,8 +319,9 @@ TEST(BalanceReport, RefusesBadOptions) {
              {{"balance", "--levels", "0:0", "--seeds", "1", "--out", (dir.path() / "file" / "out").string()},
               "the report cannot be written: cannot make the folder"},
              // Well formed, but no such level or environment in the game's scenes.
-             {{"balance", "--environments", "4"}, "there is no environment 4 (environments 0-3)"},
+             {{"balance", "--environments", "5"}, "there is no environment 5 (environments 0-4)"},
              {{"balance", "--levels", "2:10"}, "environment 2 has no level 10 (levels 0-9)"},
+             {{"balance", "--levels", "4:3"}, "environment 4 has no level 3 (levels 0-2)"},
          }) {
         const test::ProcessRun run = test::runFireline(c.args, dir.path());
         EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(c.args);

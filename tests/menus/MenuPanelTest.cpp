@@ -88,13 +88,13 @@ TEST_F(MenuPanel, EachMainPanelButtonOpensItsPanelWithItsSoundAdvertAndEvent) {
         const char* event;
         bool opensStore;
     } cases[] = {
-        {"StartButton", "Canvas/ModePanel", "Advert: interstitial MainMenuPlay", "Analytics event: PlayBtn",
-         false},
+        {"StartButton", "Canvas/ModePanel", "Advert: interstitial MainMenuPlay",
+         "Analytics event: play-btn-click", false},
         {"SettingsButton", "SettingsPanel/Root", "Advert: interstitial SettingsBtn",
-         "Analytics event: SettingsBtn", false},
+         "Analytics event: settings-btn-click", false},
         {"PrivacyButton", "Canvas/PrivacyPanel", nullptr, nullptr, false},
-        {"RateUsButton", nullptr, nullptr, "Analytics event: RateUsBtn", true},
-        {"MoreGamesButton", "Canvas/MoreGamesPanel", nullptr, "Analytics event: MoreGamesBtn", false},
+        {"RateUsButton", nullptr, nullptr, "Analytics event: rateus-btn-click", true},
+        {"MoreGamesButton", "Canvas/MoreGamesPanel", nullptr, "Analytics event: moregames-btn-click", false},
         {"SquadButton", "Canvas/TeamSelectionPanel", nullptr, nullptr, false},
         // No ads manager runs here: the player is told no video can play, and nothing is paid.
         {"FreeCoinsButton", "GenericPopup/Popup", nullptr, nullptr, false},

@@ -235,17 +235,20 @@ TEST_F(SettingsPanels, TheOutcomePanelsCarryTheSoundAndMusicSwitches) {
     }
 }
 
-// The mission buttons of both in-mission panels, built in code so each case starts clean.
+// The mission buttons of both in-mission panels, built in code so each case starts clean. The pause
+// panel's replay and next load the first mission; the gameplay panel's load the scene being played (here
+// the menu the test runs in), wherever its single-list levels are.
 TEST_F(SettingsPanels, MissionButtonsClickResumeAndLoadTheirScene) {
     struct Case {
         const char* button;
         const char* scene;  // nullptr: stays
+        const char* gameplayScene;
         int levelAfter;
     };
-    const Case cases[] = {{"OnHomeBtnClick", "MainMenu", 3},
-                          {"OnReplayBtnCLick", "GamePlay", 3},
-                          {"OnNextBtnClick", "GamePlay", 4},
-                          {"OnResumeBtnClick", nullptr, 3}};
+    const Case cases[] = {{"OnHomeBtnClick", "MainMenu", "MainMenu", 3},
+                          {"OnReplayBtnCLick", "GamePlay", "MainMenu", 3},
+                          {"OnNextBtnClick", "GamePlay", "MainMenu", 4},
+                          {"OnResumeBtnClick", nullptr, nullptr, 3}};
     for (const bool pause : {true, false}) {
         for (const Case& c : cases) {
             boot(1);
@@ -267,7 +270,8 @@ TEST_F(SettingsPanels, MissionButtonsClickResumeAndLoadTheirScene) {
             EXPECT_EQ(loading.activeSelf(), c.scene != nullptr) << what;
             EXPECT_EQ(o.activeSelf(), c.scene != nullptr) << what << ": resume hides the panel";
             game_->frame(kFrame);
-            EXPECT_EQ(game_->activeSceneName(), c.scene ? c.scene : "MainMenu") << what;
+            const char* scene = pause ? c.scene : c.gameplayScene;
+            EXPECT_EQ(game_->activeSceneName(), scene ? scene : "MainMenu") << what;
         }
     }
 }

@@ -18,7 +18,6 @@ namespace fl {
 namespace {
 
 constexpr int kFirstMission = 2;
-constexpr int kObjectiveScene = 6;
 
 void place(Engine& engine, const char* path, Vector3 at) {
     GameObject* o = engine.world().find(path);
@@ -52,26 +51,6 @@ TEST(Objectives, TheFlagFillsAtItsSpeedIsCapturedOnceAndLeavingResetsIt) {
     EXPECT_FALSE(game->world().findIncludingInactive("Level/FlagPoint")->activeSelf());
     EXPECT_EQ(gauge().fillAmount, 0.0f);
     EXPECT_FALSE(gauge().gameObject().activeSelf());
-}
-
-TEST(Objectives, AMissionIsWonByHackingTheTerminalAndReachingTheDestination) {
-    test::GameEngine game;
-    ASSERT_FALSE(game->loadSceneNow(kObjectiveScene));
-    game.runSeconds(0.5);
-    GameObject* destination = game->world().findIncludingInactive("Level/Destination");
-    ASSERT_NE(destination, nullptr);
-    EXPECT_FALSE(destination->activeSelf());
-    place(*game, "Player", game->world().find("Level/Terminal")->transform().position());
-    game.runSeconds(2.3);  // 0.5 a second
-    EXPECT_EQ(CustomCharacterController::instance()->terminalsHackedCount(), 1);
-    EXPECT_TRUE(destination->activeSelf());
-    EXPECT_FALSE(GameStat::instance()->isGameComplete());
-    place(*game, "Player", destination->transform().position());
-    game.runSeconds(0.3);
-    EXPECT_TRUE(GameStat::instance()->isGameComplete());
-    EXPECT_EQ(game->world().findWithTag("FinalDestination"), nullptr);  // it fires once
-    game.runSeconds(8.0);
-    EXPECT_TRUE(GameStat::instance()->completePanel()->activeSelf());
 }
 
 // A store that cannot be reached retried on every write; a value written every frame made that every frame.

@@ -1,6 +1,7 @@
 #include "platform/math/Quaternion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace fl {
@@ -22,6 +23,24 @@ Quaternion Quaternion::angleAxis(float degrees, const Vector3& axis) {
     const float half = degrees * kDegToRad * 0.5f;
     const float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quaternion Quaternion::fromToRotation(const Vector3& from, const Vector3& to) {
+    const float lengths = std::sqrt(from.sqrLength() * to.sqrLength());
+    if (!(lengths > 1e-12f) || !std::isfinite(lengths)) {
+        return identity();
+    }
+    const float cosine = std::clamp(from.dot(to) / lengths, -1.0f, 1.0f);
+    Vector3 axis = from.cross(to);
+    if (axis.sqrLength() < 1e-12f * lengths * lengths) {
+        if (cosine > 0.0f) {
+            return identity();
+        }
+        // Opposite directions: half a turn about any axis square to `from`.
+        axis = from.cross(std::abs(from.x) < 0.9f * std::sqrt(from.sqrLength()) ? Vector3::right()
+                                                                                : Vector3::up());
+    }
+    return angleAxis(std::acos(cosine) * kRadToDeg, axis);
 }
 
 Quaternion Quaternion::fromEuler(const Vector3& degrees) {

@@ -14,6 +14,8 @@ struct Quaternion {
     static constexpr Quaternion identity() { return {}; }
     static Quaternion fromEuler(const Vector3& degrees);
     static Quaternion angleAxis(float degrees, const Vector3& axis);
+    // The shortest turn taking direction `from` onto `to`; identity for a zero or unusable direction.
+    static Quaternion fromToRotation(const Vector3& from, const Vector3& to);
     static Quaternion slerp(const Quaternion& a, const Quaternion& b, float t);
     static float angle(const Quaternion& a, const Quaternion& b);
 

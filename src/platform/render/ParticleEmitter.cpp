@@ -71,11 +71,23 @@ void ParticleEmitter::simulate(float seconds) {
     due += static_cast<int>(std::min(whole, static_cast<double>(kMostParticles)));
     const auto cap = static_cast<std::size_t>(std::clamp(maxParticles, 0, kMostParticles));
     for (int i = 0; i < due && particles_.size() < cap; ++i) {
-        emit(origin, rotation);
+        emitOne(origin, rotation);
     }
 }
 
-void ParticleEmitter::emit(const Vector3& origin, const Quaternion& rotation) {
+void ParticleEmitter::emit(int count) {
+    const auto cap = static_cast<std::size_t>(std::clamp(maxParticles, 0, kMostParticles));
+    if (particles_.capacity() < cap) {
+        particles_.reserve(cap);  // once, so a burst during play never allocates
+    }
+    const Vector3 origin = transform().position();
+    const Quaternion rotation = transform().rotation();
+    for (int i = 0; i < count && particles_.size() < cap; ++i) {
+        emitOne(origin, rotation);
+    }
+}
+
+void ParticleEmitter::emitOne(const Vector3& origin, const Quaternion& rotation) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     // A direction within the cone around up: uniform over the cap of the sphere.
     const float cone = std::clamp(usable(spread), 0.0f, 180.0f) * 3.14159265f / 180.0f;

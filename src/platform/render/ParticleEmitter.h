@@ -69,6 +69,9 @@ class ParticleEmitter : public Component {
 
     void play();
     void stop() { playing = false; }
+    // Sends out `count` particles at once from where the object is now, playing or not (a burst of
+    // sparks where a shot struck). Beyond `maxParticles` alive, the rest are not sent.
+    void emit(int count);
     // Ages and moves the particles by `seconds` and sends out new ones from where the object is now.
     // Values that make no sense (negative, not numbers) count as none.
     void simulate(float seconds);
@@ -77,7 +80,7 @@ class ParticleEmitter : public Component {
     Color colorAt(const Particle& p) const;
 
   private:
-    void emit(const Vector3& origin, const Quaternion& rotation);
+    void emitOne(const Vector3& origin, const Quaternion& rotation);
 
     RenderSystem* system_ = nullptr;
     std::vector<Particle> particles_;

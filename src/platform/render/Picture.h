@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct Picture {
     static std::string load(const std::filesystem::path& file, Picture& out);
     // The same for a picture's bytes; `name` names it in the error text.
     static std::string decode(const std::vector<unsigned char>& bytes, const std::string& name, Picture& out);
+    // What a picture from outside may be: at most `maxBytes` long and `maxSide` pixels on a side.
+    struct Limits {
+        std::size_t maxBytes = 1u << 20;
+        int maxSide = 1024;
+    };
+    // Decodes a downloaded PNG or JPEG. Before a pixel is decoded the bytes are checked: their size, that
+    // they are a whole PNG (signature to closing chunk) or JPEG (start to end marker), and the width and
+    // height its header gives. Gives an error text and leaves `out` empty for anything refused.
+    static std::string decodeDownloaded(std::span<const std::byte> bytes, const Limits& limits, Picture& out);
     // Writes a PNG; an error text on failure.
     std::string savePng(const std::filesystem::path& file) const;
     // Turns the rows upside down: OpenGL reads the bottom row first.

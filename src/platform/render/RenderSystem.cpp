@@ -47,7 +47,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderSurface& surface)
       surface_(surface),
       textures_(std::make_unique<TextureCache>(engine.options().assetsDir / "pictures", engine.log())),
       pictures_(std::make_unique<TextureCache>(engine.options().assetsDir / "pictures", engine.log(),
-                                               GlTexture::Wrap::Clamp)),
+                                               GlTexture::Wrap::Clamp, &engine.runtimePictures())),
       scene_(std::make_unique<SceneRenderer>(*textures_, engine.log())),
       text_(std::make_unique<TextDrawer>(engine.options().assetsDir / "fonts", engine.log())),
       shapes_(std::make_unique<ShapeAtlas>()),

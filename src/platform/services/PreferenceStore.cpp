@@ -12,6 +12,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/services/EventJournal.h"
 #include "platform/services/RegularFile.h"
 
 namespace fl {
@@ -102,7 +103,8 @@ Outcome quickCheck(sqlite3* db) {
     return std::nullopt;
 }
 
-// Accepts an empty database (sets `empty`) or one holding exactly our table.
+// Accepts a database without a preferences table (sets `empty`) or one holding exactly our table, beside
+// the event journal's tables.
 Outcome checkSchema(sqlite3* db, bool& empty) {
     const Statement list = prepare(db, "SELECT type, name, sql FROM sqlite_schema");
     if (!list) {
@@ -112,6 +114,10 @@ Outcome checkSchema(sqlite3* db, bool& empty) {
     bool ours = false;
     int result = SQLITE_OK;
     while ((result = sqlite3_step(list.get())) == SQLITE_ROW) {
+        // The event journal keeps its tables in the same file; they are not the store's to judge.
+        if (EventJournal::ownsTable(columnText(list.get(), 1))) {
+            continue;
+        }
         ++objects;
         ours = columnText(list.get(), 0) == "table" && columnText(list.get(), 1) == "preferences" &&
                columnText(list.get(), 2) == kTableSql;

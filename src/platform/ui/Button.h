@@ -19,7 +19,7 @@ class Button : public Component {
     Event onClick;
     bool interactable = true;
 
-    // What a tap does: nothing on a hidden or disabled button.
+    // What a tap does: nothing on a hidden (inactive or scaled to nothing) or disabled button.
     bool press();
 };
 

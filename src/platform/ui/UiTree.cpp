@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/world/GameObject.h"
+#include "platform/world/Transform.h"
 #include "platform/world/World.h"
 
 namespace fl {
@@ -34,6 +35,18 @@ Rect intersect(const Rect& a, const Rect& b) {
 Rect placeIn(const GameObject& object, const Rect& parent, float scale) {
     const RectLayout* layout = object.getComponent<RectLayout>();
     return layout != nullptr && layout->enabled() ? layout::place(parent, *layout, scale) : parent;
+}
+
+// An object's scale grows or shrinks its rectangle about its pivot (the middle without a layout).
+Rect scaledAboutPivot(const GameObject& object, const Rect& r, const Vector3& size) {
+    if (size.x == 1.0f && size.y == 1.0f) {
+        return r;
+    }
+    const RectLayout* layout = object.getComponent<RectLayout>();
+    const Vector2 pivot = layout != nullptr && layout->enabled() ? layout->pivot : Vector2{0.5f, 0.5f};
+    const float px = r.x + r.width * pivot.x;
+    const float py = r.y + r.height * pivot.y;
+    return {px - (px - r.x) * size.x, py - (py - r.y) * size.y, r.width * size.x, r.height * size.y};
 }
 
 template <class C>
@@ -69,7 +82,12 @@ void visit(GameObject& object, const Rect& parent, float scale, const Clip& clip
     if (!object.activeSelf() || object.isPendingDestroy()) {
         return;
     }
-    const Rect placed = placeIn(object, parent, scale);
+    const Vector3& size = object.transform().localScale();
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) {
+        return;  // scaled to nothing: neither drawn nor pressable, its children with it
+    }
+    const Rect placed = scaledAboutPivot(object, placeIn(object, parent, scale), size);
+    scale *= std::min(size.x, size.y);
     UiElement e =
         describe(object, {placed.x + shift.x, placed.y + shift.y, placed.width, placed.height}, scale, clip);
     Clip inner = clip;

@@ -42,7 +42,8 @@ struct UiElement {
 // Lays out every active interface object of the world for a screen size, in drawing order: trees by
 // their ScreenLayout order (then scene order), each parent before its children, children in order.
 // A scroll view's content is moved by its scroll and everything under the view is clipped to it.
-// Objects without an Image, Text or control are laid out but not listed.
+// Objects without an Image, Text or control are laid out but not listed. An object's scale (x and y)
+// grows its rectangle and everything under it about its pivot; scaled to 0 it is not there at all.
 class UiTree {
   public:
     static std::vector<UiElement> build(const World& world, const Vector2& screen);

@@ -45,6 +45,8 @@ class Component : public Object {
     virtual void onCollisionStay(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
     virtual void onApplicationPause(bool) {}
+    // Once, as the application ends, before its scenes are torn down.
+    virtual void onApplicationQuit() {}
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;

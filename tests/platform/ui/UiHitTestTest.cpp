@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiTree.h"
+#include "platform/world/Transform.h"
 #include "support/TestEngine.h"
 
 namespace fl {
@@ -98,6 +99,28 @@ TEST_F(UiHitTestFixture, DisabledAndHiddenButtonsTakeNoPress) {
     button("Canvas/Play")->setEnabled(true);
     engine_->world().find("Canvas/Play")->setActive(false);
     EXPECT_EQ(at(640, 360), nullptr);
+}
+
+// An object's scale grows its rectangle about its pivot, children with it; scaled to nothing it is gone.
+TEST_F(UiHitTestFixture, AScaledObjectTakesPressesWhereItIsDrawn) {
+    Transform& options = engine_->world().find("Canvas/Options")->transform();
+    options.setLocalScale({2.0f, 2.0f, 1.0f});  // pivot at its bottom left: it grows up and right
+    EXPECT_EQ(at(330, 600), button("Canvas/Options"));
+    EXPECT_EQ(at(30, 590), button("Canvas/Options"));
+    EXPECT_EQ(at(350, 690), nullptr) << "twice as wide, not more";
+    options.setLocalScale({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(at(30, 690), nullptr);
+    EXPECT_FALSE(button("Canvas/Options")->press()) << "a button scaled to nothing is not there to tap";
+    Transform& play = engine_->world().find("Canvas/Play")->transform();
+    play.setLocalScale({0.5f, 0.5f, 1.0f});  // about its middle
+    EXPECT_EQ(at(640, 360), button("Canvas/Play"));
+    EXPECT_EQ(at(560, 360), nullptr) << "the left quarter is gone";
+    play.setLocalScale({0.0f, 1.0f, 1.0f});
+    EXPECT_EQ(at(640, 360), nullptr);
+    const std::vector<UiElement> shown = UiTree::build(engine_->world(), {1280, 720});
+    for (const UiElement& e : shown) {
+        EXPECT_NE(e.object->name(), "Label") << "the children go with their parent";
+    }
 }
 
 TEST_F(UiHitTestFixture, ATapPressesWhenItLiftsOverTheSameButton) {

@@ -1,0 +1,96 @@
+// Analytics events into the game's SQLite file: how many a second the journal takes, what the caller pays
+// for one, and what logging costs inside a mission frame beside the same frame without it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "FreshEngineOptions.h"
+#include "analytics/OrvAnalyticsManager.h"
+#include "analytics/SqliteEventSink.h"
+#include "app/GameTypes.h"
+#include "mission/MyNPCWaveManager.h"
+#include "platform/Engine.h"
+#include "platform/services/EventJournal.h"
+#include "platform/services/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+
+fs::path freshFile(const char* name) {
+    const fs::path dir = fs::temp_directory_path() / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir / "preferences.sqlite";
+}
+
+// Events through the sink to the disk: a batch of appends, then the wait until they are written.
+void BM_EventsIntoTheJournal(benchmark::State& state) {
+    fl::Log log;
+    fl::SqliteEventSink sink(freshFile("fireline-bench-journal"), log);
+    sink.start({true, false, 2, "bench"});
+    const auto batch = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < batch; ++i) {
+            sink.logEvent("Episode-1-level-3-play");
+        }
+        sink.journal()->flush();
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+    state.counters["dropped"] = static_cast<double>(sink.journal()->dropped());
+}
+BENCHMARK(BM_EventsIntoTheJournal)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// What the caller waits for one event: the queue, not the disk.
+void BM_OneEventAsTheCallerSeesIt(benchmark::State& state) {
+    fl::Log log;
+    fl::SqliteEventSink sink(freshFile("fireline-bench-journal-caller"), log);
+    sink.start({true, false, 2, "bench"});
+    int n = 0;
+    for (auto _ : state) {
+        sink.logEvent("Episode-1-level-3-play");
+        if (++n == 2000) {  // keep the queue from filling while it is measured
+            state.PauseTiming();
+            sink.journal()->flush();
+            n = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OneEventAsTheCallerSeesIt)->Unit(benchmark::kNanosecond);
+
+// The first mission, reached from the splash screen so the analytics manager (switched on by its
+// packaged document) is there, with `range(0)` events logged every frame; 0 is the baseline.
+void BM_MissionFrameLoggingEvents(benchmark::State& state) {
+    fl::Engine engine(fl::bench::freshEngineOptions("fireline-bench-analytics-frame"), fl::registerGameTypes);
+    if (engine.loadSceneNow(0) || engine.loadSceneNow(2)) {
+        state.SkipWithError("the scenes do not load");
+        return;
+    }
+    engine.frame(kFrame);
+    fl::OrvAnalyticsManager* manager = fl::OrvAnalyticsManager::Instance();
+    if (manager == nullptr || !manager->sink().started()) {
+        state.SkipWithError("analytics are not recording");
+        return;
+    }
+    if (fl::MyNPCWaveManager* waves = fl::MyNPCWaveManager::instance()) {
+        waves->StopClock();
+    }
+    for (int i = 0; i < 120; ++i) {
+        engine.frame(kFrame);
+    }
+    const auto events = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < events; ++i) {
+            fl::AnalyticsService::get().LogEvent("Episode-1-level-1-play");
+        }
+        engine.frame(kFrame);
+    }
+    state.counters["events_per_frame"] = events;
+}
+BENCHMARK(BM_MissionFrameLoggingEvents)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
