@@ -17,14 +17,14 @@ class AmmoPickup : public Component {
     static constexpr const char* kTypeName = "AmmoPickup";
     static void describe(TypeBuilder<AmmoPickup>& t);
 
-    Handle<GameObject> weaponObject;  // the weapon it refills, once found
-
     void onStarted() override;
 
     void PickUpItem();
     void FreePooledObjects();
 
   private:
+    Handle<GameObject> weaponObject;  // the weapon it refills, once found
+
     bool removeOnUse = true;
     std::string pickupSound, fullSound;
     std::string ammoPickupReticle;

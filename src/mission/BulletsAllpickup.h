@@ -17,8 +17,6 @@ class BulletsAllpickup : public Component {
     static constexpr const char* kTypeName = "BulletsAllpickup";
     static void describe(TypeBuilder<BulletsAllpickup>& t);
 
-    Handle<GameObject> weaponObject;  // the weapon it refills, once found
-
     void onStarted() override;
 
     void PickUpItem();
@@ -26,6 +24,8 @@ class BulletsAllpickup : public Component {
     void DestroyBullet();
 
   private:
+    Handle<GameObject> weaponObject;  // the weapon it refills, once found
+
     bool removeOnUse = true;
     std::string pickupSound, fullSound;
     std::string ammoPickupReticle;

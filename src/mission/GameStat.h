@@ -55,10 +55,6 @@ class GameStat : public Component {
     static constexpr int kMissionHealth = 200;
     static constexpr int kVersusHealth = 20;
 
-    Handle<GameObject> LoadingPanel;        // versus mode
-    Handle<GameObject> loadingScreen;       // missions
-    std::vector<std::string> objectiveMsg;  // entry 0 missions, entry 1 versus
-
     void onCreated() override;
     void onStarted() override;
     void update() override;
@@ -132,6 +128,10 @@ class GameStat : public Component {
     GameObject* completePanel() const { return CompletePanel.get(); }
 
   private:
+    Handle<GameObject> LoadingPanel;        // versus mode
+    Handle<GameObject> loadingScreen;       // missions
+    std::vector<std::string> objectiveMsg;  // entry 0 missions, entry 1 versus
+
     static void showObject(const Handle<GameObject>& object, bool shown);
     Handle<Text> myKills;
     Handle<Text> oponentKills;

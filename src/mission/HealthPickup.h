@@ -15,9 +15,6 @@ class HealthPickup : public Component {
     static constexpr const char* kTypeName = "HealthPickup";
     static void describe(TypeBuilder<HealthPickup>& t);
 
-    float removeTime = 5.0f;    // kept for scene data; the lifetime is fixed
-    Handle<GameObject> player;  // whoever the main camera follows when the pack appears
-
     void onStarted() override;
 
     void PickUpItem();
@@ -25,6 +22,9 @@ class HealthPickup : public Component {
     void DestroyHealth();
 
   private:
+    float removeTime = 5.0f;    // kept for scene data; the lifetime is fixed
+    Handle<GameObject> player;  // whoever the main camera follows when the pack appears
+
     bool removeOnUse = true;
     std::string pickupSound, fullSound;
     std::string healthPickupReticle;

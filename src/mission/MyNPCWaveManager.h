@@ -31,8 +31,6 @@ class MyNPCWaveManager : public Component {
     static std::string clockText(float min, float sec);
     static std::string timeLeftText(float min, float sec);
 
-    Handle<GameObject> playerCameraSmoothMouseLook;  // the player's look (PlayerLook)
-
     void onCreated() override;
     void onStarted() override;
     void update() override;
@@ -85,6 +83,8 @@ class MyNPCWaveManager : public Component {
     void coinPickedUp() { ++CoinsCollected; }
 
     int playerSpawnPoint() const { return player_SpawnPoint_Number; }
+    // The object holding the player's look, turned to each spawn point's heading.
+    GameObject* playerLookObject() const { return playerCameraSmoothMouseLook.get(); }
     const std::vector<EnvironmentLogic>& environments() const { return env_Enem_Player_SP_Array; }
     float minutesLeft() const { return min; }
     float secondsLeft() const { return sec; }
@@ -107,6 +107,8 @@ class MyNPCWaveManager : public Component {
     void flagTaken() { isFlagCaptured = true; }
 
   private:
+    Handle<GameObject> playerCameraSmoothMouseLook;  // the player's look (PlayerLook)
+
     // Scene references.
     Handle<GameObject> environment;
     Handle<GameObject> fps_Player;

@@ -15,8 +15,6 @@ class PickupCoins : public Component {
     static constexpr const char* kTypeName = "PickupCoins";
     static void describe(TypeBuilder<PickupCoins>& t);
 
-    Handle<GameObject> player;  // whoever the main camera follows when the pack appears
-
     void onStarted() override;
 
     void PickUpItem();
@@ -24,6 +22,8 @@ class PickupCoins : public Component {
     void DestroyCoin();
 
   private:
+    Handle<GameObject> player;  // whoever the main camera follows when the pack appears
+
     bool removeOnUse = true;
     std::string pickupSound, fullSound;
     std::string CoinsPickupReticle;

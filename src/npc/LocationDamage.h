@@ -21,8 +21,6 @@ class LocationDamage : public Component, public BodyPartDamageReceiver {
 
     static constexpr float kHeadShotRange = 15.0f;
 
-    std::string headShot;  // clip; set on the head only
-
     void onEnabled() override;
     void onCollisionEnter(const Collision& collision) override;
 
@@ -33,6 +31,8 @@ class LocationDamage : public Component, public BodyPartDamageReceiver {
     bool backstabPossible() const override;
 
   private:
+    std::string headShot;  // clip; set on the head only
+
     Handle<AI> AIComponent;
     float damageMultiplier = 1.0f;
     float damageForce = 2.75f;

@@ -6,6 +6,7 @@
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
 #include "core/HitRouting.h"
+#include "core/MissionEvents.h"
 #include "npc/AI.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -15,7 +16,6 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/Log.h"
-#include "platform/ui/DamageIndicator.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 
@@ -207,9 +207,8 @@ void NPCAttack::hurtPlayer(GameObject& struck, const AI& brain) const {
     }
     if (PlayerDamageReceiver* player = struck.getComponent<PlayerDamageReceiver>()) {
         // The HUD shows where a hit on the body came from; one on the lean collider shows nothing.
-        if (DamageIndicator* indicator = DamageIndicator::instance();
-            indicator && struck.layer() == kPlayerLayer) {
-            indicator->mark(gameObject());
+        if (struck.layer() == kPlayerLayer) {
+            MissionEvents::get().playerHit(gameObject());
         }
         player->ApplyDamage(damageAmt, &gameObject(), isMeleeAttack);
     }

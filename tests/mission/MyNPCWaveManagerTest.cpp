@@ -46,7 +46,7 @@ TEST(WaveManager, StartPlacesThePlayerOnASpawnPointWithItsHeadingAndReadsTheLeve
     const Vector3 expected{layout.spawnPoints[p][0], layout.spawnPoints[p][1], layout.spawnPoints[p][2]};
     EXPECT_LT((mission.engine().world().find("Player")->transform().position() - expected).length(), 1e-4f);
     const Vector3 heading =
-        manager.playerCameraSmoothMouseLook->getComponent<SmoothMouseLook>()->baseRotation().toEuler();
+        manager.playerLookObject()->getComponent<SmoothMouseLook>()->baseRotation().toEuler();
     EXPECT_NEAR(heading.x, 10.0f, 1e-3f);
     EXPECT_NEAR(std::fmod(heading.y + 360.0f, 360.0f), 90.0f * p, 1e-3f);
     EXPECT_NEAR(heading.z, 0.0f, 1e-3f);
