@@ -35,7 +35,7 @@ fl::CharacterDamage* anEnemy(fl::Engine& engine) {
     for (const auto& object : engine.world().objects()) {
         const fl::AI* brain = object->getComponent<fl::AI>();
         fl::CharacterDamage* damage = object->getComponent<fl::CharacterDamage>();
-        if (brain && damage && brain->factionNum == 2 && brain->enabled() && !object->isTemplate()) {
+        if (brain && damage && brain->factionNumber() == 2 && brain->enabled() && !object->isTemplate()) {
             return damage;
         }
     }
@@ -56,13 +56,13 @@ void BM_MissionFrameWithARagdollFalling(benchmark::State& state) {
     manager.startRoutine(manager.SpawnEnemies(5));
     runFor(engine, 16.0);
     fl::CharacterDamage* enemy = anEnemy(engine);
-    if (manager.totalEnemies_Spawned != 8 || enemy == nullptr) {
+    if (manager.soldiersSpawned() != 8 || enemy == nullptr) {
         state.SkipWithError("the soldiers did not all arrive");
         return;
     }
     if (state.range(0) == 1) {
-        enemy->ApplyDamage(enemy->hitPoints, {0, 0, 1}, enemy->transform().position() - fl::Vector3{0, 0, 5},
-                           nullptr, true, false);
+        enemy->ApplyDamage(enemy->remainingHitPoints(), {0, 0, 1},
+                           enemy->transform().position() - fl::Vector3{0, 0, 5}, nullptr, true, false);
     }
     for (auto _ : state) {
         engine.frame(kFrame);

@@ -87,14 +87,14 @@ void BM_EnvironmentMissionFrame(benchmark::State& state) {
     runFor(*engine, 1.0);
     manager.startRoutine(manager.SpawnEnemies(5));
     runFor(*engine, 16.0);
-    if (manager.totalEnemies_Spawned != 8) {
+    if (manager.soldiersSpawned() != 8) {
         state.SkipWithError("the soldiers did not all arrive");
         return;
     }
     for (auto _ : state) {
         engine->frame(kFrame);
     }
-    state.counters["soldiers"] = manager.totalEnemies_Spawned;
+    state.counters["soldiers"] = manager.soldiersSpawned();
 }
 BENCHMARK(BM_EnvironmentMissionFrame)->ArgName("scene")->DenseRange(2, 5)->Unit(benchmark::kMicrosecond);
 

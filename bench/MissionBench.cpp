@@ -47,14 +47,14 @@ void BM_MissionFrameWithEightSoldiers(benchmark::State& state) {
     runFor(engine, 1.0);
     manager.startRoutine(manager.SpawnEnemies(5));  // three come at the start: eight in all
     runFor(engine, 16.0);
-    if (manager.totalEnemies_Spawned != 8) {
+    if (manager.soldiersSpawned() != 8) {
         state.SkipWithError("the soldiers did not all arrive");
         return;
     }
     for (auto _ : state) {
         engine.frame(kFrame);
     }
-    state.counters["soldiers"] = manager.totalEnemies_Spawned;
+    state.counters["soldiers"] = manager.soldiersSpawned();
 }
 BENCHMARK(BM_MissionFrameWithEightSoldiers)->Unit(benchmark::kMicrosecond);
 
@@ -74,7 +74,7 @@ void BM_WholeMissionToTheWin(benchmark::State& state) {
         }
         const fl::MyNPCWaveManager& manager = *fl::MyNPCWaveManager::instance();
         int frames = 0;
-        while (!manager.isFlagCaptured && frames < 60 * 600) {
+        while (!manager.flagCaptured() && frames < 60 * 600) {
             engine.frame(kFrame);
             autoKill.frame(engine);
             ++frames;

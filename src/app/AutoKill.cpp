@@ -21,7 +21,7 @@ constexpr double kRetry = 0.25;
 void AutoKill::frame(Engine& engine) {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     const GameController* level = GameController::instance();
-    const bool missionOn = manager != nullptr && !manager->isFlagCaptured;
+    const bool missionOn = manager != nullptr && !manager->flagCaptured();
     const bool levelOn = level != nullptr && !level->won() && !level->lost();
     if (!missionOn && !levelOn) {
         return;
@@ -44,7 +44,7 @@ bool AutoKill::killNearestEnemy(Engine& engine) const {
     for (const auto& object : engine.world().objects()) {
         const AI* brain = object->getComponent<AI>();
         CharacterDamage* damage = object->getComponent<CharacterDamage>();
-        if (brain == nullptr || damage == nullptr || brain->factionNum == 1 || damage->isDead() ||
+        if (brain == nullptr || damage == nullptr || brain->factionNumber() == 1 || damage->isDead() ||
             !damage->receivesHits() || object->isPendingDestroy() || object->isTemplate() ||
             !object->activeInHierarchy()) {
             continue;
@@ -63,7 +63,7 @@ bool AutoKill::killNearestEnemy(Engine& engine) const {
     std::snprintf(where, sizeof where, "(%.1f, %.1f)", at.x, at.z);
     engine.log().info("Auto-kill: " + nearest->gameObject().name() + " at " + where);
     // A shot of the soldier's full health from where the player stands, so the whole death runs.
-    nearest->ApplyDamage(nearest->hitPoints, (at - from).normalized(), from, player, true, false);
+    nearest->ApplyDamage(nearest->remainingHitPoints(), (at - from).normalized(), from, player, true, false);
     return true;
 }
 

@@ -88,9 +88,9 @@ void BotRunTally::frame(Engine& engine, double runSeconds) {
         cashAtStart_ = GameConfiguration::getTotalCash();
     }
     coins_ = GameConfiguration::getTotalCash() - *cashAtStart_;
-    kills_ = std::max(0, manager->killTarget() - manager->totalEnemies_To_Be_Killed);
-    environment_ = manager->current_Environment_Number;
-    level_ = manager->current_Level_Number;
+    kills_ = std::max(0, manager->killTarget() - manager->killsLeft());
+    environment_ = manager->environmentNumber();
+    level_ = manager->levelNumber();
     killTarget_ = manager->killTarget();
     if (decidedAt_) {
         return;
@@ -100,11 +100,11 @@ void BotRunTally::frame(Engine& engine, double runSeconds) {
         countShots(engine);
     }
     const GameStat* stat = GameStat::instance();
-    if (manager->isFlagCaptured) {
+    if (manager->flagCaptured()) {
         outcome_ = "won";
-    } else if (stat != nullptr && (stat->isGameOver() || !stat->FailDueTo.empty())) {
+    } else if (stat != nullptr && (stat->isGameOver() || !stat->failCause().empty())) {
         outcome_ = "lost";
-        cause_ = stat->FailDueTo.empty() ? "over" : stat->FailDueTo;
+        cause_ = stat->failCause().empty() ? "over" : stat->failCause();
     } else {
         return;
     }

@@ -35,12 +35,12 @@ bool missionPlayedOut(Engine& engine, double runSeconds, double& wonAt) {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     const GameStat* stat = GameStat::instance();
     // A failure (time, health) names its cause whether or not it marks the mission over.
-    const bool lost = stat != nullptr && (stat->isGameOver() || !stat->FailDueTo.empty());
-    if (manager == nullptr || (!manager->isFlagCaptured && !lost)) {
+    const bool lost = stat != nullptr && (stat->isGameOver() || !stat->failCause().empty());
+    if (manager == nullptr || (!manager->flagCaptured() && !lost)) {
         wonAt = -1.0;
         return false;
     }
-    const double now = manager->isFlagCaptured ? engine.time().timeSinceSceneLoad() : runSeconds;
+    const double now = manager->flagCaptured() ? engine.time().timeSinceSceneLoad() : runSeconds;
     if (wonAt < 0.0) {
         wonAt = now;
     }

@@ -64,19 +64,19 @@ StateDigest digestState(Engine& engine) {
         }
         if (const CharacterDamage* soldier = object->getComponent<CharacterDamage>()) {
             fold.add(object->transform().position());
-            fold.add(soldier->hitPoints);
+            fold.add(soldier->remainingHitPoints());
             ++digest.characters;
         }
     }
     if (const EnemyCounter* counter = EnemyCounter::instance()) {
-        fold.add(counter->RemainingEnemies);
-        fold.add(counter->HeadSHotCOunter);
+        fold.add(counter->remainingEnemies());
+        fold.add(counter->headShots());
     }
     if (const MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        fold.add(manager->totalEnemies_Spawned);
-        fold.add(manager->CoinsCollected);
-        fold.add(manager->currentCash);
-        fold.add(manager->isFlagCaptured);
+        fold.add(manager->soldiersSpawned());
+        fold.add(manager->coinsCollected());
+        fold.add(manager->cashCollected());
+        fold.add(manager->flagCaptured());
     }
     if (const GameStat* stat = GameStat::instance()) {
         fold.add(stat->isGameComplete());

@@ -1,6 +1,7 @@
 #include "core/MissionEvents.h"
 
 #include "core/ServiceSlot.h"
+#include "platform/ui/DamageIndicator.h"
 
 namespace fl {
 
@@ -26,6 +27,12 @@ class NoMission final : public MissionEvents {
 };
 
 }  // namespace
+
+void MissionEvents::playerHit(GameObject& attacker) {
+    if (DamageIndicator* indicator = DamageIndicator::instance()) {
+        indicator->mark(attacker);
+    }
+}
 
 MissionEvents& MissionEvents::get() {
     if (MissionEvents* mission = ServiceSlot<MissionEvents>::get()) {

@@ -29,8 +29,8 @@ class KillCredit {
     ~KillCredit() = default;
 };
 
-// What the rest of the game tells the mission and asks of it: kills, the player's death and respawn, the
-// scope picture, the fire buttons and the squad member's health bar. The mission scene's controllers
+// What the rest of the game tells the mission and asks of it: kills, the player hit, killed and respawned,
+// the scope picture, the fire buttons and the squad member's health bar. The mission scene's controllers
 // provide it; a scene without them plays on as a mission that runs and counts nothing.
 class MissionEvents {
   public:
@@ -43,6 +43,9 @@ class MissionEvents {
 
     // The player's hit points for the game mode; none when no mission decides them.
     virtual std::optional<float> playerStartHealth() const = 0;
+    // A soldier's shot struck the player's body: the HUD marks the side `attacker` stands on. Every mission,
+    // and a scene without one, shows it the same way.
+    virtual void playerHit(GameObject& attacker);
     // The player's hit points ran out in a mission: it is lost, unless it was already decided.
     virtual void playerKilled() = 0;
     // Whether a player who dies now comes back: the mission clock still runs.

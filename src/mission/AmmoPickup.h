@@ -17,6 +17,14 @@ class AmmoPickup : public Component {
     static constexpr const char* kTypeName = "AmmoPickup";
     static void describe(TypeBuilder<AmmoPickup>& t);
 
+    void onStarted() override;
+
+    void PickUpItem();
+    void FreePooledObjects();
+
+  private:
+    Handle<GameObject> weaponObject;  // the weapon it refills, once found
+
     bool removeOnUse = true;
     std::string pickupSound, fullSound;
     std::string ammoPickupReticle;
@@ -25,14 +33,7 @@ class AmmoPickup : public Component {
     // There is no object pool: every index means the pickup is removed.
     int objectPoolIndex = 0;
     Handle<GameObject> weaponObj;
-    Handle<GameObject> weaponObject;  // the weapon it refills, once found
 
-    void onStarted() override;
-
-    void PickUpItem();
-    void FreePooledObjects();
-
-  private:
     void ignorePlayerBody() const;
     void findWeapon(const WeaponInventory& inventory);
 

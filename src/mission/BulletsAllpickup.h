@@ -17,6 +17,15 @@ class BulletsAllpickup : public Component {
     static constexpr const char* kTypeName = "BulletsAllpickup";
     static void describe(TypeBuilder<BulletsAllpickup>& t);
 
+    void onStarted() override;
+
+    void PickUpItem();
+    void FreePooledObjects();
+    void DestroyBullet();
+
+  private:
+    Handle<GameObject> weaponObject;  // the weapon it refills, once found
+
     bool removeOnUse = true;
     std::string pickupSound, fullSound;
     std::string ammoPickupReticle;
@@ -25,15 +34,7 @@ class BulletsAllpickup : public Component {
     // There is no object pool: every index means the pickup is removed.
     int objectPoolIndex = 0;
     Handle<GameObject> weaponObj;
-    Handle<GameObject> weaponObject;  // the weapon it refills, once found
 
-    void onStarted() override;
-
-    void PickUpItem();
-    void FreePooledObjects();
-    void DestroyBullet();
-
-  private:
     bool collected_ = false;
 };
 

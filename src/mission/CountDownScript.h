@@ -22,14 +22,15 @@ class CountDownScript : public Component {
     static constexpr int kShortest = 5;
     static constexpr int kLongest = 9;
 
+    void onEnabled() override { timeLeft = kShortest; }
+    float secondsLeft() const { return timeLeft; }
+    void onStarted() override;
+
+  private:
     float timeLeft = 0.0f;
     Handle<Text> text;
     Handle<GameObject> VersusScreen;
 
-    void onEnabled() override { timeLeft = kShortest; }
-    void onStarted() override;
-
-  private:
     Routine countDown();
     void showTime() const;
 };

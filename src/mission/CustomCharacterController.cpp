@@ -35,7 +35,7 @@ Color blend(const Color& a, const Color& b, float t) {
 
 Image* gauge() {
     GameStat* stat = GameStat::instance();
-    return stat != nullptr ? stat->flagImage.get() : nullptr;
+    return stat != nullptr ? stat->flagGauge() : nullptr;
 }
 
 void show(GameObject* object, bool shown) {
@@ -101,7 +101,7 @@ void CustomCharacterController::update() {
 
 void CustomCharacterController::showObjective(std::size_t index) const {
     GameStat* stat = GameStat::instance();
-    Text* text = stat != nullptr ? stat->objectiveText.get() : nullptr;
+    Text* text = stat != nullptr ? stat->objectiveLabel() : nullptr;
     if (text != nullptr && index < objectiveTexts.size()) {
         text->text = objectiveTexts[index];
     }
@@ -129,7 +129,7 @@ void CustomCharacterController::onTriggerEnter(Collider& collider) {
         enterPickup(other, "PickUpItem", "terminal_hacked", "Bullets Worked");
     } else if (tag == "WeaponGift") {
         if (GameStat* stat = GameStat::instance()) {
-            show(stat->weaponGiftPanel.get(), true);
+            show(stat->giftPanel(), true);
         }
     } else if (tag == "FinalDestination") {
         enterDestination(other);
@@ -174,7 +174,7 @@ void CustomCharacterController::onTriggerStay(Collider& collider) {
     if (stat == nullptr) {
         return;
     }
-    fillGauge(other, flag ? stat->flagFillImageSpeed : terminalHackSpeed);
+    fillGauge(other, flag ? stat->flagFillSpeed() : terminalHackSpeed);
 }
 
 void CustomCharacterController::fillGauge(GameObject& zone, float speed) {
@@ -247,7 +247,7 @@ void CustomCharacterController::onTriggerExit(Collider& collider) {
         resetGauge(true);
     } else if (other.compareTag("WeaponGift")) {
         if (GameStat* stat = GameStat::instance()) {
-            show(stat->weaponGiftPanel.get(), false);
+            show(stat->giftPanel(), false);
         }
     }
 }
@@ -296,7 +296,7 @@ bool CustomCharacterController::weaponOwned(int gunIndex) const {
 void CustomCharacterController::SwitchUnlockedWeapons(int gunIndex) {
     GameStat* stat = GameStat::instance();
     if (stat != nullptr) {
-        if (GameObject* zoom = stat->zoomImage.get(); zoom != nullptr && zoom->activeSelf()) {
+        if (GameObject* zoom = stat->scopePicture(); zoom != nullptr && zoom->activeSelf()) {
             zoom->setActive(false);
         }
     }

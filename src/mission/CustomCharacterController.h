@@ -25,25 +25,6 @@ class CustomCharacterController : public Component {
 
     static CustomCharacterController* instance();
 
-    Handle<GameObject> medicKitUIAnimator;
-    Handle<Image> medicKitImage;
-    Handle<AudioSource> flagCapturedSound;
-    Handle<GameObject> fpSPlayer;
-    Handle<GameObject> playerWeapons;
-    int totalMedicKitsAvailable = 0;
-    Handle<Text> medicKitText;
-    int flagCapturedNumbers = 0;
-    int CrntGun = 0;
-
-    // Terminals: hacked by standing at them while the gauge fills; once `terminalsToHack` are hacked the
-    // `unlockedByHacking` objects (the final destination) appear. `objectiveTexts` are shown in turn on
-    // the outcome controller's objective text: before, then after the hacking.
-    float terminalHackSpeed = 0.5f;
-    int terminalsToHack = 1;
-    int terminalsHacked = 0;
-    std::vector<Handle<GameObject>> unlockedByHacking;
-    std::vector<std::string> objectiveTexts;
-
     void onCreated() override;
     void onStarted() override;
     void update() override;
@@ -59,7 +40,30 @@ class CustomCharacterController : public Component {
     // The zone whose gauge is filling (a flag or a terminal), if any.
     const GameObject* zoneInProgress() const { return zone_.get(); }
 
+    const GameObject* playerObject() const { return fpSPlayer.get(); }
+    Image* medicKit() const { return medicKitImage.get(); }
+
+    int terminalsHackedCount() const { return terminalsHacked; }
+
   private:
+    Handle<GameObject> medicKitUIAnimator;
+    Handle<Image> medicKitImage;
+    Handle<AudioSource> flagCapturedSound;
+    Handle<GameObject> fpSPlayer;
+    Handle<GameObject> playerWeapons;
+    int totalMedicKitsAvailable = 0;
+    Handle<Text> medicKitText;
+    int flagCapturedNumbers = 0;
+    int CrntGun = 0;
+    // Terminals: hacked by standing at them while the gauge fills; once `terminalsToHack` are hacked the
+    // `unlockedByHacking` objects (the final destination) appear. `objectiveTexts` are shown in turn on
+    // the outcome controller's objective text: before, then after the hacking.
+    float terminalHackSpeed = 0.5f;
+    int terminalsToHack = 1;
+    int terminalsHacked = 0;
+    std::vector<Handle<GameObject>> unlockedByHacking;
+    std::vector<std::string> objectiveTexts;
+
     void enterPickup(GameObject& other, const char* method, const char* sound, const char* line);
     void enterDestination(GameObject& other);
     void fillGauge(GameObject& zone, float speed);

@@ -17,13 +17,6 @@ class CutSceneScript : public Component {
 
     static CutSceneScript* instance();
 
-    Handle<GameObject> CutSceneObject, GamePlayUI, FadeImage2, FireButton, LevelAssetGroup, BankCutscene;
-    float CutTime = 0.0f;
-    bool OnCutscene = false;
-    std::vector<Handle<GameObject>> Camera1OfLevels, Camera2OfLevels;
-    Handle<GameObject> FadeImage;
-    int SelectedLevel = 0;
-
     void onCreated() override;
     void onStarted() override;
     void onDestroyed() override;
@@ -32,6 +25,13 @@ class CutSceneScript : public Component {
     void OnSecondCamera();
 
   private:
+    Handle<GameObject> CutSceneObject, GamePlayUI, FadeImage2, FireButton, LevelAssetGroup, BankCutscene;
+    float CutTime = 0.0f;
+    bool OnCutscene = false;
+    std::vector<Handle<GameObject>> Camera1OfLevels, Camera2OfLevels;
+    Handle<GameObject> FadeImage;
+    int SelectedLevel = 0;
+
     Routine playCutScene();
 };
 

@@ -12,9 +12,9 @@ void DecreaseEnemyCounter::DecreaseCounter() {
     }
     const std::string mode = GameConfiguration::GetInfiniteMode();
     if (mode == "No") {
-        --counter->RemainingEnemies;
+        counter->enemyDown();
     } else if (mode == "Yes") {
-        ++counter->RemainingEnemies;
+        counter->enemyUp();
     }
 }
 

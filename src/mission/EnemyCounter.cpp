@@ -154,8 +154,8 @@ void EnemyCounter::FlagCaptured() {
 
 void EnemyCounter::CheckPlayerHealth() {
     const CustomCharacterController* controller = CustomCharacterController::instance();
-    const GameObject* player = controller != nullptr ? controller->fpSPlayer.get() : nullptr;
-    Image* image = controller != nullptr ? controller->medicKitImage.get() : nullptr;
+    const GameObject* player = controller != nullptr ? controller->playerObject() : nullptr;
+    Image* image = controller != nullptr ? controller->medicKit() : nullptr;
     if (player == nullptr || player->getComponent<PlayerDamageReceiver>() == nullptr || image == nullptr) {
         return;
     }
@@ -189,7 +189,7 @@ void EnemyCounter::showCounter() {
         }
         return;
     }
-    RemainingEnemies = manager->totalEnemies_To_Be_Killed;
+    RemainingEnemies = manager->killsLeft();
     totalEnemies = manager->killTarget();
     if (Text* text = RemainingText.get()) {
         text->text = std::to_string(RemainingEnemies) + " / " + std::to_string(totalEnemies);

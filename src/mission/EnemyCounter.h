@@ -21,28 +21,6 @@ class EnemyCounter : public Component {
 
     static EnemyCounter* instance();
 
-    std::vector<int> LevelEnemies;
-    int RemainingEnemies = 0;
-    int totalEnemies = 0;
-    int SelectedLevel = 0;
-    int HeadSHotCOunter = 0;
-    Handle<Text> RemainingText;
-    // What the counter counts: the kills still needed, or in the endless mode the kills made.
-    Handle<Text> RemainingLabel;
-
-    // Grenades, flags and the level's pickup weapon.
-    Handle<GameObject> pdrPickup_Weapon;
-    Handle<GameObject> gernadeWeaaponBehaviour;
-    Handle<Text> gernadeLeftText;
-    Handle<GameObject> captureFlagInicator;
-    bool isDisableFlagIndicator = false;
-    float flagDisableTime = 7.0f;
-    Handle<GameObject> flagPrefab;
-    std::vector<Handle<GameObject>> levelFlags;
-    bool CompleteFlag = false;
-    int totalGernade = 0;
-    bool isMedicKit = false;
-    bool isPickUpGun = false;
     // The weapon switched to once the level's pickup weapon is spent.
     static constexpr int kFallbackWeapon = 8;
     // The weapon lying in the level that hands out its pickup weapon, and the rounds that come with it.
@@ -68,7 +46,35 @@ class EnemyCounter : public Component {
     // The level's entry of LevelEnemies, with the index kept inside the table; 0 for an empty table.
     int levelEnemies(int level) const;
 
+    int remainingEnemies() const { return RemainingEnemies; }
+    int headShots() const { return HeadSHotCOunter; }
+    // One enemy fewer left to kill (one more, in the endless count).
+    void enemyDown() { --RemainingEnemies; }
+    void enemyUp() { ++RemainingEnemies; }
+
   private:
+    std::vector<int> LevelEnemies;
+    int RemainingEnemies = 0;
+    int totalEnemies = 0;
+    int SelectedLevel = 0;
+    int HeadSHotCOunter = 0;
+    Handle<Text> RemainingText;
+    // What the counter counts: the kills still needed, or in the endless mode the kills made.
+    Handle<Text> RemainingLabel;
+    // Grenades, flags and the level's pickup weapon.
+    Handle<GameObject> pdrPickup_Weapon;
+    Handle<GameObject> gernadeWeaaponBehaviour;
+    Handle<Text> gernadeLeftText;
+    Handle<GameObject> captureFlagInicator;
+    bool isDisableFlagIndicator = false;
+    float flagDisableTime = 7.0f;
+    Handle<GameObject> flagPrefab;
+    std::vector<Handle<GameObject>> levelFlags;
+    bool CompleteFlag = false;
+    int totalGernade = 0;
+    bool isMedicKit = false;
+    bool isPickUpGun = false;
+
     static WeaponStock* stockOn(const Handle<GameObject>& weapon);
     void grenadePanel();
     void showCounter();

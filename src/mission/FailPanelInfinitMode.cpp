@@ -36,7 +36,7 @@ void FailPanelInfinitMode::describe(TypeBuilder<FailPanelInfinitMode>& t) {
 // ever captured.
 void FailPanelInfinitMode::readCurrent() {
     const EnemyCounter* counter = EnemyCounter::instance();
-    currentEnemyKills = counter != nullptr ? counter->RemainingEnemies : 0;
+    currentEnemyKills = counter != nullptr ? counter->remainingEnemies() : 0;
     currentFlagCaptured = 0;
 }
 

@@ -14,6 +14,9 @@ class FailPanelInfinitMode : public Component {
     static constexpr const char* kTypeName = "FailPanelInfinitMode";
     static void describe(TypeBuilder<FailPanelInfinitMode>& t);
 
+    void onStarted() override;
+
+  private:
     Handle<Text> previousEnemyKillsText, currentEnemyKillsText, previousFlagsCapturedText,
         currentFlagsCapturedText;
     int previousEnemyKills = 0;
@@ -21,9 +24,6 @@ class FailPanelInfinitMode : public Component {
     int previousFlagCaptured = 0;
     int currentFlagCaptured = 0;
 
-    void onStarted() override;
-
-  private:
     void readCurrent();
     void showTexts(int storedKills, int storedFlags);
 };

@@ -590,4 +590,22 @@ void GameStat::setTimeScale(float scale) {
     engine().time().setTimeScale(scale);
 }
 
+void GameStat::showObject(const Handle<GameObject>& object, bool shown) {
+    if (GameObject* o = object.get()) {
+        o->setActive(shown);
+    }
+}
+
+void GameStat::showVictoryDance(bool dancing) {
+    if (dancing) {
+        showObject(GamePlayUI, false);
+        showObject(miniMapCanvas, false);
+        showObject(victoryDancePanel, true);
+        return;
+    }
+    showObject(miniMapCanvas, true);
+    showObject(GamePlayUI, true);
+    showObject(victoryDancePanel, false);
+}
+
 }  // namespace fl

@@ -55,49 +55,6 @@ class GameStat : public Component {
     static constexpr int kMissionHealth = 200;
     static constexpr int kVersusHealth = 20;
 
-    Handle<Text> myKills;
-    Handle<Text> oponentKills;
-    Handle<GameObject> GamePlayUI;
-    Handle<GameObject> miniMapCanvas;
-    Handle<GameObject> victoryDancePanel;
-
-    // Panels and texts of the mission scene.
-    Handle<GameObject> zoomImage, headShotImage, scorePanel, killsPanel, timerIcon;
-    std::vector<Handle<GameObject>> fireBtns;
-    Handle<GameObject> PausePanel, FailPanel, FailPanelInifiniteMode, CompletePanel, StatsPanel;
-    Handle<GameObject> weaponSelectionPanel;
-    Handle<GameObject> talentsBar;
-    Handle<Text> health, moreCoins, moreBullets, rapidReload, rapidFire;
-    Handle<GameObject> healthObject, moreCoinsObject, moreBulletsObject, rapidReloadObject, rapidFireObject;
-    Handle<Image> flagImage;
-    float flagFillImageSpeed = 0.25f;
-    Handle<Text> KillReward;
-    std::vector<int> RewardOfLevels;
-    Handle<Text> RewardText;
-    Handle<GameObject> RateUsPanel;
-    Handle<GameObject> VictoryPanel;
-    Handle<Text> VictoryDefeatText, playerScore, oponentScore;
-    Handle<GameObject> fpsPlayer;
-    Handle<GameObject> playerWeapons;
-    Handle<GameObject> moreCoinsImage;
-    Handle<Text> moreCoinsText;
-    Handle<GameObject> LoadingPanel;   // versus mode
-    Handle<GameObject> loadingScreen;  // missions
-    Handle<Text> objectiveText;
-    std::vector<std::string> objectiveMsg;  // entry 0 missions, entry 1 versus
-    Handle<GameObject> weaponGiftPanel;
-    std::vector<Handle<GameObject>> giftBoxes;
-    Handle<Text> CollectedText;
-    Handle<GameObject> rebornScreen;
-
-    // State.
-    int SelectedLevel = 0;
-    int coinsLvl = 0;
-    int percentageCoins = 0;
-    std::string FailDueTo;
-    bool RotateFlag = false;
-    bool isClick = false;
-
     void onCreated() override;
     void onStarted() override;
     void update() override;
@@ -148,7 +105,72 @@ class GameStat : public Component {
     // The versus scene after `sceneIndex` (2 → 3 → 4 → 5 → 2); -1 for any other index.
     static int nextVersusScene(int sceneIndex);
 
+    // What ended the mission in a loss, empty while none did.
+    const std::string& failCause() const { return FailDueTo; }
+    // The mission's pictures and panels, as its events and controllers show them.
+    void showHeadShotPicture() { showObject(headShotImage, true); }
+    void showRebornPicture(bool shown) { showObject(rebornScreen, shown); }
+    void showScopePicture(bool shown) { showObject(zoomImage, shown); }
+    GameObject* scopePicture() const { return zoomImage.get(); }
+    GameObject* giftPanel() const { return weaponGiftPanel.get(); }
+    Image* flagGauge() const { return flagImage.get(); }
+    float flagFillSpeed() const { return flagFillImageSpeed; }
+    Text* objectiveLabel() const { return objectiveText.get(); }
+    Text* collectedLabel() const { return CollectedText.get(); }
+    // The win's dance: the play interface and the map make way for the dance panel, and come back after.
+    void showVictoryDance(bool dancing);
+
+    // The result panels' parts, as the result tests and panels read them.
+    bool flagRotating() const { return RotateFlag; }
+    Text* resultLabel() const { return VictoryDefeatText.get(); }
+    Text* killsLabel() const { return myKills.get(); }
+    GameObject* victoryPanel() const { return VictoryPanel.get(); }
+    GameObject* completePanel() const { return CompletePanel.get(); }
+
   private:
+    Handle<GameObject> LoadingPanel;        // versus mode
+    Handle<GameObject> loadingScreen;       // missions
+    std::vector<std::string> objectiveMsg;  // entry 0 missions, entry 1 versus
+
+    static void showObject(const Handle<GameObject>& object, bool shown);
+    Handle<Text> myKills;
+    Handle<Text> oponentKills;
+    Handle<GameObject> GamePlayUI;
+    Handle<GameObject> miniMapCanvas;
+    Handle<GameObject> victoryDancePanel;
+    // Panels and texts of the mission scene.
+    Handle<GameObject> zoomImage, headShotImage, scorePanel, killsPanel, timerIcon;
+    std::vector<Handle<GameObject>> fireBtns;
+    Handle<GameObject> PausePanel, FailPanel, FailPanelInifiniteMode, CompletePanel, StatsPanel;
+    Handle<GameObject> weaponSelectionPanel;
+    Handle<GameObject> talentsBar;
+    Handle<Text> health, moreCoins, moreBullets, rapidReload, rapidFire;
+    Handle<GameObject> healthObject, moreCoinsObject, moreBulletsObject, rapidReloadObject, rapidFireObject;
+    Handle<Image> flagImage;
+    float flagFillImageSpeed = 0.25f;
+    Handle<Text> KillReward;
+    std::vector<int> RewardOfLevels;
+    Handle<Text> RewardText;
+    Handle<GameObject> RateUsPanel;
+    Handle<GameObject> VictoryPanel;
+    Handle<Text> VictoryDefeatText, playerScore, oponentScore;
+    Handle<GameObject> fpsPlayer;
+    Handle<GameObject> playerWeapons;
+    Handle<GameObject> moreCoinsImage;
+    Handle<Text> moreCoinsText;
+    Handle<Text> objectiveText;
+    Handle<GameObject> weaponGiftPanel;
+    std::vector<Handle<GameObject>> giftBoxes;
+    Handle<Text> CollectedText;
+    Handle<GameObject> rebornScreen;
+    // State.
+    int SelectedLevel = 0;
+    int coinsLvl = 0;
+    int percentageCoins = 0;
+    std::string FailDueTo;
+    bool RotateFlag = false;
+    bool isClick = false;
+
     Routine showStatsPanel();
     Routine hideHeadShotImage();
     void showLoadingPanel();

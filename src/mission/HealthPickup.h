@@ -15,13 +15,6 @@ class HealthPickup : public Component {
     static constexpr const char* kTypeName = "HealthPickup";
     static void describe(TypeBuilder<HealthPickup>& t);
 
-    bool removeOnUse = true;
-    std::string pickupSound, fullSound;
-    std::string healthPickupReticle;
-    float healthToAdd = 25.0f;
-    float removeTime = 5.0f;    // kept for scene data; the lifetime is fixed
-    Handle<GameObject> player;  // whoever the main camera follows when the pack appears
-
     void onStarted() override;
 
     void PickUpItem();
@@ -29,6 +22,14 @@ class HealthPickup : public Component {
     void DestroyHealth();
 
   private:
+    float removeTime = 5.0f;    // kept for scene data; the lifetime is fixed
+    Handle<GameObject> player;  // whoever the main camera follows when the pack appears
+
+    bool removeOnUse = true;
+    std::string pickupSound, fullSound;
+    std::string healthPickupReticle;
+    float healthToAdd = 25.0f;
+
     bool collected_ = false;
 };
 

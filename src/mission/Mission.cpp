@@ -16,16 +16,6 @@
 
 namespace fl {
 
-namespace {
-
-void show(const Handle<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) {
-        o->setActive(shown);
-    }
-}
-
-}  // namespace
-
 Mission& Mission::desk() {
     static Mission mission;
     return mission;
@@ -75,7 +65,7 @@ void Mission::headShot() {
                                       std::to_string(GameConfiguration::getTotalCash()));
     }
     if (GameStat* stat = GameStat::instance()) {
-        show(stat->headShotImage, true);
+        stat->showHeadShotPicture();
         stat->DeactiveObject();
     }
     if (UIController* ui = UIController::instance()) {
@@ -103,7 +93,7 @@ bool Mission::missionFailed() const {
     const GameStat* stat = GameStat::instance();
     // A mission failed by the player's death counts as lost too, though only the versus mode marks it so.
     const GameController* level = GameController::instance();
-    return (stat != nullptr && (stat->missionOver() || !stat->FailDueTo.empty())) ||
+    return (stat != nullptr && (stat->missionOver() || !stat->failCause().empty())) ||
            (level != nullptr && level->lost());
 }
 
@@ -127,7 +117,7 @@ void Mission::playerKilled() {
 
 bool Mission::clockLeft() const {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
-    return manager != nullptr && (manager->min > 0.0f || manager->sec > 0.0f);
+    return manager != nullptr && manager->timeLeft();
 }
 
 void Mission::playerRespawned() {
@@ -141,9 +131,9 @@ void Mission::playerRespawned() {
 
 void Mission::respawnShown(bool shown) {
     if (GameStat* stat = GameStat::instance()) {
-        show(stat->rebornScreen, shown);
+        stat->showRebornPicture(shown);
         if (!shown) {
-            show(stat->zoomImage, false);
+            stat->showScopePicture(false);
         }
     }
 }
@@ -156,7 +146,7 @@ void Mission::weaponPickedUp(int weaponNumber) {
 
 void Mission::scopeShown(bool shown) {
     if (GameStat* stat = GameStat::instance()) {
-        show(stat->zoomImage, shown);
+        stat->showScopePicture(shown);
     }
 }
 
@@ -182,7 +172,7 @@ void Mission::playerHudRestored() {
 
 void Mission::squadHealth(float fraction) {
     if (const MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        if (Image* bar = manager->companionHealthBar.get()) {
+        if (Image* bar = manager->squadHealthBar()) {
             bar->setFillAmount(fraction);
         }
     }

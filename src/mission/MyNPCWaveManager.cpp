@@ -210,7 +210,7 @@ std::vector<NPCSpawnPoint*> MyNPCWaveManager::spawnPoints() const {
 
 bool MyNPCWaveManager::check_IF_SpawnPointHasPlayer(int pointIndx) const {
     const std::vector<NPCSpawnPoint*> points = spawnPoints();
-    return pointIndx >= 0 && pointIndx < static_cast<int>(points.size()) && points[pointIndx]->HasPlayer;
+    return pointIndx >= 0 && pointIndx < static_cast<int>(points.size()) && points[pointIndx]->hasPlayer();
 }
 
 GameObject* MyNPCWaveManager::patrolRoute(int index) const {
@@ -263,7 +263,7 @@ Routine MyNPCWaveManager::SpawnEnemies(int enemies_PerLevel_AtStart) {
         while (true) {
             free.clear();
             for (NPCSpawnPoint* point : spawnPoints()) {
-                if (!point->HasPlayer) {
+                if (!point->hasPlayer()) {
                     free.push_back(point);
                 }
             }
@@ -368,7 +368,7 @@ void MyNPCWaveManager::missionDeath(int factionNo) {
 void MyNPCWaveManager::endlessDeath() {
     ++endlessKills_;
     if (EnemyCounter* counter = EnemyCounter::instance()) {
-        ++counter->RemainingEnemies;
+        counter->enemyUp();
     }
     engine().log().info("Endless: " + std::to_string(endlessKills_) + " enemies down");
     startRoutine(SpawnEnemies(1), "SpawnEnemies");
@@ -427,7 +427,7 @@ void MyNPCWaveManager::setText(const Handle<Text>& text, const std::string& valu
 int MyNPCWaveManager::SetGameCompleteTexts() {
     const GameStat* stat = GameStat::instance();
     const EnemyCounter* counter = EnemyCounter::instance();
-    const int headShots = counter ? counter->HeadSHotCOunter : 0;
+    const int headShots = counter ? counter->headShots() : 0;
     setText(HeadShot, std::to_string(headShots));
     setText(Coinheadshot, std::to_string(headShots * kCoinsPerBonus));
     setText(Coincollected, std::to_string(CoinsCollected * kCoinsPerBonus));
@@ -473,25 +473,16 @@ Routine MyNPCWaveManager::VictoryDance() {
     if (const Handle<GameObject>* entry = clampedEntry(danceCompanion, currentTeamMemmber)) {
         dancer = entry->get();
     }
-    auto show = [](const Handle<GameObject>& object, bool active) {
-        if (GameObject* o = object.get()) {
-            o->setActive(active);
-        }
-    };
     if (GameStat* stat = GameStat::instance()) {
-        show(stat->GamePlayUI, false);
+        stat->showVictoryDance(true);
         stat->showOnScreenControls(false);
-        show(stat->miniMapCanvas, false);
-        show(stat->victoryDancePanel, true);
         if (dancer != nullptr) {
             dancer->setActive(true);
         }
     }
     co_await waitSeconds(5.0);
     if (GameStat* stat = GameStat::instance()) {
-        show(stat->miniMapCanvas, true);
-        show(stat->GamePlayUI, true);
-        show(stat->victoryDancePanel, false);
+        stat->showVictoryDance(false);
         if (mode_ == GameMode::Missions) {
             stat->CompleteFun();
         }

@@ -31,44 +31,6 @@ class MyNPCWaveManager : public Component {
     static std::string clockText(float min, float sec);
     static std::string timeLeftText(float min, float sec);
 
-    // Scene references.
-    Handle<GameObject> environment;
-    Handle<GameObject> fps_Player;
-    Handle<GameObject> playerCameraSmoothMouseLook;  // the player's look (PlayerLook)
-    std::vector<EnvironmentLogic> env_Enem_Player_SP_Array;
-    std::vector<Handle<GameObject>> typesOfNPC;
-    std::vector<Handle<GameObject>> teamMembers;
-    std::vector<std::string> teamMemberSprites;
-    Handle<Image> companionImage;
-    Handle<GameObject> companionImageObject;
-    Handle<Image> companionHealthBar;
-    std::vector<Handle<GameObject>> danceCompanion;
-    Handle<GameObject> pause;
-
-    // Result texts and the clock text.
-    Handle<Text> TotalCash, HeadShot, Timeremain, totalEnemykilled, NoofCollectcoinpack, Coincollected,
-        Coinheadshot, Cointime, Coinenemykilled, gameplayTimeText;
-
-    // Test switches: a fixed environment or level instead of the saved choice.
-    bool _testenv = false;
-    int _envno = 0;
-    bool _testlvl = false;
-    int _levlno = 0;
-
-    float time_BTW_NPC_Spawn = 2.0f;
-    int totalEnemies_To_Be_Killed = 0;
-    int totalEnemies_Spawned = 0;
-    int player_SpawnPoint_Number = 0;
-    bool isFlagCaptured = false;
-    int currentTeamMemmber = 0;
-    int current_Environment_Number = 0;
-    int current_Level_Number = 0;
-    int CoinsCollected = 0;
-    float min = 8.0f;
-    float sec = 40.0f;
-    int secd = 0;
-    int currentCash = 0;
-
     void onCreated() override;
     void onStarted() override;
     void update() override;
@@ -107,7 +69,80 @@ class MyNPCWaveManager : public Component {
     Routine EnemyDownSoundCR();
     Routine VictoryDance();
 
+    // As the mission's events, its pickups and the app read the wave.
+    bool flagCaptured() const { return isFlagCaptured; }
+    int killsLeft() const { return totalEnemies_To_Be_Killed; }
+    int soldiersSpawned() const { return totalEnemies_Spawned; }
+    int environmentNumber() const { return current_Environment_Number; }
+    int levelNumber() const { return current_Level_Number; }
+    int coinsCollected() const { return CoinsCollected; }
+    int cashCollected() const { return currentCash; }
+    // The versus clock has time left.
+    bool timeLeft() const { return min > 0.0f || sec > 0.0f; }
+    Image* squadHealthBar() const { return companionHealthBar.get(); }
+    void coinPickedUp() { ++CoinsCollected; }
+
+    int playerSpawnPoint() const { return player_SpawnPoint_Number; }
+    // The object holding the player's look, turned to each spawn point's heading.
+    GameObject* playerLookObject() const { return playerCameraSmoothMouseLook.get(); }
+    const std::vector<EnvironmentLogic>& environments() const { return env_Enem_Player_SP_Array; }
+    float minutesLeft() const { return min; }
+    float secondsLeft() const { return sec; }
+    int wholeSecondsLeft() const { return secd; }
+    Image* companionPicture() const { return companionImage.get(); }
+    GameObject* companionPortrait() const { return companionImageObject.get(); }
+    Text* clockLabel() const { return gameplayTimeText.get(); }
+    // The level complete panel's lines.
+    Text* headShotsLabel() const { return HeadShot.get(); }
+    Text* headShotCoinsLabel() const { return Coinheadshot.get(); }
+    Text* coinsLabel() const { return Coincollected.get(); }
+    Text* coinPacksLabel() const { return NoofCollectcoinpack.get(); }
+    Text* killsLabel() const { return totalEnemykilled.get(); }
+    Text* killCoinsLabel() const { return Coinenemykilled.get(); }
+    Text* timeLeftLabel() const { return Timeremain.get(); }
+    Text* timeCoinsLabel() const { return Cointime.get(); }
+    Text* totalCashLabel() const { return TotalCash.get(); }
+    // The level's kills are all made, and its flag taken: what the win checks and its texts look for.
+    void killTargetReached() { totalEnemies_To_Be_Killed = 0; }
+    void flagTaken() { isFlagCaptured = true; }
+
   private:
+    Handle<GameObject> playerCameraSmoothMouseLook;  // the player's look (PlayerLook)
+
+    // Scene references.
+    Handle<GameObject> environment;
+    Handle<GameObject> fps_Player;
+    std::vector<EnvironmentLogic> env_Enem_Player_SP_Array;
+    std::vector<Handle<GameObject>> typesOfNPC;
+    std::vector<Handle<GameObject>> teamMembers;
+    std::vector<std::string> teamMemberSprites;
+    Handle<Image> companionImage;
+    Handle<GameObject> companionImageObject;
+    Handle<Image> companionHealthBar;
+    std::vector<Handle<GameObject>> danceCompanion;
+    Handle<GameObject> pause;
+    // Result texts and the clock text.
+    Handle<Text> TotalCash, HeadShot, Timeremain, totalEnemykilled, NoofCollectcoinpack, Coincollected,
+        Coinheadshot, Cointime, Coinenemykilled, gameplayTimeText;
+    // Test switches: a fixed environment or level instead of the saved choice.
+    bool _testenv = false;
+    int _envno = 0;
+    bool _testlvl = false;
+    int _levlno = 0;
+    float time_BTW_NPC_Spawn = 2.0f;
+    int totalEnemies_To_Be_Killed = 0;
+    int totalEnemies_Spawned = 0;
+    int player_SpawnPoint_Number = 0;
+    bool isFlagCaptured = false;
+    int currentTeamMemmber = 0;
+    int current_Environment_Number = 0;
+    int current_Level_Number = 0;
+    int CoinsCollected = 0;
+    float min = 8.0f;
+    float sec = 40.0f;
+    int secd = 0;
+    int currentCash = 0;
+
     const EnvironmentLogic* activeEnvironment() const;
     std::vector<NPCSpawnPoint*> spawnPoints() const;
     int chosenTeamMember() const;

@@ -12,10 +12,13 @@ class NPCSpawnPoint : public Component {
     static constexpr const char* kTypeName = "NPCSpawnPoint";
     static void describe(TypeBuilder<NPCSpawnPoint>& t) { t.field("HasPlayer", &NPCSpawnPoint::HasPlayer); }
 
-    bool HasPlayer = false;
-
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
+
+    bool hasPlayer() const { return HasPlayer; }
+
+  private:
+    bool HasPlayer = false;
 };
 
 }  // namespace fl

@@ -18,12 +18,12 @@ class OnObjectives : public Component {
             .method("OkButtonWork", &OnObjectives::OkButtonWork);
     }
 
-    Handle<GameObject> ObjectivePanel;
-
     void MyFun();
     void OkButtonWork();
 
   private:
+    Handle<GameObject> ObjectivePanel;
+
     Routine startVoice();
 };
 

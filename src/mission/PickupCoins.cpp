@@ -31,7 +31,7 @@ void PickupCoins::PickUpItem() {
     collected_ = true;
     GameConfiguration::setTotalCash(GameConfiguration::getTotalCash() + CoinstoAdd);
     if (MyNPCWaveManager* manager = MyNPCWaveManager::instance()) {
-        ++manager->CoinsCollected;
+        manager->coinPickedUp();
         showCollected("Coin Added+1");
     }
     world().destroy(gameObject());

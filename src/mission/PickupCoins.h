@@ -15,12 +15,6 @@ class PickupCoins : public Component {
     static constexpr const char* kTypeName = "PickupCoins";
     static void describe(TypeBuilder<PickupCoins>& t);
 
-    bool removeOnUse = true;
-    std::string pickupSound, fullSound;
-    std::string CoinsPickupReticle;
-    int CoinstoAdd = 50;
-    Handle<GameObject> player;  // whoever the main camera follows when the pack appears
-
     void onStarted() override;
 
     void PickUpItem();
@@ -28,6 +22,13 @@ class PickupCoins : public Component {
     void DestroyCoin();
 
   private:
+    Handle<GameObject> player;  // whoever the main camera follows when the pack appears
+
+    bool removeOnUse = true;
+    std::string pickupSound, fullSound;
+    std::string CoinsPickupReticle;
+    int CoinstoAdd = 50;
+
     bool collected_ = false;
 };
 

@@ -41,7 +41,7 @@ WeaponInventory* pickupInventory() {
 
 void showCollected(const std::string& line) {
     GameStat* stat = GameStat::instance();
-    Text* text = stat != nullptr ? stat->CollectedText.get() : nullptr;
+    Text* text = stat != nullptr ? stat->collectedLabel() : nullptr;
     if (text == nullptr) {
         return;
     }

@@ -17,14 +17,14 @@ class RebornCountdown : public Component {
 
     static constexpr float kSeconds = 3.0f;
 
-    Handle<Text> text;
-    float timeLeft = kSeconds;
-
     void onEnabled() override;
     void onStarted() override;
     void update() override;
 
   private:
+    Handle<Text> text;
+    float timeLeft = kSeconds;
+
     void show();
 };
 

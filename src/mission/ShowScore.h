@@ -15,9 +15,10 @@ class ShowScore : public Component {
         t.field("MenuScore", &ShowScore::MenuScore).field("GunScore", &ShowScore::GunScore);
     }
 
-    Handle<Text> MenuScore, GunScore;
-
     void update() override;
+
+  private:
+    Handle<Text> MenuScore, GunScore;
 };
 
 }  // namespace fl

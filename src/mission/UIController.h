@@ -28,13 +28,6 @@ class UIController : public Component {
     static constexpr float kFadeStep = 0.01f;
     static constexpr int kObjectiveWeapon = 6;
 
-    Handle<GameObject> playerControlsObj, gamePlayUIObj;
-    Handle<Button> pauseBtn, changeViewBtn, OkBtn;
-    Handle<GameObject> headshotTxt, TimePanel, EnemyCountObj;
-    Handle<Text> timeTxt, enemyCountTxt, ObjectivesTxt;
-    Handle<GameObject> LevelCompletePanel, LevelFailedPanel, PausePanel, ObjectivePanel, LoadingPanel;
-    Handle<Image> FaderImg;
-
     void onCreated() override;
     void onDestroyed() override;
 
@@ -60,6 +53,13 @@ class UIController : public Component {
     void FadeOut();
 
   private:
+    Handle<GameObject> playerControlsObj, gamePlayUIObj;
+    Handle<Button> pauseBtn, changeViewBtn, OkBtn;
+    Handle<GameObject> headshotTxt, TimePanel, EnemyCountObj;
+    Handle<Text> timeTxt, enemyCountTxt, ObjectivesTxt;
+    Handle<GameObject> LevelCompletePanel, LevelFailedPanel, PausePanel, ObjectivePanel, LoadingPanel;
+    Handle<Image> FaderImg;
+
     void bind(const Handle<Button>& button, const char* method);
     void setFaderAlpha(float alpha);
     float fadeElapsed(double start) const;

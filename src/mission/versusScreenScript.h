@@ -16,11 +16,11 @@ class versusScreenScript : public Component {
 
     static constexpr float kSeconds = 4.0f;
 
-    float timeLeft = kSeconds;
-
     void onStarted() override;
 
   private:
+    float timeLeft = kSeconds;
+
     Routine countDown();
 };
 

@@ -939,6 +939,67 @@ void AI::ignorePlayerCollisions() {
     }
 }
 
+void AI::resetAwareness(bool playerHeard) {
+    DropTarget();
+    heardPlayer = playerHeard;
+    timeout = 0.0;
+    sightBlocked = false;
+}
+
+void AI::sentAlong(const Handle<WaypointGroup>& route, int firstPoint) {
+    spawned = true;
+    waypointGroup = route;
+    firstWaypoint = firstPoint;
+    walkOnPatrol = false;
+    standWatch = false;
+}
+
+void AI::attachHealth(CharacterDamage& body) {
+    CharacterDamageComponent = Handle<CharacterDamage>(&body);
+}
+
+void AI::targetPlayer(GameObject* player, float eyeHeightOfPlayer) {
+    target = Handle<GameObject>(player);
+    targetEyeHeight = eyeHeightOfPlayer;
+    TargetAIComponent.reset();
+}
+
+void AI::targetSoldierInSight(AI& soldier) {
+    TargetAIComponent = Handle<AI>(&soldier);
+    targetEyeHeight = soldier.eyeHeight;
+    target = Handle<GameObject>(&soldier.gameObject());
+    lastVisibleTargetPosition = soldier.transform().position() + soldier.transform().up() * soldier.eyeHeight;
+}
+
+void AI::retaliateAgainst(AI& shooter) {
+    target = Handle<GameObject>(&shooter.gameObject());
+    TargetAIComponent = Handle<AI>(&shooter);
+    targetEyeHeight = shooter.eyeHeight;
+    damaged = true;
+}
+
+void AI::retaliateAgainstPlayer(GameObject* player, float eyeHeightOfPlayer) {
+    targetPlayer(player, eyeHeightOfPlayer);
+    playerAttacked = true;
+    damaged = true;
+}
+
+bool AI::answerMoveOrder(bool speak) {
+    followPlayer = false;
+    if (!speak || (moveToFx1.empty() && moveToFx2.empty())) {
+        return false;
+    }
+    AudioSource* source = vocalFx.get();
+    const bool second = engine().random().value() <= 0.5f;
+    const std::string& clip = (second && !moveToFx2.empty()) || moveToFx1.empty() ? moveToFx2 : moveToFx1;
+    if (source != nullptr) {
+        source->setPitch(engine().random().range(0.94f, 1.0f));
+        source->setSpatialBlend(0.0f);
+        source->playOneShot(clip, vocalVol);
+    }
+    return true;
+}
+
 bool AI::hasValidFaction() const {
     return factionFromInt(factionNum).has_value();
 }

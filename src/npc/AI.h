@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,102 +44,7 @@ class AI : public Component, public SoldierOrders, public AimTarget, public Kill
     // Animation states the brain asks for.
     enum AnimStates { kIdleAnim = 0, kMovingAnim = 2, kAttackAnim = 3 };
 
-    // Identity and movement.
-    int factionNum = 1;
-    bool IsFriend = false;
-    bool huntPlayer = false;
-    bool ignoreFriendlyFire = false;
-    bool playerAttacked = false;
-    float randomSpawnChance = 1.0f;
-    float runSpeed = 6.0f;
-    float walkSpeed = 1.0f;
-    float speedAmt = 1.0f;
-    float idleYaw = 0.0f;
-    float movingYaw = 0.0f;
-    float yawAmt = 0.0f;
-    Handle<GameObject> objectWithAnims;
-    Handle<NavMeshAgent> agent;
-    // The soldier's hit points, which also tell the brain who hurt it.
-    Handle<CharacterDamage> CharacterDamageComponent;
-    Vector3 startPosition;
-    float pickNextDestDist = 2.5f;
-    bool standWatch = false;
-    bool patrolOnce = false;
-    bool walkOnPatrol = true;
-    Handle<WaypointGroup> waypointGroup;
-    int firstWaypoint = 1;
-    Handle<GameObject> curWayPoint;
-    int curWaypointNumber = 0;
-    bool countBackwards = false;
-    bool followPlayer = false;
-    bool followOnUse = false;
-    bool orderedMove = false;
-    bool leadPlayer = false;
-    double commandedTime = -1.0;
-    double talkedTime = -1.0;
-    bool spawned = false;
-    double spawnTime = 0.0;
-
-    // Perception and combat.
-    float shootRange = 15.0f;
-    float attackRange = 30.0f;
-    float attackRangeAmt = 30.0f;
-    float listenRange = 30.0f;
-    float sneakRangeMod = 0.4f;
-    float shootAngle = 3.0f;
-    float delayShootTime = 0.35f;
-    float shotDuration = 0.5f;
-    float eyeHeight = 0.4f;
-    int searchMask = 0;
-    Handle<GameObject> target;
-    Handle<AI> TargetAIComponent;
-    bool targetVisible = false;
-    bool sightBlocked = false;
-    bool playerIsBehind = false;
-    bool pursueTarget = false;
-    Vector3 targetPos;
-    float targetDistance = 0.0f;
-    Vector3 targetDirection;
-    float targetEyeHeight = 0.0f;
-    Vector3 lastVisibleTargetPosition;
-    bool heardPlayer = false;
-    bool heardTarget = false;
-    bool damaged = false;
-    double timeout = 0.0;
-    double attackedTime = -16.0;
-    double lastDamageTime = 0.0;
-    double attackTime = -16.0;
-    bool attackFinished = true;
-    bool turning = false;
-    bool cancelRotate = false;
-
-    // Sound.
-    std::vector<std::string> footSteps;
-    float footStepVol = 0.5f;
-    float walkStepTime = 1.0f;
-    float runStepTime = 1.0f;
-    float stepInterval = -1.0f;
-    std::vector<std::string> tauntSnds;
-    float tauntDelay = 2.0f;
-    float tauntChance = 0.5f;
-    float tauntVol = 0.7f;
-    double lastTauntTime = -16.0;
-    bool cancelAttackTaunt = false;
-    std::vector<std::string> alertSnds;
-    float alertVol = 0.7f;
-    bool alertTaunt = false;
-    std::string stayFx1, stayFx2, followFx1, followFx2, moveToFx1, moveToFx2, jokeFx, jokeFx2;
-    int jokeActivate = 33;
-    int jokeCount = 0;
-    float vocalVol = 0.7f;
-    Handle<AudioSource> vocalFx;
-    Handle<AudioSource> footstepsFx;
-
     bool isFriendOfPlayer() const override { return IsFriend; }
-
-    // What the soldier's animator is asked to show, and how often it was told to play the attack.
-    int AnimState = kIdleAnim;
-    int attackTriggers = 0;
 
     void onEnabled() override;
     void onStarted() override;
@@ -190,6 +96,67 @@ class AI : public Component, public SoldierOrders, public AimTarget, public Kill
     bool isOwnPart(const GameObject& object) const;
     // The soldier's eye: its origin raised by eyeHeight.
     Vector3 eyePosition() const;
+    // As its body, its weapon and the registry see the brain.
+    int factionNumber() const { return factionNum; }
+    float eyeHeightAboveFeet() const { return eyeHeight; }
+    std::uint32_t sightMask() const { return static_cast<std::uint32_t>(searchMask); }
+    CharacterDamage* health() const { return CharacterDamageComponent.get(); }
+    AudioSource* voice() const { return vocalFx.get(); }
+    NavMeshAgent* navigation() const { return agent.get(); }
+    bool hasTarget() const { return static_cast<bool>(target); }
+    // The soldier aimed at, none when the target is the player or nobody.
+    const AI* targetSoldier() const { return TargetAIComponent.get(); }
+    float targetEye() const { return targetEyeHeight; }
+    const Vector3& lastSeenTargetAt() const { return lastVisibleTargetPosition; }
+    bool playerBehind() const { return playerIsBehind; }
+    bool heardThePlayer() const { return heardPlayer; }
+    // How far off a crouching player is noticed, as a share of the full distance.
+    float sneakRange() const { return sneakRangeMod; }
+    bool huntsPlayer() const { return huntPlayer; }
+    bool wasProvoked() const { return damaged; }
+    bool ignoresFriendlyFire() const { return ignoreFriendlyFire; }
+    // A squad mate that takes the player's move orders now.
+    bool takesMoveOrders() const { return !leadPlayer && (followPlayer || orderedMove); }
+
+    GameObject* targetObject() const { return target.get(); }
+    int animState() const { return AnimState; }
+    // Attacks started since the soldier was made.
+    int attackTriggerCount() const { return attackTriggers; }
+    float shootingRange() const { return shootRange; }
+    float attackRangeNow() const { return attackRangeAmt; }
+    int waypointNumber() const { return curWaypointNumber; }
+    WaypointGroup* route() const { return waypointGroup.get(); }
+    bool standsWatch() const { return standWatch; }
+    // Sent in by a spawner rather than placed in the level.
+    bool wasSpawned() const { return spawned; }
+    bool patrols() const { return walkOnPatrol; }
+    bool seesTarget() const { return targetVisible; }
+    bool sightIsBlocked() const { return sightBlocked; }
+    bool followsPlayer() const { return followPlayer; }
+    bool onOrderedMove() const { return orderedMove; }
+    // Where the soldier was sent to (or spawned at).
+    const Vector3& startPoint() const { return startPosition; }
+
+    // The brain forgets its target, what it saw and whether the player was heard (or is told they were).
+    void resetAwareness(bool playerHeard);
+    // Where the target was last seen, as the sight check records it.
+    void sawTargetAt(const Vector3& position) { lastVisibleTargetPosition = position; }
+    // Sent by a spawner: it hunts the player from now on, or walks the spawner's route from its first point.
+    void huntThePlayer() { huntPlayer = true; }
+    void sentAlong(const Handle<WaypointGroup>& route, int firstPoint);
+    // The body this brain lives in.
+    void attachHealth(CharacterDamage& body);
+    // A hit landed at this time since the scene loaded.
+    void tookHitAt(double time) { attackedTime = time; }
+    // Targets as the registry picks them.
+    void targetPlayer(GameObject* player, float eyeHeightOfPlayer);
+    void targetSoldierInSight(AI& soldier);
+    // A hit provokes the brain: it turns on the soldier or the player that made it.
+    void retaliateAgainst(AI& shooter);
+    void retaliateAgainstPlayer(GameObject* player, float eyeHeightOfPlayer);
+    // Sent by the player's move order: stops following; true when it said so aloud (one of its move clips).
+    bool answerMoveOrder(bool speak);
+
     // Whether the mission is won or lost: then no soldier starts a shot.
     bool missionOver() const;
     // Soldiers this one shot dead, as the mission credited them.
@@ -197,6 +164,98 @@ class AI : public Component, public SoldierOrders, public AimTarget, public Kill
     void creditKill(const SoldierKill&) override { ++kills_; }
 
   private:
+    // Identity and movement.
+    int factionNum = 1;
+    bool IsFriend = false;
+    bool huntPlayer = false;
+    bool ignoreFriendlyFire = false;
+    bool playerAttacked = false;
+    float randomSpawnChance = 1.0f;
+    float runSpeed = 6.0f;
+    float walkSpeed = 1.0f;
+    float speedAmt = 1.0f;
+    float idleYaw = 0.0f;
+    float movingYaw = 0.0f;
+    float yawAmt = 0.0f;
+    Handle<GameObject> objectWithAnims;
+    Handle<NavMeshAgent> agent;
+    // The soldier's hit points, which also tell the brain who hurt it.
+    Handle<CharacterDamage> CharacterDamageComponent;
+    Vector3 startPosition;
+    float pickNextDestDist = 2.5f;
+    bool standWatch = false;
+    bool patrolOnce = false;
+    bool walkOnPatrol = true;
+    Handle<WaypointGroup> waypointGroup;
+    int firstWaypoint = 1;
+    Handle<GameObject> curWayPoint;
+    int curWaypointNumber = 0;
+    bool countBackwards = false;
+    bool followPlayer = false;
+    bool followOnUse = false;
+    bool orderedMove = false;
+    bool leadPlayer = false;
+    double commandedTime = -1.0;
+    double talkedTime = -1.0;
+    bool spawned = false;
+    double spawnTime = 0.0;
+    // Perception and combat.
+    float shootRange = 15.0f;
+    float attackRange = 30.0f;
+    float attackRangeAmt = 30.0f;
+    float listenRange = 30.0f;
+    float sneakRangeMod = 0.4f;
+    float shootAngle = 3.0f;
+    float delayShootTime = 0.35f;
+    float shotDuration = 0.5f;
+    float eyeHeight = 0.4f;
+    int searchMask = 0;
+    Handle<GameObject> target;
+    Handle<AI> TargetAIComponent;
+    bool targetVisible = false;
+    bool sightBlocked = false;
+    bool playerIsBehind = false;
+    bool pursueTarget = false;
+    Vector3 targetPos;
+    float targetDistance = 0.0f;
+    Vector3 targetDirection;
+    float targetEyeHeight = 0.0f;
+    Vector3 lastVisibleTargetPosition;
+    bool heardPlayer = false;
+    bool heardTarget = false;
+    bool damaged = false;
+    double timeout = 0.0;
+    double attackedTime = -16.0;
+    double lastDamageTime = 0.0;
+    double attackTime = -16.0;
+    bool attackFinished = true;
+    bool turning = false;
+    bool cancelRotate = false;
+    // Sound.
+    std::vector<std::string> footSteps;
+    float footStepVol = 0.5f;
+    float walkStepTime = 1.0f;
+    float runStepTime = 1.0f;
+    float stepInterval = -1.0f;
+    std::vector<std::string> tauntSnds;
+    float tauntDelay = 2.0f;
+    float tauntChance = 0.5f;
+    float tauntVol = 0.7f;
+    double lastTauntTime = -16.0;
+    bool cancelAttackTaunt = false;
+    std::vector<std::string> alertSnds;
+    float alertVol = 0.7f;
+    bool alertTaunt = false;
+    std::string stayFx1, stayFx2, followFx1, followFx2, moveToFx1, moveToFx2, jokeFx, jokeFx2;
+    int jokeActivate = 33;
+    int jokeCount = 0;
+    float vocalVol = 0.7f;
+    Handle<AudioSource> vocalFx;
+    Handle<AudioSource> footstepsFx;
+    // What the soldier's animator is asked to show, and how often it was told to play the attack.
+    int AnimState = kIdleAnim;
+    int attackTriggers = 0;
+
     detail::WaitAwaitable idleWait();
     bool thinkIdle(bool& attacked);
     void startIdle(bool patrolling);

@@ -99,10 +99,10 @@ Routine AutomateLevelManager::SpawnEnemies() {
         if (type != nullptr && point != nullptr) {
             GameObject* enemy = world().spawn(*type, point->transform().position(), Quaternion());
             if (AI* brain = enemy ? enemy->getComponentInChildren<AI>() : nullptr) {
-                brain->huntPlayer = true;
+                brain->huntThePlayer();
             }
             if (NPCAttack* attack = enemy ? enemy->getComponentInChildren<NPCAttack>() : nullptr) {
-                attack->damage = damage;
+                attack->arm(damage);
             }
             ++sent_;
         }

@@ -107,7 +107,7 @@ void CharacterDamage::onEnabled() {
         AIComponent = Handle<AI>(gameObject().getComponent<AI>());
     }
     if (AI* brain = AIComponent.get()) {
-        brain->CharacterDamageComponent = Handle<CharacterDamage>(this);
+        brain->attachHealth(*this);
     }
     initialHitPoints = hitPoints;
     bodies.clear();
@@ -169,7 +169,7 @@ void CharacterDamage::ApplyDamage(const SoldierHit& hit) {
     attackerPos2 = hit.attackerPos;
     explosionCheck = hit.isExplosion;
     if (AI* brain = AIComponent.get()) {
-        brain->attackedTime = engine().time().timeSinceSceneLoad();
+        brain->tookHitAt(engine().time().timeSinceSceneLoad());
     }
     if (hitPoints > 0.0f) {
         return;
@@ -187,7 +187,7 @@ void CharacterDamage::ApplyDamage(const SoldierHit& hit) {
 
 void CharacterDamage::updateSquadBar(float damage) const {
     const AI* brain = AIComponent.get();
-    if (brain == nullptr || brain->factionNum != static_cast<int>(Faction::PlayerSide) ||
+    if (brain == nullptr || brain->factionNumber() != static_cast<int>(Faction::PlayerSide) ||
         GameConfiguration::GetGameMode() != GameMode::Missions || initialHitPoints <= 0.0f) {
         return;
     }
@@ -207,29 +207,22 @@ void CharacterDamage::showDamageText(float remaining) const {
 
 void CharacterDamage::retaliate(const GameObject* attacker, bool isPlayer) const {
     AI* brain = AIComponent.get();
-    if (brain == nullptr || brain->damaged || brain->huntPlayer || initialHitPoints <= 0.0f ||
+    if (brain == nullptr || brain->wasProvoked() || brain->huntsPlayer() || initialHitPoints <= 0.0f ||
         hitPoints / initialHitPoints >= kRetaliateBelow) {
         return;
     }
     if (!isPlayer) {
         AI* shooter = attacker->getComponentInParent<AI>();
-        if (shooter != nullptr && shooter->factionNum != brain->factionNum) {
-            brain->target = Handle<GameObject>(&shooter->gameObject());
-            brain->TargetAIComponent = Handle<AI>(shooter);
-            brain->targetEyeHeight = shooter->eyeHeight;
-            brain->damaged = true;
+        if (shooter != nullptr && shooter->factionNumber() != brain->factionNumber()) {
+            brain->retaliateAgainst(*shooter);
         }
         return;
     }
-    if (brain->ignoreFriendlyFire) {
+    if (brain->ignoresFriendlyFire()) {
         return;
     }
     GameObject* player = playerObject();
-    brain->target = Handle<GameObject>(player);
-    brain->targetEyeHeight = player ? brain->player().eyeHeight() : 0.0f;
-    brain->playerAttacked = true;
-    brain->TargetAIComponent.reset();
-    brain->damaged = true;
+    brain->retaliateAgainstPlayer(player, player ? brain->player().eyeHeight() : 0.0f);
 }
 
 void CharacterDamage::takeHitPoints(float damage) {
@@ -240,7 +233,7 @@ void CharacterDamage::takeHitPoints(float damage) {
     }
     const AI* brain = AIComponent.get();
     PlayerDamageReceiver* player = playerReceiver();
-    if (brain != nullptr && brain->playerIsBehind && player != nullptr && player->meleeWeaponHeld()) {
+    if (brain != nullptr && brain->playerBehind() && player != nullptr && player->meleeWeaponHeld()) {
         hitPoints -= kBackstabFactor * damage;
         if (sloMoBackstab) {
             player->ActivateBulletTime(sloMoBackstabTime);
@@ -260,7 +253,7 @@ void CharacterDamage::reportDeath(const SoldierHit& hit) {
     killingHit_ = nullptr;
     const bool isPlayer = hit.isPlayer;
     if (const AI* brain = AIComponent.get()) {
-        if (AudioSource* voice = brain->vocalFx.get()) {
+        if (AudioSource* voice = brain->voice()) {
             voice->stop();
         }
     }
@@ -311,7 +304,7 @@ void CharacterDamage::stopBrain(bool switchOff) const {
         return;
     }
     brain->stopAllRoutines();
-    if (NavMeshAgent* navigation = brain->agent.get()) {
+    if (NavMeshAgent* navigation = brain->navigation()) {
         navigation->stop();
         if (switchOff) {
             navigation->setEnabled(false);

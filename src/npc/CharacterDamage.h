@@ -30,6 +30,27 @@ class CharacterDamage : public Component, public SoldierDamageReceiver {
     static constexpr float kBackstabFactor = 32.0f;
     static constexpr int kHeadShotCoins = 50;
 
+    void onEnabled() override;
+    void update() override;
+
+    void ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, const GameObject* attacker,
+                     bool isPlayer, bool isExplosion, Rigidbody* hitBody = nullptr, float bodyForce = 0.0f,
+                     bool isMissile = false);
+    void ApplyDamage(const SoldierHit& hit) override;
+    bool receivesHits() const override;
+
+    void AiDie(int factionNo);
+    void Die();
+    void RagDollDie(Rigidbody* hitBody, float bodyForce);
+    Routine ApplyForce(Handle<Rigidbody> body, float force);
+    void PlayDieSound(std::string clip);
+    static void CopyTransformsRecurse(const Transform& src, Transform& dst);
+
+    bool isDead() const { return hitPoints <= 0.0f; }
+    float remainingHitPoints() const { return hitPoints; }
+    bool hasRagdoll() const { return bodies.size() >= 2; }
+
+  private:
     float hitPoints = 100.0f;
     float initialHitPoints = 100.0f;
     float attackForce = 2.75f;
@@ -64,26 +85,6 @@ class CharacterDamage : public Component, public SoldierDamageReceiver {
     bool explosionCheck = false;
     int raymask = 1 << kCharacterLayer;
 
-    void onEnabled() override;
-    void update() override;
-
-    void ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, const GameObject* attacker,
-                     bool isPlayer, bool isExplosion, Rigidbody* hitBody = nullptr, float bodyForce = 0.0f,
-                     bool isMissile = false);
-    void ApplyDamage(const SoldierHit& hit) override;
-    bool receivesHits() const override;
-
-    void AiDie(int factionNo);
-    void Die();
-    void RagDollDie(Rigidbody* hitBody, float bodyForce);
-    Routine ApplyForce(Handle<Rigidbody> body, float force);
-    void PlayDieSound(std::string clip);
-    static void CopyTransformsRecurse(const Transform& src, Transform& dst);
-
-    bool isDead() const { return hitPoints <= 0.0f; }
-    bool hasRagdoll() const { return bodies.size() >= 2; }
-
-  private:
     bool validDamage(float damage) const;
     void updateSquadBar(float damage) const;
     void showDamageText(float remaining) const;

@@ -49,7 +49,7 @@ void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attack
 
 void LocationDamage::ApplyDamage(const SoldierHit& incoming) {
     AI* brain = AIComponent.get();
-    CharacterDamage* character = brain ? brain->CharacterDamageComponent.get() : nullptr;
+    CharacterDamage* character = brain ? brain->health() : nullptr;
     if (character == nullptr && brain != nullptr) {
         character = brain->gameObject().getComponent<CharacterDamage>();
     }
@@ -65,10 +65,10 @@ void LocationDamage::ApplyDamage(const SoldierHit& incoming) {
     hit.bodyForce = damageForce;
     hit.headShot = headShotEarned(hit);
     hit.headShotSound = headShot;
-    const bool wasAlive = character->hitPoints > 0.0f;
+    const bool wasAlive = !character->isDead();
     character->ApplyDamage(hit);
     // Paid only for the hit that killed: a second pellet on a head already dead pays nothing.
-    if (hit.headShot && wasAlive && character->hitPoints <= 0.0f) {
+    if (hit.headShot && wasAlive && character->isDead()) {
         headShotState = true;
     }
 }
@@ -85,16 +85,15 @@ bool LocationDamage::receivesHits() const {
 
 bool LocationDamage::backstabPossible() const {
     const AI* brain = AIComponent.get();
-    const CharacterDamage* character = brain ? brain->CharacterDamageComponent.get() : nullptr;
-    return brain != nullptr && brain->playerIsBehind && character != nullptr && character->hitPoints > 0.0f;
+    const CharacterDamage* character = brain ? brain->health() : nullptr;
+    return brain != nullptr && brain->playerBehind() && character != nullptr && !character->isDead();
 }
 
 void LocationDamage::onCollisionEnter(const Collision& collision) {
     // A live soldier walks through the limbs of a dead one instead of tripping on them.
     const AI* brain = AIComponent.get();
-    if (brain == nullptr || !brain->enabled() || brain->CharacterDamageComponent.get() == nullptr ||
-        brain->CharacterDamageComponent->hitPoints <= 0.0f || collision.collider == nullptr ||
-        collision.thisCollider == nullptr) {
+    if (brain == nullptr || !brain->enabled() || brain->health() == nullptr || brain->health()->isDead() ||
+        collision.collider == nullptr || collision.thisCollider == nullptr) {
         return;
     }
     const LocationDamage* other = collision.collider->gameObject().getComponent<LocationDamage>();

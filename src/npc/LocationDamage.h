@@ -21,13 +21,6 @@ class LocationDamage : public Component, public BodyPartDamageReceiver {
 
     static constexpr float kHeadShotRange = 15.0f;
 
-    Handle<AI> AIComponent;
-    float damageMultiplier = 1.0f;
-    float damageForce = 2.75f;
-    std::string headShot;  // clip; set on the head only
-    bool headShotState = false;
-    Handle<Rigidbody> thisRigidBody;
-
     void onEnabled() override;
     void onCollisionEnter(const Collision& collision) override;
 
@@ -38,6 +31,14 @@ class LocationDamage : public Component, public BodyPartDamageReceiver {
     bool backstabPossible() const override;
 
   private:
+    std::string headShot;  // clip; set on the head only
+
+    Handle<AI> AIComponent;
+    float damageMultiplier = 1.0f;
+    float damageForce = 2.75f;
+    bool headShotState = false;
+    Handle<Rigidbody> thisRigidBody;
+
     bool headShotEarned(const SoldierHit& hit) const;
 };
 

@@ -6,6 +6,7 @@
 #include "core/Faction.h"
 #include "core/GameConfiguration.h"
 #include "core/HitRouting.h"
+#include "core/MissionEvents.h"
 #include "npc/AI.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -15,7 +16,6 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/Log.h"
-#include "platform/ui/DamageIndicator.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
 
@@ -96,8 +96,8 @@ bool NPCAttack::targetStillValid(const AI& brain) const {
     if (brain.targetIsPlayer()) {
         return true;
     }
-    const AI* targetBrain = brain.TargetAIComponent.get();
-    return brain.target && targetBrain != nullptr && targetBrain->isActiveAndEnabled();
+    const AI* targetBrain = brain.targetSoldier();
+    return brain.hasTarget() && targetBrain != nullptr && targetBrain->isActiveAndEnabled();
 }
 
 void NPCAttack::update() {
@@ -118,7 +118,7 @@ void NPCAttack::update() {
 }
 
 Vector3 NPCAttack::aimPoint(const AI& brain) const {
-    const Vector3 seen = brain.lastVisibleTargetPosition;
+    const Vector3 seen = brain.lastSeenTargetAt();
     if (Vector3::distance(transform().position(), seen) <= kExactAimDistance) {
         return seen;
     }
@@ -129,7 +129,7 @@ Vector3 NPCAttack::aimPoint(const AI& brain) const {
     Vector3 aim = seen + Vector3{x, y, z};
     const PlayerTracking& player = brain.player();
     if (brain.targetIsPlayer() && !player.crouched() && !player.prone() && player.object() != nullptr) {
-        aim += player.object()->transform().up() * brain.targetEyeHeight;
+        aim += player.object()->transform().up() * brain.targetEye();
     }
     return aim;
 }
@@ -150,15 +150,14 @@ void NPCAttack::FireOneShot() {
         return;
     }
     targetPos = aimPoint(*brain);
-    rayOrigin = transform().position() + Vector3::up() * brain->eyeHeight;
+    rayOrigin = transform().position() + Vector3::up() * brain->eyeHeightAboveFeet();
     const Vector3 toAim = targetPos - rayOrigin;
     const float length = toAim.length();
     targetDir = toAim.normalized();
     hitObject = false;
     if (length > 1e-4f) {
         const std::vector<RaycastHit> hits = engine().physics().raycastAll(
-            rayOrigin, targetDir, length, static_cast<std::uint32_t>(brain->searchMask),
-            QueryTriggers::Ignore);
+            rayOrigin, targetDir, length, brain->sightMask(), QueryTriggers::Ignore);
         const RaycastHit* hit = firstHit(hits);
         if (DebugLines& lines = engine().debugLines(); lines.enabled()) {
             lines.add(rayOrigin, hit != nullptr ? hit->point : targetPos, kShotRayColor, kShotRaySeconds);
@@ -203,14 +202,13 @@ void NPCAttack::deliver(const RaycastHit& hit, const AI& brain) {
 
 // The player's side never hurts the player.
 void NPCAttack::hurtPlayer(GameObject& struck, const AI& brain) const {
-    if (brain.factionNum == static_cast<int>(Faction::PlayerSide)) {
+    if (brain.factionNumber() == static_cast<int>(Faction::PlayerSide)) {
         return;
     }
     if (PlayerDamageReceiver* player = struck.getComponent<PlayerDamageReceiver>()) {
         // The HUD shows where a hit on the body came from; one on the lean collider shows nothing.
-        if (DamageIndicator* indicator = DamageIndicator::instance();
-            indicator && struck.layer() == kPlayerLayer) {
-            indicator->mark(gameObject());
+        if (struck.layer() == kPlayerLayer) {
+            MissionEvents::get().playerHit(gameObject());
         }
         player->ApplyDamage(damageAmt, &gameObject(), isMeleeAttack);
     }
@@ -229,7 +227,7 @@ void NPCAttack::hurtSoldier(GameObject& struck, const AI& brain) const {
     // An enemy hit turns on the shooter, unless it is already down.
     AI* victim = struck.getComponentInParent<AI>();
     if (victim == nullptr || victim == &brain ||
-        victim->factionNum == static_cast<int>(Faction::PlayerSide) || !victim->agent ||
+        victim->factionNumber() == static_cast<int>(Faction::PlayerSide) || victim->navigation() == nullptr ||
         !victim->isActiveAndEnabled() || victim->gameObject().isPendingDestroy()) {
         return;
     }

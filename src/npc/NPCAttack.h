@@ -26,6 +26,22 @@ class NPCAttack : public Component {
     // Nearer than this the target is aimed at exactly.
     static constexpr float kExactAimDistance = 2.5f;
 
+    void onEnabled() override;
+    void update() override;
+    void lateUpdate() override;
+
+    void Fire();
+    void FireOneShot();
+
+    // Shots fired since the soldier came into the scene.
+    int totalShots() const { return totalShots_; }
+
+    // Each shot that hits does this much from now on.
+    void arm(float damagePerShot) { damage = damagePerShot; }
+    // The weapon stops firing from now on, as it does while reloading.
+    void holdFire() { reloading = true; }
+
+  private:
     float inaccuracy = 0.5f;
     float fireRate = 0.097f;
     int burstShots = 0;
@@ -55,17 +71,6 @@ class NPCAttack : public Component {
     bool hitObject = false;
     Handle<AI> AIComponent;
 
-    void onEnabled() override;
-    void update() override;
-    void lateUpdate() override;
-
-    void Fire();
-    void FireOneShot();
-
-    // Shots fired since the soldier came into the scene.
-    int totalShots() const { return totalShots_; }
-
-  private:
     Vector3 aimPoint(const AI& brain) const;
     const RaycastHit* firstHit(const std::vector<RaycastHit>& hits) const;
     void deliver(const RaycastHit& hit, const AI& brain);

@@ -55,14 +55,14 @@ std::vector<AI*> NPCRegistry::liveNpcs() const {
 // How near the player must be to be picked: the full distance, or less while they crouch or lie down
 // unheard.
 float NPCRegistry::playerRange(const AI& brain, float distance) const {
-    if (brain.heardPlayer) {
+    if (brain.heardThePlayer()) {
         return distance;
     }
     if (player_.crouched()) {
-        return distance * brain.sneakRangeMod;
+        return distance * brain.sneakRange();
     }
     if (player_.prone()) {
-        return distance * brain.sneakRangeMod * kProneRangeFactor;
+        return distance * brain.sneakRange() * kProneRangeFactor;
     }
     return distance;
 }
@@ -80,7 +80,7 @@ AI* NPCRegistry::nearestHostile(const AI& brain, const Vector3& myPos, float dis
         if (other == nullptr || other == &brain || !other->isActiveAndEnabled()) {
             continue;
         }
-        const std::optional<Faction> theirs = factionFromInt(other->factionNum);
+        const std::optional<Faction> theirs = factionFromInt(other->factionNumber());
         const float d = Vector3::distance(myPos, other->transform().position());
         if (theirs && isHostile(*mine, *theirs) && d < distance && d < nearestDistance) {
             nearest = other;
@@ -101,42 +101,21 @@ void NPCRegistry::FindClosestTarget(AI& brain, const Vector3& myPos, float dista
     const bool playerNearest = canPickPlayer && !playerSide &&
                                playerDistance < playerRange(brain, distance) &&
                                playerDistance < nearestDistance;
-    if (playerNearest || (brain.huntPlayer && player_.found())) {
-        brain.target = Handle<GameObject>(player_.object());
-        brain.targetEyeHeight = player_.eyeHeight();
-        brain.TargetAIComponent.reset();
+    if (playerNearest || (brain.huntsPlayer() && player_.found())) {
+        brain.targetPlayer(player_.object(), player_.eyeHeight());
     } else if (nearest != nullptr) {
-        brain.TargetAIComponent = Handle<AI>(nearest);
-        brain.targetEyeHeight = nearest->eyeHeight;
-        brain.target = Handle<GameObject>(&nearest->gameObject());
-        brain.lastVisibleTargetPosition =
-            nearest->transform().position() + nearest->transform().up() * nearest->eyeHeight;
+        brain.targetSoldierInSight(*nearest);
     }
 }
 
 void NPCRegistry::MoveFolowingNpcs(const Vector3& position) {
     bool answered = false;
     for (AI* brain : liveNpcs()) {
-        if (brain->leadPlayer || brain->factionNum != static_cast<int>(Faction::PlayerSide) ||
-            !(brain->followPlayer || brain->orderedMove)) {
+        if (!brain->takesMoveOrders() || brain->factionNumber() != static_cast<int>(Faction::PlayerSide)) {
             continue;
         }
         brain->GoToPosition(position, true);
-        brain->followPlayer = false;
-        if (answered || (brain->moveToFx1.empty() && brain->moveToFx2.empty())) {
-            continue;
-        }
-        answered = true;
-        AudioSource* voice = brain->vocalFx.get();
-        const bool second = engine().random().value() <= 0.5f;
-        const std::string& clip = (second && !brain->moveToFx2.empty()) || brain->moveToFx1.empty()
-                                      ? brain->moveToFx2
-                                      : brain->moveToFx1;
-        if (voice != nullptr) {
-            voice->setPitch(engine().random().range(0.94f, 1.0f));
-            voice->setSpatialBlend(0.0f);
-            voice->playOneShot(clip, brain->vocalVol);
-        }
+        answered = brain->answerMoveOrder(!answered) || answered;
     }
 }
 

@@ -24,9 +24,6 @@ class NPCRegistry : public Component {
     // The registry of the scene; none when the scene has no "NPC Manager" with one.
     static NPCRegistry* of(World& world);
 
-    // Registered brains in registration order; destroyed ones read as none until they are pruned.
-    std::vector<Handle<AI>> Npcs;
-
     void onStarted() override;
 
     void RegisterNPC(AI& brain);
@@ -43,6 +40,9 @@ class NPCRegistry : public Component {
     void MoveFolowingNpcs(const Vector3& position);
 
   private:
+    // Registered brains in registration order; destroyed ones read as none until they are pruned.
+    std::vector<Handle<AI>> Npcs;
+
     AI* nearestHostile(const AI& brain, const Vector3& myPos, float distance, int myFaction) const;
     float playerRange(const AI& brain, float distance) const;
 

@@ -54,7 +54,7 @@ bool NPCSpawner::readyToSpawn() const {
 void NPCSpawner::forgetTheDead() {
     for (std::size_t i = 0; i < Npcs.size();) {
         const AI* brain = Npcs[i].get();
-        const CharacterDamage* damage = brain ? brain->CharacterDamageComponent.get() : nullptr;
+        const CharacterDamage* damage = brain ? brain->health() : nullptr;
         if (brain == nullptr || (damage != nullptr && damage->isDead())) {
             UnregisterSpawnedNPC(brain);  // removes entry i
         } else {
@@ -81,13 +81,9 @@ void NPCSpawner::Spawn(const GameObject* NpcPrefab) {
     NPCInstance = Handle<GameObject>(copy);
     Npcs.emplace_back(brain);
     if (huntPlayer) {
-        brain->huntPlayer = true;
+        brain->huntThePlayer();
     }
-    brain->spawned = true;
-    brain->waypointGroup = waypointGroup;
-    brain->firstWaypoint = firstWaypoint;
-    brain->walkOnPatrol = false;
-    brain->standWatch = false;
+    brain->sentAlong(waypointGroup, firstWaypoint);
     brain->StartSpawn();
     spawnTime = now();
     sendOff(*brain);

@@ -13,15 +13,16 @@ class RemoveBody : public Component {
     static constexpr const char* kTypeName = "RemoveBody";
     static void describe(TypeBuilder<RemoveBody>& t);
 
-    double startTime = -1.0;
-    float bodyStayTime = 15.0f;
-    Handle<GameObject> GunPickup;
-
     void onEnabled() override;
     void fixedUpdate() override;
 
     // Switches the countdown on with `stayTime` seconds from now.
     void startCountdown(float stayTime);
+
+  private:
+    double startTime = -1.0;
+    float bodyStayTime = 15.0f;
+    Handle<GameObject> GunPickup;
 };
 
 }  // namespace fl

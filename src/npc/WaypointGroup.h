@@ -14,10 +14,11 @@ class WaypointGroup : public Component {
     static constexpr const char* kTypeName = "WaypointGroup";
     static void describe(TypeBuilder<WaypointGroup>& t) { t.field("wayPoints", &WaypointGroup::wayPoints); }
 
-    std::vector<Handle<GameObject>> wayPoints;
-
     // The live points of the route, in order; destroyed points are left out.
     std::vector<GameObject*> livePoints() const;
+
+  private:
+    std::vector<Handle<GameObject>> wayPoints;
 };
 
 }  // namespace fl

@@ -67,10 +67,10 @@ TEST_F(MenuToMission, WinMoveOnFailAndComeHome) {
     chooseLevel(0);
     ASSERT_TRUE(playUntil([&] { return inMission(); }, 5.0));
     game->frame(kFrame);
-    EXPECT_EQ(MyNPCWaveManager::instance()->current_Level_Number, 0);
+    EXPECT_EQ(MyNPCWaveManager::instance()->levelNumber(), 0);
 
     AutoKill autoKill(2.0);
-    ASSERT_TRUE(playUntil([&] { return MyNPCWaveManager::instance()->isFlagCaptured; }, 120.0, &autoKill));
+    ASSERT_TRUE(playUntil([&] { return MyNPCWaveManager::instance()->flagCaptured(); }, 120.0, &autoKill));
     const int afterWin = cash();
     EXPECT_GT(afterWin, 1000);
     ASSERT_TRUE(playUntil([&] { return shown("Canvas/CompletePanel"); }, 10.0));
@@ -92,10 +92,10 @@ TEST_F(MenuToMission, WinMoveOnFailAndComeHome) {
     ASSERT_TRUE(
         playUntil([&] { return !first && inMission() && MyNPCWaveManager::instance()->hasStarted(); }, 5.0));
     MyNPCWaveManager& second = *MyNPCWaveManager::instance();
-    EXPECT_EQ(second.current_Level_Number, 1);
+    EXPECT_EQ(second.levelNumber(), 1);
     EXPECT_EQ(second.killTarget(), 6);
     AutoKill twoKills(2.0);
-    ASSERT_TRUE(playUntil([&] { return second.totalEnemies_To_Be_Killed == 4; }, 60.0, &twoKills));
+    ASSERT_TRUE(playUntil([&] { return second.killsLeft() == 4; }, 60.0, &twoKills));
 
     GameStat::instance()->FailFun("health");  // what the player's death reports
     EXPECT_TRUE(shown("Canvas/FailPanel"));

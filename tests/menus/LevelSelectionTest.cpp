@@ -427,8 +427,8 @@ TEST_F(MainMenu, ALevelButtonStoresTheChoiceAndPlayLoadsTheMissionAfterTheLoadin
     ASSERT_EQ(game->activeSceneName(), "GamePlay");
     game->frame(kFrame);
     ASSERT_NE(MyNPCWaveManager::instance(), nullptr);
-    EXPECT_EQ(MyNPCWaveManager::instance()->current_Environment_Number, 0);
-    EXPECT_EQ(MyNPCWaveManager::instance()->current_Level_Number, 2);
+    EXPECT_EQ(MyNPCWaveManager::instance()->environmentNumber(), 0);
+    EXPECT_EQ(MyNPCWaveManager::instance()->levelNumber(), 2);
 }
 
 TEST_F(MainMenu, AnEnvironmentWithoutAMissionSceneLeavesTheMenuUsable) {

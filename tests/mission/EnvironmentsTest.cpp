@@ -69,8 +69,8 @@ TEST_P(Environments, TheMenuLoadsTheMapAndARunReachesItsEnd) {
     ASSERT_NE(nav.mesh(), nullptr) << nav.lastBuild().problem;
     MyNPCWaveManager* manager = MyNPCWaveManager::instance();
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->env_Enem_Player_SP_Array.size(), 1u);
-    EXPECT_EQ(manager->env_Enem_Player_SP_Array[0].level_Name, c.map);
+    ASSERT_EQ(manager->environments().size(), 1u);
+    EXPECT_EQ(manager->environments()[0].level_Name, c.map);
 
     // Loaded again, the mesh comes from the cache.
     ASSERT_FALSE(game->loadSceneNow(c.scene));
@@ -87,7 +87,7 @@ TEST_P(Environments, TheMenuLoadsTheMapAndARunReachesItsEnd) {
     AutoKill autoKill(0.5);
     if (c.mode == 0) {
         ASSERT_TRUE(playUntil([&] { return shown("Canvas/CompletePanel"); }, 90.0, &autoKill)) << c.map;
-        EXPECT_EQ(manager->totalEnemies_To_Be_Killed, 0);
+        EXPECT_EQ(manager->killsLeft(), 0);
     } else {
         ASSERT_TRUE(playUntil([&] { return shown("Canvas/VersusPanel"); }, 150.0, &autoKill)) << c.map;
         EXPECT_EQ(GameStat::myPoints(), 30);
@@ -156,9 +156,9 @@ TEST_F(Endless, NoWinAtTheKillTargetKillsCountUpAndADeathShowsTheEndlessPanel) {
     ASSERT_TRUE(manager.endless());
     const int target = manager.killTarget();
     killAndDie(target + 2);
-    EXPECT_FALSE(manager.isFlagCaptured);
+    EXPECT_FALSE(manager.flagCaptured());
     EXPECT_FALSE(GameStat::instance()->isGameComplete());
-    EXPECT_EQ(EnemyCounter::instance()->RemainingEnemies, target + 2);
+    EXPECT_EQ(EnemyCounter::instance()->remainingEnemies(), target + 2);
     EXPECT_EQ(textOf("Canvas/GamePlay/Remaining"), std::to_string(target + 2));
     EXPECT_EQ(textOf("Canvas/GamePlay/RemainingLabel"), "Kills") << "the count says what it counts";
     EXPECT_TRUE(shown("Canvas/EndlessFailPanel"));

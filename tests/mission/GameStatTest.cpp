@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "support/SceneFields.h"
 #include "support/TestEngine.h"
 
 namespace fl {
@@ -206,7 +207,7 @@ TEST(GameStatSetUp, PreparesTheInterfaceForTheGameMode) {
         EXPECT_EQ(m.shown("Canvas/ScorePanel"), c.score) << c.mode;
         EXPECT_TRUE(m.shown("Gifts/Box1") && m.shown("Gifts/Box2")) << c.mode;
         EXPECT_EQ(m.text("Canvas/CompletePanel/Reward"), "200") << c.mode;
-        EXPECT_TRUE(m.stat().RotateFlag);
+        EXPECT_TRUE(m.stat().flagRotating());
     }
 }
 
@@ -244,7 +245,7 @@ TEST(GameStatSetUp, LevelRewardIsThePlayedLevelsAndStaysInsideTheTable) {
         EXPECT_EQ(m.store().getInt("Cash", 0) - cash, std::stoi(c.reward)) << c.level;
     }
     Mission m;
-    m.stat().RewardOfLevels.clear();
+    test::loadFields(m.stat(), {{"RewardOfLevels", nlohmann::json::array()}});
     EXPECT_EQ(m.stat().levelReward(0), 0);
     m.stat().CompleteFun();
     EXPECT_EQ(m.store().getInt("Cash", 0), 0);
@@ -285,7 +286,7 @@ TEST(GameStatWin, OpensAndSelectsTheNextLevelAndAsksForARatingOnEvenLevels) {
         EXPECT_EQ(m.store().getInt("Cash", 0), c.reward) << c.level;
         EXPECT_EQ(m.text("Canvas/CompletePanel/KillReward"), c.kills) << c.level;
         EXPECT_TRUE(m.log().contains("Advert: hide banner"));
-        EXPECT_FALSE(m.stat().RotateFlag);
+        EXPECT_FALSE(m.stat().flagRotating());
     }
 }
 
@@ -393,7 +394,7 @@ TEST(GameStatLoss, ShowsThePanelOfTheRunAndReportsTheFailure) {
         s.level = c.level;
         Mission m(s);
         m.stat().FailFun(c.type);
-        EXPECT_EQ(m.stat().FailDueTo, c.type);
+        EXPECT_EQ(m.stat().failCause(), c.type);
         EXPECT_EQ(m.timeScale(), 0.0f) << c.type;
         EXPECT_TRUE(m.log().contains("Sound: Failed"));
         EXPECT_EQ(m.shown("Canvas/FailPanel"), c.panel == "Canvas/FailPanel") << c.infinite;
@@ -403,7 +404,7 @@ TEST(GameStatLoss, ShowsThePanelOfTheRunAndReportsTheFailure) {
         } else {
             EXPECT_FALSE(m.log().contains("Failed-"));
         }
-        EXPECT_FALSE(m.stat().RotateFlag);
+        EXPECT_FALSE(m.stat().flagRotating());
     }
 }
 
@@ -441,7 +442,7 @@ TEST(GameStatLoss, AfterAWinAMissionCannotBeLost) {
         EXPECT_EQ(m.shown("Canvas/FailPanel"), c.fails) << c.mode;
         EXPECT_EQ(m.timeScale(), c.fails ? 0.0f : 1.0f) << c.mode;
         EXPECT_EQ(m.log().contains("-Failed-health"), c.fails) << c.mode;
-        EXPECT_EQ(m.stat().FailDueTo.empty(), !c.fails) << c.mode;
+        EXPECT_EQ(m.stat().failCause().empty(), !c.fails) << c.mode;
     }
 }
 
@@ -524,7 +525,7 @@ TEST(GameStatCoins, AWonMissionPaysItsLevelCoinsOnceAndTheCoinTalentOnTop) {
     m.store().setInt("ItemUnlocked_1", 1);
     m.store().setInt("ItemUnlocked_1_LvlNumber_", 3);
     MyNPCWaveManager& manager = *MyNPCWaveManager::instance();
-    manager.totalEnemies_To_Be_Killed = 0;
+    manager.killTargetReached();
     manager.Check_If_All_Enemies_Dead();
     const int levelCoins = 3 * 200 + 90;  // three kills and 1:30 left
     EXPECT_EQ(m.store().getInt("Cash", 0), levelCoins);
@@ -556,11 +557,11 @@ TEST(GameStatWin, AfterTheLastLevelNextReplaysIt) {
     m.frame();
     ASSERT_EQ(m.loads().back(), kWaveManagerScene);
     const MyNPCWaveManager& replay = *MyNPCWaveManager::instance();
-    EXPECT_EQ(replay.current_Level_Number, 2);
+    EXPECT_EQ(replay.levelNumber(), 2);
     EXPECT_TRUE(m.log().contains("Episode-1-level-3-play"));
     EXPECT_FALSE(m.log().contains("Episode-1-level-4-play"));
     EXPECT_EQ(replay.killTarget(), 5);
-    EXPECT_EQ(replay.totalEnemies_To_Be_Killed, 5);
+    EXPECT_EQ(replay.killsLeft(), 5);
 }
 
 TEST(GameStatCoins, TimeOutEndsAMissionWithAFailureAndAMatchWithTheResultPanel) {
@@ -580,8 +581,7 @@ TEST(GameStatCoins, TimeOutEndsAMissionWithAFailureAndAMatchWithTheResultPanel) 
         Mission m(s);
         scorePoints(c.mode == 1 ? 4 : 0, c.mode == 1 ? 9 : 0);
         MyNPCWaveManager& manager = *MyNPCWaveManager::instance();
-        manager.min = 0.0f;
-        manager.sec = 0.01f;
+        test::loadFields(manager, {{"min", 0.0f}, {"sec", 0.01f}});
         manager.TimeCounterStart();
         m.frame();
         // A match's result is shown alone; the fail panel follows its CONTINUE.
@@ -591,7 +591,7 @@ TEST(GameStatCoins, TimeOutEndsAMissionWithAFailureAndAMatchWithTheResultPanel) 
         if (c.resultPanel) {
             EXPECT_EQ(m.text("Canvas/VictoryPanel/Statement"), "Defeat");
             ASSERT_TRUE(m.press("Canvas/VictoryPanel/ContinueButton"));
-            EXPECT_EQ(m.stat().FailDueTo, "Greater Number of Enemies Kill");
+            EXPECT_EQ(m.stat().failCause(), "Greater Number of Enemies Kill");
             EXPECT_TRUE(m.shown("Canvas/FailPanel"));
         }
         EXPECT_EQ(m.store().getInt("Cash", 0), c.cash) << c.mode;

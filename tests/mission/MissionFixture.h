@@ -183,7 +183,7 @@ class Mission {
         for (const auto& object : engine_->world().objects()) {
             const AI* brain = object->getComponent<AI>();
             // A dead soldier's brain is switched off, whether or not its body stays.
-            if (brain && brain->enabled() && brain->factionNum == faction && !object->isTemplate() &&
+            if (brain && brain->enabled() && brain->factionNumber() == faction && !object->isTemplate() &&
                 !object->isPendingDestroy()) {
                 found.push_back(object.get());
             }

@@ -25,15 +25,15 @@ TEST(MissionPlay, TheFirstMissionIsWonByKillingItsTargetAndPaysTheLevelCoins) {
     ASSERT_NE(manager, nullptr);
     const int target = manager->killTarget();
     EXPECT_EQ(target, 5);  // level 0
-    for (int frame = 0; frame < 60 * 120 && !manager->isFlagCaptured; ++frame) {
+    for (int frame = 0; frame < 60 * 120 && !manager->flagCaptured(); ++frame) {
         game->frame(1.0f / 60.0f);
         autoKill.frame(*game);
     }
-    ASSERT_TRUE(manager->isFlagCaptured);
-    EXPECT_EQ(manager->totalEnemies_To_Be_Killed, 0);
-    EXPECT_GE(manager->totalEnemies_Spawned, target);
+    ASSERT_TRUE(manager->flagCaptured());
+    EXPECT_EQ(manager->killsLeft(), 0);
+    EXPECT_GE(manager->soldiersSpawned(), target);
     // Five kills and the seconds left on the clock, paid once on top of what was there.
-    const int timeLeft = static_cast<int>(manager->min) * 60 + manager->secd;
+    const int timeLeft = static_cast<int>(manager->minutesLeft()) * 60 + manager->wholeSecondsLeft();
     EXPECT_EQ(game->store().getInt("Cash", 0), 40 + target * 200 + timeLeft);
     // Seven seconds later the complete panel adds the level's reward, opens level 1 and selects it.
     game.runSeconds(8.0);

@@ -14,6 +14,7 @@
 #include "npc/WaypointGroup.h"
 #include "platform/ui/Image.h"
 #include "player/SmoothMouseLook.h"
+#include "support/SceneFields.h"
 
 namespace fl {
 namespace {
@@ -38,18 +39,18 @@ TEST(WaveManager, StartPlacesThePlayerOnASpawnPointWithItsHeadingAndReadsTheLeve
     mission.engine().store().setInt("0Level_Num", 2);
     MyNPCWaveManager& manager = mission.start();
 
-    EXPECT_EQ(manager.current_Level_Number, 2);
-    EXPECT_EQ(manager.totalEnemies_To_Be_Killed, 9);
+    EXPECT_EQ(manager.levelNumber(), 2);
+    EXPECT_EQ(manager.killsLeft(), 9);
     EXPECT_EQ(logged(mission.engine(), "Analytics event: Episode-1-level-3-play"), 1u);
-    const int p = manager.player_SpawnPoint_Number;
+    const int p = manager.playerSpawnPoint();
     const Vector3 expected{layout.spawnPoints[p][0], layout.spawnPoints[p][1], layout.spawnPoints[p][2]};
     EXPECT_LT((mission.engine().world().find("Player")->transform().position() - expected).length(), 1e-4f);
     const Vector3 heading =
-        manager.playerCameraSmoothMouseLook->getComponent<SmoothMouseLook>()->baseRotation().toEuler();
+        manager.playerLookObject()->getComponent<SmoothMouseLook>()->baseRotation().toEuler();
     EXPECT_NEAR(heading.x, 10.0f, 1e-3f);
     EXPECT_NEAR(std::fmod(heading.y + 360.0f, 360.0f), 90.0f * p, 1e-3f);
     EXPECT_NEAR(heading.z, 0.0f, 1e-3f);
-    EXPECT_TRUE(manager.companionImageObject->activeSelf());  // mode 0
+    EXPECT_TRUE(manager.companionPortrait()->activeSelf());  // mode 0
 }
 
 TEST(WaveManager, ALevelPastTheEndOfTheKillTableUsesItsLastEntry) {
@@ -57,30 +58,30 @@ TEST(WaveManager, ALevelPastTheEndOfTheKillTableUsesItsLastEntry) {
     layout.killTargets = {4, 6};
     Mission mission(layout);
     mission.engine().store().setInt("0Level_Num", 7);
-    EXPECT_EQ(mission.start().totalEnemies_To_Be_Killed, 6);
+    EXPECT_EQ(mission.start().killsLeft(), 6);
 }
 
 TEST(WaveManager, SendsEnemiesAfterThreeSecondsAtTheGapOnPatrol) {
     Mission mission;
     MyNPCWaveManager& manager = mission.start();
     mission.run(2.9);
-    EXPECT_EQ(manager.totalEnemies_Spawned, 0);
+    EXPECT_EQ(manager.soldiersSpawned(), 0);
     mission.run(0.2);  // 3.1 s
-    EXPECT_EQ(manager.totalEnemies_Spawned, 1);
+    EXPECT_EQ(manager.soldiersSpawned(), 1);
     mission.run(2.0);  // 5.1 s
-    EXPECT_EQ(manager.totalEnemies_Spawned, 2);
+    EXPECT_EQ(manager.soldiersSpawned(), 2);
     mission.run(2.0);  // 7.1 s
-    EXPECT_EQ(manager.totalEnemies_Spawned, 3);
+    EXPECT_EQ(manager.soldiersSpawned(), 3);
     mission.run(4.0);
-    EXPECT_EQ(manager.totalEnemies_Spawned, 3);
+    EXPECT_EQ(manager.soldiersSpawned(), 3);
     EXPECT_EQ(logged(mission.engine(), "Total Enemy Spwaned : 3"), 1u);
     for (GameObject* enemy : mission.soldiers(2)) {
         const AI& brain = *enemy->getComponent<AI>();
-        EXPECT_FALSE(brain.standWatch);
-        EXPECT_TRUE(brain.walkOnPatrol);
-        EXPECT_FALSE(brain.huntPlayer);
-        ASSERT_TRUE(brain.waypointGroup);
-        EXPECT_EQ(brain.waypointGroup->gameObject().transform().parent()->gameObject().name(), "Routes");
+        EXPECT_FALSE(brain.standsWatch());
+        EXPECT_TRUE(brain.patrols());
+        EXPECT_FALSE(brain.huntsPlayer());
+        ASSERT_TRUE(brain.route());
+        EXPECT_EQ(brain.route()->gameObject().transform().parent()->gameObject().name(), "Routes");
     }
 }
 
@@ -92,10 +93,10 @@ TEST(WaveManager, NeverDropsAnEnemyOnTheSpawnPointThePlayerStandsOn) {
         Mission mission(layout, seed);
         MyNPCWaveManager& manager = mission.start();
         mission.run(7.0);
-        ASSERT_EQ(manager.totalEnemies_Spawned, 6);
-        const int freePoint = 1 - manager.player_SpawnPoint_Number;
+        ASSERT_EQ(manager.soldiersSpawned(), 6);
+        const int freePoint = 1 - manager.playerSpawnPoint();
         ASSERT_FALSE(manager.check_IF_SpawnPointHasPlayer(freePoint));
-        ASSERT_TRUE(manager.check_IF_SpawnPointHasPlayer(manager.player_SpawnPoint_Number));
+        ASSERT_TRUE(manager.check_IF_SpawnPointHasPlayer(manager.playerSpawnPoint()));
         const Vector3 expected{layout.spawnPoints[freePoint][0], 0, layout.spawnPoints[freePoint][2]};
         for (GameObject* enemy : mission.soldiers(2)) {
             EXPECT_LT((enemy->transform().position() - expected).length(), 0.5f) << "seed " << seed;
@@ -109,17 +110,17 @@ TEST(WaveManager, WaitsWithoutSpinningWhileThePlayerStandsOnTheOnlySpawnPoint) {
     Mission mission(layout);
     MyNPCWaveManager& manager = mission.start();
     mission.run(5.0);
-    EXPECT_EQ(manager.totalEnemies_Spawned, 0);
+    EXPECT_EQ(manager.soldiersSpawned(), 0);
     mission.engine().world().find("Player")->transform().setPosition({8, 0, 8});  // walks off the point
     mission.run(0.5);
-    EXPECT_EQ(manager.totalEnemies_Spawned, 1);
+    EXPECT_EQ(manager.soldiersSpawned(), 1);
 }
 
 TEST(WaveManager, ReplacesFallenEnemiesUntilTheKillTargetHasBeenSpawned) {
     Mission mission;  // 3 at start, target 5
     MyNPCWaveManager& manager = mission.start();
     mission.run(8.0);
-    ASSERT_EQ(manager.totalEnemies_Spawned, 3);
+    ASSERT_EQ(manager.soldiersSpawned(), 3);
     struct Row {
         int toKill;
         int spawned;
@@ -129,9 +130,9 @@ TEST(WaveManager, ReplacesFallenEnemiesUntilTheKillTargetHasBeenSpawned) {
     for (const Row& row : table) {
         kill(manager, 2);
         mission.run(3.5);
-        EXPECT_EQ(manager.totalEnemies_To_Be_Killed, row.toKill);
-        EXPECT_EQ(manager.totalEnemies_Spawned, row.spawned) << "after " << 5 - row.toKill << " kills";
-        EXPECT_EQ(manager.isFlagCaptured, row.won);
+        EXPECT_EQ(manager.killsLeft(), row.toKill);
+        EXPECT_EQ(manager.soldiersSpawned(), row.spawned) << "after " << 5 - row.toKill << " kills";
+        EXPECT_EQ(manager.flagCaptured(), row.won);
     }
     EXPECT_EQ(logged(mission.engine(), "Sound: iSR-Enemy_Down"), 5u);
 }
@@ -143,17 +144,17 @@ TEST(WaveManager, AFallenSquadMemberIsReplacedAboutThreeSecondsLaterAndTheTarget
     mission.run(3.2);
     ASSERT_EQ(mission.soldiers(1).size(), 1u);
     EXPECT_EQ(mission.soldiers(1).front()->name(), "Squad2");
-    EXPECT_EQ(manager.companionImage->picture, "s2.png");
-    EXPECT_FLOAT_EQ(manager.companionHealthBar->fillAmount, 1.0f);
-    EXPECT_EQ(mission.soldiers(1).front()->getComponent<AI>()->waypointGroup->gameObject().name(), "Route1");
+    EXPECT_EQ(manager.companionPicture()->picture, "s2.png");
+    EXPECT_FLOAT_EQ(manager.squadHealthBar()->fillAmount, 1.0f);
+    EXPECT_EQ(mission.soldiers(1).front()->getComponent<AI>()->route()->gameObject().name(), "Route1");
 
     CharacterDamage* squadMate = mission.soldiers(1).front()->getComponent<CharacterDamage>();
-    squadMate->ApplyDamage(squadMate->hitPoints, {}, {}, nullptr, false, false);
+    squadMate->ApplyDamage(squadMate->remainingHitPoints(), {}, {}, nullptr, false, false);
     mission.run(2.9);
     EXPECT_TRUE(mission.soldiers(1).empty());
     mission.run(0.2);
     EXPECT_EQ(mission.soldiers(1).size(), 1u);
-    EXPECT_EQ(manager.totalEnemies_To_Be_Killed, 5);
+    EXPECT_EQ(manager.killsLeft(), 5);
 }
 
 TEST(WaveManager, TheWinPaysTheLevelCoinsOnceWhateverEndsTheMission) {
@@ -165,7 +166,7 @@ TEST(WaveManager, TheWinPaysTheLevelCoinsOnceWhateverEndsTheMission) {
     MyNPCWaveManager& manager = mission.start();
     kill(manager, 2);
     kill(manager, 2);
-    ASSERT_TRUE(manager.isFlagCaptured);
+    ASSERT_TRUE(manager.flagCaptured());
     EXPECT_FALSE(manager.clockRunning());
     // 2 kills × 200 and the clock's 8 min 40 s as 520.
     EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 100 + 400 + 520);
@@ -173,7 +174,7 @@ TEST(WaveManager, TheWinPaysTheLevelCoinsOnceWhateverEndsTheMission) {
     manager.GameFailrComplete();
     kill(manager, 2);  // a late death after the win
     EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 1020);
-    EXPECT_EQ(manager.TotalCash->text, "920");  // the texts are still recomputed
+    EXPECT_EQ(manager.totalCashLabel()->text, "920");  // the texts are still recomputed
 }
 
 TEST(WaveManager, TheVictorySequenceShowsTheDancersThenTheCompletePanel) {
@@ -212,18 +213,19 @@ TEST(WaveManager, LevelResultTextsAndCoins) {
     mission.engine().store().setInt("Cash", 500);
     MyNPCWaveManager& manager = mission.start();
     GameObject& counterObject = mission.engine().world().createObject("Counter");
-    counterObject.addComponent<EnemyCounter>()->HeadSHotCOunter = 3;
-    manager.totalEnemies_To_Be_Killed = 0;
-    manager.isFlagCaptured = true;  // won
-    manager.CoinsCollected = 2;
+    test::loadFields(*counterObject.addComponent<EnemyCounter>(), {{"HeadSHotCOunter", 3}});
+    manager.killTargetReached();
+    manager.flagTaken();  // won
+    manager.coinPickedUp();
+    manager.coinPickedUp();
 
     EXPECT_EQ(manager.SetGameCompleteTexts(), 2090);
-    const std::pair<Handle<Text>, const char*> expected[] = {
-        {manager.HeadShot, "3"},          {manager.Coinheadshot, "150"},
-        {manager.Coincollected, "100"},   {manager.NoofCollectcoinpack, "2"},
-        {manager.totalEnemykilled, "10"}, {manager.Coinenemykilled, "2000"},
-        {manager.Timeremain, "1:30"},     {manager.Cointime, "90"},
-        {manager.TotalCash, "2340"},
+    const std::pair<Text*, const char*> expected[] = {
+        {manager.headShotsLabel(), "3"},    {manager.headShotCoinsLabel(), "150"},
+        {manager.coinsLabel(), "100"},      {manager.coinPacksLabel(), "2"},
+        {manager.killsLabel(), "10"},       {manager.killCoinsLabel(), "2000"},
+        {manager.timeLeftLabel(), "1:30"},  {manager.timeCoinsLabel(), "90"},
+        {manager.totalCashLabel(), "2340"},
     };
     for (const auto& [text, value] : expected) {
         EXPECT_EQ(text->text, value) << text->gameObject().name();
@@ -231,7 +233,7 @@ TEST(WaveManager, LevelResultTextsAndCoins) {
     manager.GameFailrComplete();
     EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 2590);
     manager.AddMoreCoins(45);  // 2340 / 100 = 23 hundreds, × 45
-    EXPECT_EQ(manager.TotalCash->text, "3375");
+    EXPECT_EQ(manager.totalCashLabel()->text, "3375");
     EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 2590 + 1035);
 }
 
@@ -255,8 +257,8 @@ TEST(WaveManager, ALossPaysOnlyTheKills) {
         }
         GameStat::instance()->FailFun("health");
         EXPECT_EQ(mission.engine().store().getInt("Cash", 0), 50 + c.kills * 200) << c.min << ":" << c.sec;
-        EXPECT_EQ(manager.Cointime->text, "0");
-        EXPECT_EQ(manager.Coinenemykilled->text, std::to_string(c.kills * 200));
+        EXPECT_EQ(manager.timeCoinsLabel()->text, "0");
+        EXPECT_EQ(manager.killCoinsLabel()->text, std::to_string(c.kills * 200));
     }
 }
 
@@ -280,13 +282,12 @@ TEST(WaveManager, ClockShowsTheTimeBeforeEachStepAndRollsOverTheMinute) {
         layout.sec = c.sec;
         Mission mission(layout);
         MyNPCWaveManager& manager = mission.start();
-        manager.min = c.min;
-        manager.sec = c.sec;
+        test::loadFields(manager, {{"min", c.min}, {"sec", c.sec}});
         manager.TimeCounterStart();
         mission.engine().frame(c.frame);
-        EXPECT_EQ(manager.gameplayTimeText->text, c.shown);
-        EXPECT_FLOAT_EQ(manager.min, c.minAfter);
-        EXPECT_NEAR(manager.sec, c.secAfter, 1e-4f);
+        EXPECT_EQ(manager.clockLabel()->text, c.shown);
+        EXPECT_FLOAT_EQ(manager.minutesLeft(), c.minAfter);
+        EXPECT_NEAR(manager.secondsLeft(), c.secAfter, 1e-4f);
         EXPECT_EQ(manager.clockRunning(), c.running);
     }
 }
@@ -310,8 +311,8 @@ TEST(WaveManager, RunningOutOfTimeInAMissionFailsWithoutTheVersusPanel) {
     mission.engine().frame(0.5f);
     GameStat& stat = *GameStat::instance();
     EXPECT_TRUE(stat.isGameOver());
-    EXPECT_EQ(stat.FailDueTo, "Time");
-    EXPECT_FALSE(stat.VictoryPanel->activeSelf());
+    EXPECT_EQ(stat.failCause(), "Time");
+    EXPECT_FALSE(stat.victoryPanel()->activeSelf());
     EXPECT_FALSE(manager.clockRunning());
 }
 
@@ -343,17 +344,16 @@ TEST_P(VersusMode, EndsAtThirtyKillsOrAtTimeOut) {
         }
     }
     if (c.timeOut) {
-        manager.min = 0;
-        manager.sec = 0.01f;
+        test::loadFields(manager, {{"min", 0}, {"sec", 0.01f}});
         manager.TimeCounterStart();
         mission.engine().frame(0.1f);
     }
     const GameStat& stat = *GameStat::instance();
-    EXPECT_EQ(stat.VictoryDefeatText->text, c.result);
+    EXPECT_EQ(stat.resultLabel()->text, c.result);
     EXPECT_EQ(stat.isGameComplete(), c.complete);
     EXPECT_EQ(stat.isGameOver(), c.over);
-    EXPECT_EQ(stat.myKills->text, c.enemyDeaths > 0 ? " " + std::to_string(c.enemyDeaths) : "");
-    EXPECT_FALSE(manager.isFlagCaptured);  // the win check never wins a versus match
+    EXPECT_EQ(stat.killsLabel()->text, c.enemyDeaths > 0 ? " " + std::to_string(c.enemyDeaths) : "");
+    EXPECT_FALSE(manager.flagCaptured());  // the win check never wins a versus match
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VersusMode,
@@ -369,7 +369,7 @@ TEST(WaveManager, AMissionWithoutSpawnPointsSaysSoAndDoesNotStart) {
     MyNPCWaveManager& manager = mission.start();
     mission.run(5.0);
     EXPECT_FALSE(manager.enabled());
-    EXPECT_EQ(manager.totalEnemies_Spawned, 0);
+    EXPECT_EQ(manager.soldiersSpawned(), 0);
     const auto& lines = mission.engine().log().lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const LogLine& l) {
         return l.level == LogLevel::Error && l.text.find("spawn points") != std::string::npos;
@@ -380,7 +380,7 @@ TEST(SpawnPoint, SeesOnlyThePlayerComeAndGo) {
     Mission mission;
     MyNPCWaveManager& manager = mission.start();
     mission.run(0.1);
-    const int p = manager.player_SpawnPoint_Number;
+    const int p = manager.playerSpawnPoint();
     EXPECT_TRUE(manager.check_IF_SpawnPointHasPlayer(p));
     EXPECT_FALSE(manager.check_IF_SpawnPointHasPlayer(1 - p));
     EXPECT_FALSE(manager.check_IF_SpawnPointHasPlayer(7));

@@ -26,7 +26,7 @@ void place(Engine& engine, const char* path, Vector3 at) {
 }
 
 Image& gauge() {
-    return *GameStat::instance()->flagImage.get();
+    return *GameStat::instance()->flagGauge();
 }
 
 TEST(Objectives, TheFlagFillsAtItsSpeedIsCapturedOnceAndLeavingResetsIt) {
@@ -78,7 +78,7 @@ TEST(Objectives, TheVersusCountdownRunsOnRealTimeWithTheGameStopped) {
     ASSERT_FALSE(engine->loadSceneNow(2));
     engine->frame(1.0f / 60.0f);
     auto* countdown = engine->world().find("Countdown")->getComponent<CountDownScript>();
-    const float total = countdown->timeLeft;
+    const float total = countdown->secondsLeft();
     EXPECT_GE(total, 5.0f);
     EXPECT_LE(total, 9.0f);
     EXPECT_EQ(engine->time().timeScale(), 0.0f);

@@ -58,7 +58,7 @@ class Pickups : public ::testing::Test {
     Vector3 feet() { return player()->transform().position(); }
     int cash() { return game_->store().getInt("Cash", 0); }
     std::string collectedText() {
-        const Text* text = GameStat::instance()->CollectedText.get();
+        const Text* text = GameStat::instance()->collectedLabel();
         return text != nullptr && text->gameObject().activeInHierarchy() ? text->text : "(hidden)";
     }
     // How often `clip` was played where a pickup lay.
@@ -97,7 +97,7 @@ TEST_F(Pickups, AnAmmunitionRefillTopsUpTheWeaponInHandToItsMaximum) {
           RefillCase{10, 5, 60, 15, "Ammo Added+5"}}) {
         SCOPED_TRACE(std::to_string(c.ammo) + " + " + std::to_string(c.ammoToAdd));
         GameObject* pack = drop("AmmoReward");
-        pack->getComponent<BulletsAllpickup>()->ammoToAdd = c.ammoToAdd;
+        test::loadFields(*pack->getComponent<BulletsAllpickup>(), {{"ammoToAdd", c.ammoToAdd}});
         game_->frame(kFrame);
         test::loadFields(*weapon(), {{"ammo", c.ammo}, {"maxAmmo", c.maxAmmo}});
         const Handle<GameObject> held(pack);
@@ -126,10 +126,10 @@ AmmoPickup& ammoPack(World& world, const Vector3& at, int weaponNumber) {
     pack.setTag("Usable");
     pack.addComponent<BoxCollider>();
     AmmoPickup* ammo = pack.addComponent<AmmoPickup>();
-    ammo->weaponNumber = weaponNumber;
-    ammo->ammoToAdd = 30;
-    ammo->pickupSound = "reload";
-    ammo->fullSound = "click";
+    test::loadFields(*ammo, {{"weaponNumber", weaponNumber},
+                             {"ammoToAdd", 30},
+                             {"pickupSound", "reload"},
+                             {"fullSound", "click"}});
     return *ammo;
 }
 
@@ -171,15 +171,15 @@ TEST_F(Pickups, ThreeCoinPacksAddTheirCoinsAndCountAsThreeCoinPickups) {
     }
     game_->frame(kFrame);
     EXPECT_EQ(cash(), 100 + 150);
-    EXPECT_EQ(MyNPCWaveManager::instance()->CoinsCollected, 3);
+    EXPECT_EQ(MyNPCWaveManager::instance()->coinsCollected(), 3);
     EXPECT_EQ(collectedText(), "Coin Added+1");
     EXPECT_EQ(pickupSounds("InappSuccess"), 3u);
     // The level result shows them beside the level coins, which do not pay them a second time.
     MyNPCWaveManager& manager = *MyNPCWaveManager::instance();
     const int levelCoins = manager.SetGameCompleteTexts();
-    EXPECT_EQ(manager.Coincollected->text, "150");
-    EXPECT_EQ(manager.NoofCollectcoinpack->text, "3");
-    EXPECT_EQ(manager.TotalCash->text, std::to_string(levelCoins + 150));
+    EXPECT_EQ(manager.coinsLabel()->text, "150");
+    EXPECT_EQ(manager.coinPacksLabel()->text, "3");
+    EXPECT_EQ(manager.totalCashLabel()->text, std::to_string(levelCoins + 150));
     EXPECT_EQ(cash(), 100 + 150);
 }
 
@@ -219,7 +219,7 @@ TEST_F(Pickups, APackTouchedTwiceInOneStepIsCollectedOnce) {
     }
     game_->frame(kFrame);
     EXPECT_EQ(cash(), 150);
-    EXPECT_EQ(MyNPCWaveManager::instance()->CoinsCollected, 1);
+    EXPECT_EQ(MyNPCWaveManager::instance()->coinsCollected(), 1);
     EXPECT_EQ(player()->currentHitPoints(), 125);
     EXPECT_EQ(weapon()->spareRounds(), 40);
 }
@@ -234,7 +234,7 @@ TEST_F(Pickups, ADroppedRewardLeftAloneIsGoneSixSecondsAfterItFell) {
         EXPECT_EQ(pack.get(), nullptr);
     }
     EXPECT_EQ(cash(), 100);
-    EXPECT_EQ(MyNPCWaveManager::instance()->CoinsCollected, 0);
+    EXPECT_EQ(MyNPCWaveManager::instance()->coinsCollected(), 0);
 }
 
 // The player walks up to a health pack a soldier dropped in front of it: the pack falls, comes to rest on

@@ -58,7 +58,7 @@ class TrainingGround : public ::testing::Test {
     int killAll() {
         int killed = 0;
         for (CharacterDamage* enemy : enemies()) {
-            enemy->ApplyDamage(enemy->hitPoints + 1.0f, {}, {}, nullptr, true, false);
+            enemy->ApplyDamage(enemy->remainingHitPoints() + 1.0f, {}, {}, nullptr, true, false);
             ++killed;
         }
         game_.runSeconds(0.1);
@@ -153,8 +153,8 @@ TEST_F(TrainingGround, SpawnersPlaceTheirSoldiersOnTheNavigationMesh) {
     for (CharacterDamage* enemy : sent) {
         const AI* brain = enemy->gameObject().getComponent<AI>();
         ASSERT_NE(brain, nullptr);
-        EXPECT_TRUE(brain->spawned);
-        EXPECT_TRUE(brain->huntPlayer);
+        EXPECT_TRUE(brain->wasSpawned());
+        EXPECT_TRUE(brain->huntsPlayer());
         const NavMeshAgent* agent = enemy->gameObject().getComponent<NavMeshAgent>();
         ASSERT_NE(agent, nullptr);
         EXPECT_TRUE(agent->isOnNavMesh()) << enemy->gameObject().name();

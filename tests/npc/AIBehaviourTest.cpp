@@ -10,6 +10,7 @@
 #include "npc/SoldierWorld.h"
 #include "npc/WaypointGroup.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "support/SceneFields.h"
 
 namespace fl::test {
 namespace {
@@ -29,26 +30,26 @@ TEST(AIBehaviour, PatrolsNoticesHuntsAttacksAndPatrolsAgainOnceTheTargetDies) {
     SoldierWorld yard;
     yard.placePlayer({-40, 0, 40});  // far away: the fight is between two soldiers
     AI& enemy = yard.spawn("Enemy", {30, 0, -35}, 0, [&yard](AI& b) {
-        b.waypointGroup = Handle<WaypointGroup>(yard.world().find("Route")->getComponent<WaypointGroup>());
+        test::loadFields(b, {{"waypointGroup", "Route"}}, &yard.world());
     });
     yard.run(3.0);
     ASSERT_EQ(enemy.activity(), AI::Activity::Patrolling);
-    EXPECT_EQ(enemy.AnimState, AI::kMovingAnim);
+    EXPECT_EQ(enemy.animState(), AI::kMovingAnim);
 
     // A weak soldier of the third side stands unarmed 24 m ahead of the route's end.
-    AI& victim = yard.spawn("Weak", {30, 0, 14}, 180, [](AI& b) { b.standWatch = true; });
+    AI& victim = yard.spawn("Weak", {30, 0, 14}, 180, [](AI& b) { b.setStandWatch(true); });
     victim.attackComponent()->setEnabled(false);
-    victim.attackComponent()->reloading = true;
+    victim.attackComponent()->holdFire();
     Handle<GameObject> victimObject(&victim.gameObject());
     ASSERT_TRUE(runUntil(
         yard, [&] { return enemy.activity() == AI::Activity::Engaged; }, 20.0));
-    EXPECT_EQ(enemy.target.get(), victimObject.get());
+    EXPECT_EQ(enemy.targetObject(), victimObject.get());
 
     // It closes in to its shooting range, then stops and fires.
     ASSERT_TRUE(runUntil(
-        yard, [&] { return enemy.attackTriggers > 0; }, 20.0));
+        yard, [&] { return enemy.attackTriggerCount() > 0; }, 20.0));
     EXPECT_LT(Vector3::distance(enemy.transform().position(), victim.transform().position()),
-              enemy.shootRange);
+              enemy.shootingRange());
     ASSERT_TRUE(runUntil(
         yard, [&] { return SoldierWorld::dead(victimObject); }, 30.0));
     EXPECT_GT(enemy.attackComponent()->totalShots(), 0);
@@ -56,7 +57,7 @@ TEST(AIBehaviour, PatrolsNoticesHuntsAttacksAndPatrolsAgainOnceTheTargetDies) {
     // The dead target is dropped and the patrol goes on.
     ASSERT_TRUE(runUntil(
         yard, [&] { return enemy.activity() == AI::Activity::Patrolling; }, 5.0));
-    EXPECT_EQ(enemy.target.get(), nullptr);
+    EXPECT_EQ(enemy.targetObject(), nullptr);
     const Vector3 before = enemy.transform().position();
     yard.run(3.0);
     EXPECT_GT(Vector3::distance(before, enemy.transform().position()), 2.0f);
@@ -66,14 +67,14 @@ TEST(AIBehaviour, PatrolWalksTheRouteBackAndForth) {
     SoldierWorld yard;
     yard.placePlayer({-40, 0, 40});
     AI& enemy = yard.spawn("Enemy", {30, 0, -32}, 0, [&yard](AI& b) {
-        b.waypointGroup = Handle<WaypointGroup>(yard.world().find("Route")->getComponent<WaypointGroup>());
+        test::loadFields(b, {{"waypointGroup", "Route"}}, &yard.world());
     });
     std::vector<int> visited;
     runUntil(
         yard,
         [&] {
-            if (visited.empty() || visited.back() != enemy.curWaypointNumber) {
-                visited.push_back(enemy.curWaypointNumber);
+            if (visited.empty() || visited.back() != enemy.waypointNumber()) {
+                visited.push_back(enemy.waypointNumber());
             }
             return visited.size() >= 5;
         },
@@ -92,19 +93,19 @@ TEST(AIBehaviour, EnemiesFireAtThePlayerAndTheirHitsCarryTheShooter) {
     EXPECT_LE(hit.damage, 20.0f);
     EXPECT_FALSE(hit.melee);
     // It came in to its shooting range to fire.
-    EXPECT_LT(Vector3::distance(hit.attackerPosition, {0, 0, 0}), enemy.shootRange);
+    EXPECT_LT(Vector3::distance(hit.attackerPosition, {0, 0, 0}), enemy.shootingRange());
 }
 
 TEST(AIBehaviour, TheSquadMateFollowsThePlayerAndFightsTheEnemiesItFinds) {
     SoldierWorld yard;
     yard.placePlayer({-30, 0, -30});
     AI& squad = yard.spawn("Squad", {-30, 0, -25}, 0, [](AI& b) {
-        b.standWatch = true;
-        b.followOnUse = true;
+        b.setStandWatch(true);
+        test::loadFields(b, {{"followOnUse", true}});
     });
     yard.run(1.5);
     squad.CommandNPC();
-    ASSERT_TRUE(squad.followPlayer);
+    ASSERT_TRUE(squad.followsPlayer());
     yard.placePlayer({-10, 0, -10});
     ASSERT_TRUE(runUntil(
         yard,
@@ -113,8 +114,8 @@ TEST(AIBehaviour, TheSquadMateFollowsThePlayerAndFightsTheEnemiesItFinds) {
         },
         15.0));
 
-    AI& enemy = yard.spawn("Weak", {0, 0, 5}, 0, [](AI& b) { b.standWatch = true; });
-    enemy.attackComponent()->reloading = true;  // it cannot shoot back
+    AI& enemy = yard.spawn("Weak", {0, 0, 5}, 0, [](AI& b) { b.setStandWatch(true); });
+    enemy.attackComponent()->holdFire();  // it cannot shoot back
     Handle<GameObject> enemyObject(&enemy.gameObject());
     ASSERT_TRUE(runUntil(
         yard, [&] { return SoldierWorld::dead(enemyObject); }, 30.0));
@@ -137,9 +138,9 @@ TEST(AIBehaviour, SoldiersOfTwoFactionsFightEachOtherAndLeaveTheirOwnAlone) {
     for (int i = 0; i < 2; ++i) {
         const float x = 10.0f + 4.0f * static_cast<float>(i);
         enemies.emplace_back(
-            &yard.spawn("Enemy", {x, 0, 0}, 0, [](AI& b) { b.standWatch = true; }).gameObject());
+            &yard.spawn("Enemy", {x, 0, 0}, 0, [](AI& b) { b.setStandWatch(true); }).gameObject());
         thirds.emplace_back(
-            &yard.spawn("Third", {x, 0, 20}, 180, [](AI& b) { b.standWatch = true; }).gameObject());
+            &yard.spawn("Third", {x, 0, 20}, 180, [](AI& b) { b.setStandWatch(true); }).gameObject());
     }
     auto alive = [](const std::vector<Handle<GameObject>>& side) {
         return static_cast<int>(
@@ -152,8 +153,8 @@ TEST(AIBehaviour, SoldiersOfTwoFactionsFightEachOtherAndLeaveTheirOwnAlone) {
         for (const auto& s : *side) {
             if (const GameObject* o = s.get()) {
                 const AI* brain = o->getComponent<AI>();
-                if (const AI* t = brain->TargetAIComponent.get()) {
-                    EXPECT_NE(t->factionNum, brain->factionNum);
+                if (const AI* t = brain->targetSoldier()) {
+                    EXPECT_NE(t->factionNumber(), brain->factionNumber());
                 }
             }
         }
@@ -163,11 +164,13 @@ TEST(AIBehaviour, SoldiersOfTwoFactionsFightEachOtherAndLeaveTheirOwnAlone) {
 
 TEST(AIBehaviour, AHunterGoesStraightForThePlayerAsTheEnemySide) {
     SoldierWorld yard;
-    AI& hunter = yard.spawn("Third", {30, 0, 30}, 0, [](AI& b) { b.huntPlayer = true; });
+    AI& hunter = yard.spawn("Third", {30, 0, 30}, 0, [](AI& b) {
+        test::loadFields(b, {{"huntPlayer", true}});
+    });
     yard.run(0.5);
-    EXPECT_EQ(hunter.factionNum, 2);
-    EXPECT_EQ(hunter.target.get(), &yard.playerObject());
-    EXPECT_FLOAT_EQ(hunter.targetEyeHeight, 0.45f);
+    EXPECT_EQ(hunter.factionNumber(), 2);
+    EXPECT_EQ(hunter.targetObject(), &yard.playerObject());
+    EXPECT_FLOAT_EQ(hunter.targetEye(), 0.45f);
     ASSERT_TRUE(runUntil(
         yard, [&] { return !yard.player().hits.empty(); }, 30.0));
 }
@@ -197,17 +200,17 @@ TEST(AIBehaviour, NoShotStartsOnceTheMissionIsWonOrLost) {
 TEST(AIBehaviour, ATargetDestroyedMidAimIsDroppedAndTheBurstEnds) {
     SoldierWorld yard;
     yard.placePlayer({-40, 0, -40});
-    AI& enemy = yard.spawn("Enemy", {0, 0, 0}, 0, [](AI& b) { b.standWatch = true; });
-    AI& target = yard.spawn("Third", {0, 0, 10}, 180, [](AI& b) { b.standWatch = true; });
-    target.attackComponent()->reloading = true;
+    AI& enemy = yard.spawn("Enemy", {0, 0, 0}, 0, [](AI& b) { b.setStandWatch(true); });
+    AI& target = yard.spawn("Third", {0, 0, 10}, 180, [](AI& b) { b.setStandWatch(true); });
+    target.attackComponent()->holdFire();
     ASSERT_TRUE(runUntil(
-        yard, [&] { return enemy.AnimState == AI::kAttackAnim; }, 10.0));
+        yard, [&] { return enemy.animState() == AI::kAttackAnim; }, 10.0));
     yard.world().destroy(target.gameObject());
     yard.run(1.0);
     const int shots = enemy.attackComponent()->totalShots();
     yard.run(3.0);
     EXPECT_EQ(enemy.attackComponent()->totalShots(), shots);
-    EXPECT_EQ(enemy.target.get(), nullptr);
+    EXPECT_EQ(enemy.targetObject(), nullptr);
     EXPECT_EQ(enemy.activity(), AI::Activity::StandingWatch);
 }
 
@@ -222,7 +225,9 @@ struct SetupFault {
 TEST(AIBehaviour, SetUpFaultsLeaveALogLineAndASoldierThatStandsOrWaits) {
     const std::vector<SetupFault> faults = {
         {"no navigation agent",
-         [](SoldierWorld&, AI& b) { b.agent.reset(); },
+         [](SoldierWorld&, AI& b) {
+             test::loadFields(b, {{"agent", nullptr}});
+         },
          "has no navigation agent",
          {20, 0, 20},
          true},
@@ -233,14 +238,15 @@ TEST(AIBehaviour, SetUpFaultsLeaveALogLineAndASoldierThatStandsOrWaits) {
          false},
         {"an empty patrol route",
          [](SoldierWorld& yard, AI& b) {
-             b.waypointGroup =
-                 Handle<WaypointGroup>(yard.world().find("EmptyRoute")->getComponent<WaypointGroup>());
+             test::loadFields(b, {{"waypointGroup", "EmptyRoute"}}, &yard.world());
          },
          "no waypoints",
          {20, 0, 20},
          true},
         {"a faction out of range",
-         [](SoldierWorld&, AI& b) { b.factionNum = 7; },
+         [](SoldierWorld&, AI& b) {
+             test::loadFields(b, {{"factionNum", 7}});
+         },
          "not 1, 2 or 3",
          {20, 0, 20},
          false},

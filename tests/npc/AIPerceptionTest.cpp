@@ -6,15 +6,14 @@
 
 #include "npc/SoldierWorld.h"
 #include "platform/input/InputSystem.h"
+#include "support/SceneFields.h"
 
 namespace fl::test {
 namespace {
 
 // Makes the player the soldier's target the way the registry's query does, without starting a fight.
 void aimAtPlayer(SoldierWorld& yard, AI& brain) {
-    brain.target = Handle<GameObject>(&yard.playerObject());
-    brain.TargetAIComponent.reset();
-    brain.targetEyeHeight = 0.25f * 1.8f;
+    brain.targetPlayer(&yard.playerObject(), 0.25f * 1.8f);
 }
 
 struct SightCase {
@@ -113,86 +112,84 @@ TEST(AIPerception, SightAndHearingOfThePlayerInOneStep) {
     for (const SightCase& c : cases) {
         SCOPED_TRACE(c.name);
         SoldierWorld yard({.withWall = c.wall});
-        AI& brain = yard.spawn(c.soldier, c.at, c.yaw, [](AI& b) { b.standWatch = true; });
+        AI& brain = yard.spawn(c.soldier, c.at, c.yaw, [](AI& b) { b.setStandWatch(true); });
         yard.run(1.3);  // past the soldier's first second
         brain.stopAllRoutines();
-        brain.DropTarget();
-        brain.heardPlayer = false;
-        brain.timeout = 0.0;
-        brain.targetVisible = brain.sightBlocked = false;
+        brain.resetAwareness(false);
         yard.stance().running = c.running;
         yard.player().silenced = c.silenced;
         yard.player().sinceShot = c.shotAgo;
         aimAtPlayer(yard, brain);
         brain.CanSeeTarget();
-        EXPECT_EQ(brain.targetVisible, c.visible);
-        EXPECT_EQ(brain.sightBlocked, c.blocked);
-        EXPECT_EQ(brain.playerIsBehind, c.behind);
-        EXPECT_EQ(brain.heardPlayer, c.heard);
-        EXPECT_EQ(brain.target.get(), &yard.playerObject());
+        EXPECT_EQ(brain.seesTarget(), c.visible);
+        EXPECT_EQ(brain.sightIsBlocked(), c.blocked);
+        EXPECT_EQ(brain.playerBehind(), c.behind);
+        EXPECT_EQ(brain.heardThePlayer(), c.heard);
+        EXPECT_EQ(brain.targetObject(), &yard.playerObject());
     }
 }
 
 TEST(AIPerception, BehindIsRecomputedEveryStep) {
     SoldierWorld yard;
-    AI& brain = yard.spawn("Enemy", {0, 0, 20}, 0, [](AI& b) { b.standWatch = true; });
+    AI& brain = yard.spawn("Enemy", {0, 0, 20}, 0, [](AI& b) { b.setStandWatch(true); });
     yard.run(1.3);
     brain.stopAllRoutines();
     aimAtPlayer(yard, brain);
     brain.CanSeeTarget();
-    ASSERT_TRUE(brain.playerIsBehind);
+    ASSERT_TRUE(brain.playerBehind());
     brain.transform().setRotation(Quaternion::fromEuler({0, 180, 0}));
     brain.CanSeeTarget();
-    EXPECT_FALSE(brain.playerIsBehind);
-    EXPECT_TRUE(brain.targetVisible);
+    EXPECT_FALSE(brain.playerBehind());
+    EXPECT_TRUE(brain.seesTarget());
 }
 
 TEST(AIPerception, NothingIsPerceivedInTheFirstSecondAfterSpawning) {
     SoldierWorld yard;
-    AI& brain = yard.spawn("Enemy", {0, 0, 12}, 180, [](AI& b) { b.standWatch = true; });
+    AI& brain = yard.spawn("Enemy", {0, 0, 12}, 180, [](AI& b) { b.setStandWatch(true); });
     yard.run(0.9);
-    EXPECT_FALSE(brain.targetVisible);
+    EXPECT_FALSE(brain.seesTarget());
     EXPECT_NE(brain.activity(), AI::Activity::Engaged);
-    EXPECT_EQ(brain.AnimState, AI::kIdleAnim);
+    EXPECT_EQ(brain.animState(), AI::kIdleAnim);
     yard.run(1.0);
-    EXPECT_TRUE(brain.targetVisible);
+    EXPECT_TRUE(brain.seesTarget());
     EXPECT_EQ(brain.activity(), AI::Activity::Engaged);
 }
 
 TEST(AIPerception, ASoldierOfAnotherFactionIsSeenAndOneOfItsOwnIsNeverChosen) {
     SoldierWorld yard;
-    AI& enemy = yard.spawn("Enemy", {20, 0, 0}, 90, [](AI& b) { b.standWatch = true; });
-    yard.spawn("Enemy", {24, 0, 6}, 0, [](AI& b) { b.standWatch = true; });
-    AI& third = yard.spawn("Third", {30, 0, 0}, 0, [](AI& b) { b.standWatch = true; });
+    AI& enemy = yard.spawn("Enemy", {20, 0, 0}, 90, [](AI& b) { b.setStandWatch(true); });
+    yard.spawn("Enemy", {24, 0, 6}, 0, [](AI& b) { b.setStandWatch(true); });
+    AI& third = yard.spawn("Third", {30, 0, 0}, 0, [](AI& b) { b.setStandWatch(true); });
     yard.placePlayer({-40, 0, -40});  // far out of range
     yard.run(1.3);
     enemy.stopAllRoutines();
     NPCRegistry* registry = NPCRegistry::of(yard.world());
     ASSERT_NE(registry, nullptr);
-    registry->FindClosestTarget(enemy, enemy.transform().position(), enemy.attackRangeAmt, enemy.factionNum);
-    ASSERT_EQ(enemy.TargetAIComponent.get(), &third);
-    EXPECT_EQ(enemy.target.get(), &third.gameObject());
+    registry->FindClosestTarget(enemy, enemy.transform().position(), enemy.attackRangeNow(),
+                                enemy.factionNumber());
+    ASSERT_EQ(enemy.targetSoldier(), &third);
+    EXPECT_EQ(enemy.targetObject(), &third.gameObject());
     enemy.CanSeeTarget();
-    EXPECT_TRUE(enemy.targetVisible);  // its fellow soldier stands off the line of sight
+    EXPECT_TRUE(enemy.seesTarget());  // its fellow soldier stands off the line of sight
 }
 
 TEST(AIPerception, ASquadMateNeverTargetsThePlayerAndHoldsFireWithThePlayerInTheLine) {
     SoldierWorld yard;
-    AI& squad = yard.spawn("Squad", {20, 0, 0}, 270, [](AI& b) { b.standWatch = true; });
-    AI& enemy = yard.spawn("Enemy", {0, 0, 0}, 0, [](AI& b) { b.standWatch = true; });
+    AI& squad = yard.spawn("Squad", {20, 0, 0}, 270, [](AI& b) { b.setStandWatch(true); });
+    AI& enemy = yard.spawn("Enemy", {0, 0, 0}, 0, [](AI& b) { b.setStandWatch(true); });
     yard.placePlayer({10, 0, 0});  // between the two
     yard.run(1.3);
     squad.stopAllRoutines();
     enemy.stopAllRoutines();
     NPCRegistry::of(yard.world())->FindClosestTarget(squad, squad.transform().position(), 30.0f, 1);
-    EXPECT_EQ(squad.TargetAIComponent.get(), &enemy);  // the player is nearer, but never its target
+    EXPECT_EQ(squad.targetSoldier(), &enemy);  // the player is nearer, but never its target
     squad.CanSeeTarget();
-    EXPECT_FALSE(squad.targetVisible);
-    EXPECT_TRUE(squad.sightBlocked);
+    EXPECT_FALSE(squad.seesTarget());
+    EXPECT_TRUE(squad.sightIsBlocked());
     yard.placePlayer({10, 0, 6});  // out of the line
     yard.run(0.05);
     squad.CanSeeTarget();
-    EXPECT_TRUE(squad.targetVisible);
+    EXPECT_TRUE(squad.seesTarget());
 }
 
 struct QueryCase {
@@ -218,19 +215,18 @@ TEST(NPCRegistryQuery, ThePlayerIsPickedWithinTheRangeTheirStanceAllows) {
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.name);
         SoldierWorld yard;
-        AI& enemy = yard.spawn("Enemy", {0, 0, c.playerDistance}, 180, [](AI& b) { b.standWatch = true; });
+        AI& enemy = yard.spawn("Enemy", {0, 0, c.playerDistance}, 180, [](AI& b) { b.setStandWatch(true); });
         yard.run(0.2);
         enemy.stopAllRoutines();
-        enemy.DropTarget();
-        enemy.heardPlayer = c.heard;
+        enemy.resetAwareness(c.heard);
         yard.stance().crouched = c.crouched;
         yard.stance().prone = c.prone;
         NPCRegistry::of(yard.world())
-            ->FindClosestTarget(enemy, enemy.transform().position(), 30.0f, enemy.factionNum);
-        EXPECT_EQ(enemy.target.get() == &yard.playerObject(), c.playerPicked);
+            ->FindClosestTarget(enemy, enemy.transform().position(), 30.0f, enemy.factionNumber());
+        EXPECT_EQ(enemy.targetObject() == &yard.playerObject(), c.playerPicked);
         if (c.playerPicked) {
-            EXPECT_FLOAT_EQ(enemy.targetEyeHeight, 0.25f * 1.8f);
-            EXPECT_EQ(enemy.TargetAIComponent.get(), nullptr);
+            EXPECT_FLOAT_EQ(enemy.targetEye(), 0.25f * 1.8f);
+            EXPECT_EQ(enemy.targetSoldier(), nullptr);
         }
     }
 }
@@ -238,28 +234,29 @@ TEST(NPCRegistryQuery, ThePlayerIsPickedWithinTheRangeTheirStanceAllows) {
 TEST(NPCRegistryQuery, OfTwoEquallyNearEnemiesTheFirstRegisteredIsChosenAndAHunterGetsThePlayer) {
     SoldierWorld yard;
     yard.placePlayer({-40, 0, -40});
-    AI& asking = yard.spawn("Enemy", {0, 0, 0}, 0, [](AI& b) { b.standWatch = true; });
-    AI& first = yard.spawn("Third", {10, 0, 0}, 0, [](AI& b) { b.standWatch = true; });
-    yard.spawn("Third", {-10, 0, 0}, 0, [](AI& b) { b.standWatch = true; });
+    AI& asking = yard.spawn("Enemy", {0, 0, 0}, 0, [](AI& b) { b.setStandWatch(true); });
+    AI& first = yard.spawn("Third", {10, 0, 0}, 0, [](AI& b) { b.setStandWatch(true); });
+    yard.spawn("Third", {-10, 0, 0}, 0, [](AI& b) { b.setStandWatch(true); });
     yard.run(0.2);
     asking.stopAllRoutines();
     NPCRegistry& registry = *NPCRegistry::of(yard.world());
     registry.FindClosestTarget(asking, {0, 0, 0}, 30.0f, 2);
-    EXPECT_EQ(asking.TargetAIComponent.get(), &first);
-    EXPECT_FLOAT_EQ(asking.lastVisibleTargetPosition.y, first.transform().position().y + first.eyeHeight);
-    asking.huntPlayer = true;
+    EXPECT_EQ(asking.targetSoldier(), &first);
+    EXPECT_FLOAT_EQ(asking.lastSeenTargetAt().y, first.transform().position().y + first.eyeHeightAboveFeet());
+    test::loadFields(asking, {{"huntPlayer", true}});
     registry.FindClosestTarget(asking, {0, 0, 0}, 30.0f, 2);
-    EXPECT_EQ(asking.target.get(), &yard.playerObject());
+    EXPECT_EQ(asking.targetObject(), &yard.playerObject());
 }
 
 TEST(NPCRegistryQuery, EntriesOfDestroyedSoldiersReadAsNoneAndUnregisterRemovesEveryCopy) {
     SoldierWorld yard;
-    AI& a = yard.spawn("Enemy", {0, 0, 30}, 0, [](AI& b) { b.standWatch = true; });
-    AI& b = yard.spawn("Enemy", {5, 0, 30}, 0, [](AI& s) { s.standWatch = true; });
+    AI& a = yard.spawn("Enemy", {0, 0, 30}, 0, [](AI& b) { b.setStandWatch(true); });
+    AI& b = yard.spawn("Enemy", {5, 0, 30}, 0, [](AI& s) { s.setStandWatch(true); });
     yard.run(0.1);
     NPCRegistry& registry = *NPCRegistry::of(yard.world());
     ASSERT_EQ(registry.liveNpcs().size(), 2u);
-    registry.Npcs.emplace_back(&a);  // a duplicate
+    registry.RegisterNPC(a);  // a second registration keeps one entry
+    EXPECT_EQ(registry.liveNpcs().size(), 2u);
     registry.UnregisterNPC(&a);
     EXPECT_FALSE(registry.isRegistered(a));
     yard.world().destroy(b.gameObject());
@@ -272,18 +269,17 @@ TEST(NPCRegistryQuery, TheMoveCommandSendsTheFollowersAndOnlyOneAnswers) {
     std::vector<AI*> squad;
     for (int i = 0; i < 3; ++i) {
         squad.push_back(&yard.spawn("Squad", {5.0f * static_cast<float>(i), 0, 30}, 0, [i](AI& b) {
-            b.standWatch = true;
-            b.followPlayer = i < 2;
-            b.moveToFx1 = "click";
+            b.setStandWatch(true);
+            test::loadFields(b, {{"followPlayer", i < 2}, {"moveToFx1", "click"}});
         }));
     }
     yard.run(0.2);
     NPCRegistry::of(yard.world())->MoveFolowingNpcs({8, 0, 8});
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(squad[i]->orderedMove, i < 2) << i;
-        EXPECT_FALSE(squad[i]->followPlayer) << i;
+        EXPECT_EQ(squad[i]->onOrderedMove(), i < 2) << i;
+        EXPECT_FALSE(squad[i]->followsPlayer()) << i;
     }
-    EXPECT_EQ(squad[0]->startPosition, (Vector3{8, 0, 8}));
+    EXPECT_EQ(squad[0]->startPoint(), (Vector3{8, 0, 8}));
     yard.run(8.0);
     EXPECT_LT(Vector3::distance(squad[1]->transform().position(), {8, 0, 8}), 3.0f);
     EXPECT_GT(Vector3::distance(squad[2]->transform().position(), {8, 0, 8}), 10.0f);
@@ -311,7 +307,7 @@ TEST(NPCRegistryQuery, ThePlayersWalkerStanceDecidesTheRangeAndTheAimHeight) {
     for (const WalkerStanceCase& c : cases) {
         SCOPED_TRACE(c.name);
         SoldierWorld yard({.walkingPlayer = true});
-        AI& enemy = yard.spawn("Enemy", {0, 0, c.playerDistance}, 180, [](AI& b) { b.standWatch = true; });
+        AI& enemy = yard.spawn("Enemy", {0, 0, c.playerDistance}, 180, [](AI& b) { b.setStandWatch(true); });
         yard.run(1.0);  // past the body's settling time and the first stance change's delay
         if (c.button != nullptr) {
             yard.engine().input().setButton(c.button, true);
@@ -324,13 +320,12 @@ TEST(NPCRegistryQuery, ThePlayersWalkerStanceDecidesTheRangeAndTheAimHeight) {
         ASSERT_EQ(walker.isProne(), std::string(c.button ? c.button : "") == "Prone");
         ASSERT_NEAR(walker.capsuleHeight(), c.capsuleHeight, 0.01f);
         enemy.stopAllRoutines();
-        enemy.DropTarget();
-        enemy.heardPlayer = false;
+        enemy.resetAwareness(false);
         const Vector3 at = enemy.transform().position();
-        NPCRegistry::of(yard.world())->FindClosestTarget(enemy, at, 30.0f, enemy.factionNum);
-        EXPECT_EQ(enemy.target.get() == &yard.playerObject(), c.playerPicked);
+        NPCRegistry::of(yard.world())->FindClosestTarget(enemy, at, 30.0f, enemy.factionNumber());
+        EXPECT_EQ(enemy.targetObject() == &yard.playerObject(), c.playerPicked);
         if (c.playerPicked) {
-            EXPECT_NEAR(enemy.targetEyeHeight, 0.25f * c.capsuleHeight, 0.01f);
+            EXPECT_NEAR(enemy.targetEye(), 0.25f * c.capsuleHeight, 0.01f);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/World.h"
+#include "support/SceneFields.h"
 #include "support/TestEngine.h"
 
 namespace fl {
@@ -174,16 +175,16 @@ TEST(SoldierDamage, APartScalesOnlyThePlayersHits) {
     for (const PartCase& c : cases) {
         Yard yard;
         yard.part(c.part).ApplyDamage(30, {0, 0, 1}, {0, 1.5f, -3}, nullptr, c.isPlayer, c.isExplosion);
-        EXPECT_FLOAT_EQ(yard.damage().hitPoints, c.expected) << c.part << " player " << c.isPlayer;
+        EXPECT_FLOAT_EQ(yard.damage().remainingHitPoints(), c.expected) << c.part << " player " << c.isPlayer;
     }
 }
 
 TEST(SoldierDamage, AHelicopterLosesSevenFromAnythingButAMissile) {
     Yard yard(SoldierSetup{.heli = true});
     yard.part("Chest").ApplyDamage(30, {}, {}, nullptr, true, false);
-    EXPECT_FLOAT_EQ(yard.damage().hitPoints, 93);
+    EXPECT_FLOAT_EQ(yard.damage().remainingHitPoints(), 93);
     yard.damage().ApplyDamage(30, {}, {}, nullptr, false, true, nullptr, 0, true);
-    EXPECT_FLOAT_EQ(yard.damage().hitPoints, 63);
+    EXPECT_FLOAT_EQ(yard.damage().remainingHitPoints(), 63);
 }
 
 TEST(SoldierDamage, BadAmountsAreIgnoredAndLogged) {
@@ -191,7 +192,7 @@ TEST(SoldierDamage, BadAmountsAreIgnoredAndLogged) {
     for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity(), -10.0f}) {
         yard.damage().ApplyDamage(bad, {}, {}, nullptr, true, false);
     }
-    EXPECT_FLOAT_EQ(yard.damage().hitPoints, 100);
+    EXPECT_FLOAT_EQ(yard.damage().remainingHitPoints(), 100);
     EXPECT_EQ(yard.counter().deaths, 0);
 }
 
@@ -279,9 +280,9 @@ TEST(SoldierDeath, WithoutPartsOrRewardsTheSoldierStaysInertAndReportsOnce) {
 TEST(SoldierDamage, APartWithoutItsBrainDealsNothing) {
     Yard yard;
     LocationDamage& head = yard.part("Head");
-    head.AIComponent.reset();
+    test::loadFields(head, {{"AIComponent", nullptr}});
     head.ApplyDamage(500, {}, {}, nullptr, true, false);
-    EXPECT_FLOAT_EQ(yard.damage().hitPoints, 100);
+    EXPECT_FLOAT_EQ(yard.damage().remainingHitPoints(), 100);
     EXPECT_EQ(yard.counter().deaths, 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "npc/SoldierWorld.h"
 #include "platform/ui/Image.h"
+#include "support/SceneFields.h"
 
 namespace fl::test {
 namespace {
@@ -19,12 +20,10 @@ struct Range {
 class AimedShots {
   public:
     AimedShots(std::uint64_t seed, float inaccuracy) : yard_({}, seed) {
-        brain_ = &yard_.spawn("Enemy", {0, 0, 10}, 180, [](AI& b) { b.standWatch = true; });
+        brain_ = &yard_.spawn("Enemy", {0, 0, 10}, 180, [](AI& b) { b.setStandWatch(true); });
         yard_.run(0.2);
         brain_->stopAllRoutines();
-        weapon().inaccuracy = inaccuracy;
-        weapon().burstShots = 3;
-        weapon().randomShots = 0;
+        test::loadFields(weapon(), {{"inaccuracy", inaccuracy}, {"burstShots", 3}, {"randomShots", 0}});
     }
 
     NPCAttack& weapon() { return *brain_->attackComponent(); }
@@ -34,7 +33,7 @@ class AimedShots {
     int burst() {
         brain_->ChangeTarget(&yard_.playerObject());
         brain_->stopAllRoutines();
-        brain_->lastVisibleTargetPosition = Vector3::up() * brain_->targetEyeHeight;
+        brain_->sawTargetAt(Vector3::up() * brain_->targetEye());
         const int before = weapon().totalShots();
         weapon().Fire();
         yard_.run(0.6);
@@ -74,7 +73,7 @@ TEST(NPCAttack, WithoutSpreadEveryShotHitsAndAloneABrainShotIsOneShot) {
     AimedShots range(1, 0.0f);
     EXPECT_EQ(range.burst(), 3);
     EXPECT_EQ(range.player().hits.size(), 3u);
-    range.weapon().burstShots = 0;
+    test::loadFields(range.weapon(), {{"burstShots", 0}});
     EXPECT_EQ(range.burst(), 1);
     EXPECT_EQ(range.player().hits.size(), 4u);
 }
@@ -84,8 +83,8 @@ void fireAtPlayer(SoldierWorld& yard, AI& soldier, double seconds) {
     soldier.stopAllRoutines();
     soldier.ChangeTarget(&yard.playerObject());
     soldier.stopAllRoutines();
-    soldier.attackComponent()->inaccuracy = 0.0f;
-    soldier.lastVisibleTargetPosition = Vector3::up() * soldier.targetEyeHeight;
+    test::loadFields(*soldier.attackComponent(), {{"inaccuracy", 0.0f}});
+    soldier.sawTargetAt(Vector3::up() * soldier.targetEye());
     soldier.attackComponent()->Fire();
     yard.run(seconds);
 }
@@ -93,7 +92,7 @@ void fireAtPlayer(SoldierWorld& yard, AI& soldier, double seconds) {
 TEST(NPCAttack, AWallTakesTheShotAndTheSquadNeverHurtsThePlayer) {
     {
         SoldierWorld yard({.withWall = true});
-        AI& enemy = yard.spawn("Enemy", {0, 0, 20}, 180, [](AI& b) { b.standWatch = true; });
+        AI& enemy = yard.spawn("Enemy", {0, 0, 20}, 180, [](AI& b) { b.setStandWatch(true); });
         yard.run(0.2);
         fireAtPlayer(yard, enemy, 0.6);
         EXPECT_EQ(enemy.attackComponent()->totalShots(), 3);
@@ -101,7 +100,7 @@ TEST(NPCAttack, AWallTakesTheShotAndTheSquadNeverHurtsThePlayer) {
     }
     {
         SoldierWorld yard;
-        AI& squad = yard.spawn("Squad", {0, 0, 10}, 180, [](AI& b) { b.standWatch = true; });
+        AI& squad = yard.spawn("Squad", {0, 0, 10}, 180, [](AI& b) { b.setStandWatch(true); });
         yard.run(0.2);
         fireAtPlayer(yard, squad, 0.6);
         EXPECT_EQ(squad.attackComponent()->totalShots(), 3);
@@ -122,7 +121,7 @@ TEST(NPCAttack, AHitOnThePlayerMarksItsShooterOnTheHud) {
         SCOPED_TRACE(std::string(c.soldier) + " at " + std::to_string(c.at.x) + ", " +
                      std::to_string(c.at.z));
         SoldierWorld yard({.withDamageIndicator = true});
-        AI& shooter = yard.spawn(c.soldier, c.at, 0, [](AI& b) { b.standWatch = true; });
+        AI& shooter = yard.spawn(c.soldier, c.at, 0, [](AI& b) { b.setStandWatch(true); });
         yard.run(0.2);
         fireAtPlayer(yard, shooter, 0.3);
         const GameObject& marker = *yard.world().findIncludingInactive("Hud/Marker");
@@ -137,18 +136,18 @@ TEST(NPCAttack, AHitOnThePlayerMarksItsShooterOnTheHud) {
 TEST(NPCAttack, AnEnemyHitByAnotherSoldierTurnsOnTheShooter) {
     SoldierWorld yard;
     yard.placePlayer({-40, 0, -40});
-    AI& shooter = yard.spawn("Enemy", {0, 0, 0}, 0, [](AI& b) { b.standWatch = true; });
-    AI& victim = yard.spawn("Third", {0, 0, 10}, 0, [](AI& b) { b.standWatch = true; });
+    AI& shooter = yard.spawn("Enemy", {0, 0, 0}, 0, [](AI& b) { b.setStandWatch(true); });
+    AI& victim = yard.spawn("Third", {0, 0, 10}, 0, [](AI& b) { b.setStandWatch(true); });
     yard.run(0.2);
     shooter.stopAllRoutines();
     shooter.ChangeTarget(&victim.gameObject());
     shooter.stopAllRoutines();
-    shooter.attackComponent()->inaccuracy = 0.0f;
-    shooter.lastVisibleTargetPosition = victim.transform().position() + Vector3::up() * 1.0f;
+    test::loadFields(*shooter.attackComponent(), {{"inaccuracy", 0.0f}});
+    shooter.sawTargetAt(victim.transform().position() + Vector3::up() * 1.0f);
     shooter.attackComponent()->Fire();
     yard.run(0.05);
-    EXPECT_EQ(victim.target.get(), &shooter.gameObject());
-    EXPECT_LT(victim.gameObject().getComponent<CharacterDamage>()->hitPoints, 100.0f);
+    EXPECT_EQ(victim.targetObject(), &shooter.gameObject());
+    EXPECT_LT(victim.gameObject().getComponent<CharacterDamage>()->remainingHitPoints(), 100.0f);
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ TEST(SoldierMission, WithNoInputTheSoldiersKillThePlayerAndTheMissionFailsOnceFo
     ASSERT_NE(player, nullptr);
     const GameStat* outcome = GameStat::instance();
     ASSERT_NE(outcome, nullptr);
-    for (int frame = 0; frame < 60 * 120 && outcome->FailDueTo.empty(); ++frame) {
+    for (int frame = 0; frame < 60 * 120 && outcome->failCause().empty(); ++frame) {
         game->frame(1.0f / 60.0f);
     }
-    ASSERT_EQ(outcome->FailDueTo, "health");
+    ASSERT_EQ(outcome->failCause(), "health");
     EXPECT_LE(player->currentHitPoints(), 1.0f);
     EXPECT_FALSE(outcome->isGameComplete());
     // Whoever keeps fighting afterwards, the failure is reported once and no soldier fires again.
@@ -62,7 +62,7 @@ TEST(SoldierMission, ADeadSoldierLiesAsleepWhereItFellForItsStay) {
         game->frame(1.0f / 60.0f);
         for (const auto& object : game->world().objects()) {
             const AI* brain = object->getComponent<AI>();
-            if (brain != nullptr && brain->factionNum != 1 && !object->isTemplate() &&
+            if (brain != nullptr && brain->factionNumber() != 1 && !object->isTemplate() &&
                 object->activeInHierarchy()) {
                 victim = object->getComponent<CharacterDamage>();
                 break;

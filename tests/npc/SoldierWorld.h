@@ -228,7 +228,7 @@ class SoldierWorld {
     static bool dead(const Handle<GameObject>& soldier) {
         const GameObject* s = soldier.get();
         const CharacterDamage* life = s ? s->getComponent<CharacterDamage>() : nullptr;
-        return life == nullptr || life->hitPoints <= 0.0f;
+        return life == nullptr || life->remainingHitPoints() <= 0.0f;
     }
     void placePlayer(const Vector3& at) { playerObject().transform().setPosition(at); }
 

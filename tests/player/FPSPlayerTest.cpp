@@ -219,7 +219,7 @@ TEST(PlayerDeath, AMissionFailsOnceForHealthAndNotAfterAWin) {
         scene.run(0.2);
         scene.player().ApplyDamage(500, nullptr, false);
         scene.run(0.2);
-        EXPECT_EQ(stat->FailDueTo, won ? "" : "health");
+        EXPECT_EQ(stat->failCause(), won ? "" : "health");
         EXPECT_FALSE(scene.player().failed());
     }
 }

@@ -2,26 +2,38 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/World.h"
 
 namespace fl::test {
 
 // Sets fields of a live component as its scene file would: by the names the type binds, through the
-// scene's own loading. Object references are not taken; a name the type does not bind is refused.
+// scene's own loading. An object reference is a path, found in `world` at once (there is none without a
+// world); a name the type does not bind is refused.
 template <class T>
-void loadFields(T& component, const nlohmann::json& values) {
-    class NoReferences final : public FieldLoadContext {
+void loadFields(T& component, const nlohmann::json& values, const World* world = nullptr) {
+    class FoundNow final : public FieldLoadContext {
       public:
-        void deferRef(const std::string&, const std::string& path,
-                      std::function<void(GameObject&)>) override {
-            throw std::invalid_argument(path + ": loadFields takes no object references");
+        explicit FoundNow(const World* w) : world_(w) {}
+        void deferRef(const std::string& ref, const std::string& path,
+                      std::function<void(GameObject&)> assign) override {
+            GameObject* object = world_ != nullptr ? world_->find(ref) : nullptr;
+            if (object == nullptr) {
+                throw std::invalid_argument(path + ": no object \"" + ref + "\" to refer to");
+            }
+            assign(*object);
         }
-    } context;
+
+      private:
+        const World* world_;
+    } context(world);
     ComponentRegistry registry;
     const TypeInfo& type = registry.ensure<T>();
     for (const auto& [name, value] : values.items()) {

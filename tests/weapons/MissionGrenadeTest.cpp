@@ -18,6 +18,7 @@
 #include "player/FPSPlayer.h"
 #include "player/SmoothMouseLook.h"
 #include "support/GameEngine.h"
+#include "support/SceneFields.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/ZuboObjectPool.h"
 
@@ -41,7 +42,7 @@ CharacterDamage* enemyAt(test::GameEngine& game, const Vector3& at) {
     }
     GameObject* soldier = game->world().spawn(*source, at, Quaternion::identity());
     auto* brain = soldier->getComponent<AI>();
-    brain->walkSpeed = brain->runSpeed = 0.0f;
+    test::loadFields(*brain, {{"walkSpeed", 0.0f}, {"runSpeed", 0.0f}});
     soldier->getComponent<NavMeshAgent>()->setSpeed(0.0f);
     return soldier->getComponent<CharacterDamage>();
 }

@@ -16,6 +16,7 @@
 #include "player/FPSPlayer.h"
 #include "player/SmoothMouseLook.h"
 #include "support/GameEngine.h"
+#include "support/SceneFields.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
 
@@ -73,7 +74,7 @@ KillRun playWithFire(bool holdFire) {
     }
     EXPECT_TRUE(agent->warp(spot));
     auto* brain = soldier->getComponent<AI>();
-    brain->walkSpeed = brain->runSpeed = 0.0f;
+    test::loadFields(*brain, {{"walkSpeed", 0.0f}, {"runSpeed", 0.0f}});
     agent->setSpeed(0.0f);
     auto* look = game->world().find("CameraRig")->getComponent<SmoothMouseLook>();
     EXPECT_NE(look, nullptr);
@@ -83,21 +84,21 @@ KillRun playWithFire(bool holdFire) {
     look->pitchTo(-std::atan2(eye.y - spot.y - 1.2f, 8.0f) * 57.29578f);
 
     MyNPCWaveManager* manager = MyNPCWaveManager::instance();
-    run.killsLeftBefore = manager->totalEnemies_To_Be_Killed;
+    run.killsLeftBefore = manager->killsLeft();
     const int shotsBefore = rifle->shotsFired();
     const int creditedBefore = rifle->kills();
     auto* damage = soldier->getComponent<CharacterDamage>();
     game->input().setButton("Fire", holdFire);
-    for (int f = 0; f < 4 * 60 && damage->hitPoints > 0.0f; ++f) {
+    for (int f = 0; f < 4 * 60 && damage->remainingHitPoints() > 0.0f; ++f) {
         game->frame(kFrame);
     }
     game->input().setButton("Fire", false);
     game.runSeconds(0.5);
     run.shots = rifle->shotsFired() - shotsBefore;
     run.creditedToRifle = rifle->kills() - creditedBefore;
-    run.soldierHitPoints = damage->hitPoints;
-    run.soldierDead = damage->hitPoints <= 0.0f;
-    run.killsLeftAfter = manager->totalEnemies_To_Be_Killed;
+    run.soldierHitPoints = damage->remainingHitPoints();
+    run.soldierDead = damage->remainingHitPoints() <= 0.0f;
+    run.killsLeftAfter = manager->killsLeft();
     return run;
 }
 
@@ -148,9 +149,9 @@ TEST(MissionKill, EachBodyPartOfTheMissionsSoldierScalesTheRiflesDamage) {
         hit.point = part->transform().position();
         hit.normal = Vector3{0, 0, -1};
         hit.distance = 20.0f;  // beyond the headshot reward's reach
-        health->hitPoints = 10000.0f;
+        test::loadFields(*health, {{"hitPoints", 10000.0f}});
         rifle->HitObject(hit, Vector3{0, 0, 1}, false);
-        EXPECT_NEAR(10000.0f - health->hitPoints, rifle->damagePerHit() * c.multiplier, 1e-3f);
+        EXPECT_NEAR(10000.0f - health->remainingHitPoints(), rifle->damagePerHit() * c.multiplier, 1e-3f);
     }
 }
 
