@@ -97,7 +97,7 @@ void BM_MissionFrameLoggingEvents(benchmark::State& state) {
         engine.frame(kFrame);
     }
     state.counters["frames_per_event"] = every;
-    state.counters["soldiers"] = waves->totalEnemies_Spawned;
+    state.counters["soldiers"] = waves->soldiersSpawned();
 }
 BENCHMARK(BM_MissionFrameLoggingEvents)
     ->Arg(0)

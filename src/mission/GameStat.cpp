@@ -8,6 +8,7 @@
 #include "core/AnalyticsService.h"
 #include "core/CrossPromotionService.h"
 #include "core/GameConfiguration.h"
+#include "core/PlayerFrame.h"
 #include "core/SoundService.h"
 #include "mission/EnemyCounter.h"
 #include "mission/Mission.h"
@@ -515,6 +516,12 @@ void GameStat::WeaponSelectionPanel() {
     } else {
         isClick = true;
     }
+}
+
+void GameStat::restorePlayerHud() {
+    setActive(GamePlayUI, true);
+    setActive(miniMapCanvas, true);
+    askPlayer(fpsPlayer.get(), [](PlayerFramePart& part) { part.showCrosshair(); });
 }
 
 void GameStat::GiftBoxesState(bool status) {

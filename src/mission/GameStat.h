@@ -86,6 +86,8 @@ class GameStat : public Component {
     void DeactiveObject();
     void WeaponSelectionPanel();
     void GiftBoxesState(bool status);
+    // The HUD, the minimap and the crosshair back after a panel over the mission.
+    void restorePlayerHud();
     void FireBtnDisable(bool state);
 
     // The player's on-screen controls: away while a panel covers the game, back when it goes on.

@@ -164,9 +164,7 @@ void Mission::giftBoxesShown(bool shown) {
 
 void Mission::playerHudRestored() {
     if (GameStat* stat = GameStat::instance()) {
-        show(stat->GamePlayUI, true);
-        show(stat->miniMapCanvas, true);
-        askPlayer(stat->fpsPlayer.get(), [](PlayerFramePart& part) { part.showCrosshair(); });
+        stat->restorePlayerHud();
     }
 }
 

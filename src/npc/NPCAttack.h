@@ -38,6 +38,7 @@ class NPCAttack : public Component {
 
     // Each shot that hits does this much from now on.
     void arm(float damagePerShot) { damage = damagePerShot; }
+    float damagePerShot() const { return damage; }
     // The weapon stops firing from now on, as it does while reloading.
     void holdFire() { reloading = true; }
 

@@ -114,7 +114,7 @@ class SingleListLevel {
                 break;
             }
             CharacterDamage& damage = *enemy->getComponent<CharacterDamage>();
-            damage.ApplyDamage(damage.hitPoints + 1.0f, {}, {}, nullptr, true, false);
+            damage.ApplyDamage(damage.remainingHitPoints() + 1.0f, {}, {}, nullptr, true, false);
         }
         engine_->frame(kFrame);
     }

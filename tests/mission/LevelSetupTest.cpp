@@ -142,8 +142,8 @@ TEST_F(LevelSetup, TheAutomaticSpawnerSendsTheLevelsEnemiesAtTheirPaceAndDamage)
         EXPECT_EQ(enemies().size(), count);
     }
     for (GameObject* enemy : enemies()) {
-        EXPECT_TRUE(enemy->getComponent<AI>()->huntPlayer);
-        EXPECT_FLOAT_EQ(enemy->getComponent<NPCAttack>()->damage, 7.0f);
+        EXPECT_TRUE(enemy->getComponent<AI>()->huntsPlayer());
+        EXPECT_FLOAT_EQ(enemy->getComponent<NPCAttack>()->damagePerShot(), 7.0f);
         EXPECT_EQ(enemy->transform().rotation(), Quaternion());
     }
     EXPECT_TRUE(engine_->log().contains("End Of Coroutine"));

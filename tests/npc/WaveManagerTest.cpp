@@ -95,7 +95,7 @@ class Waves : public ::testing::Test {
         for (const auto& object : engine_->world().objects()) {
             const AI* brain = object->getComponent<AI>();
             CharacterDamage* damage = object->getComponent<CharacterDamage>();
-            if (brain != nullptr && brain->spawned && damage != nullptr && !damage->isDead() &&
+            if (brain != nullptr && brain->wasSpawned() && damage != nullptr && !damage->isDead() &&
                 !object->isTemplate()) {
                 found.push_back(damage);
             }
@@ -103,7 +103,7 @@ class Waves : public ::testing::Test {
         return found;
     }
     static void kill(CharacterDamage& soldier) {
-        soldier.ApplyDamage(soldier.hitPoints + 1.0f, {}, {}, nullptr, false, false);
+        soldier.ApplyDamage(soldier.remainingHitPoints() + 1.0f, {}, {}, nullptr, false, false);
     }
     int killSent() {
         int killed = 0;
