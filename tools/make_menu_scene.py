@@ -427,6 +427,64 @@ def level_selection(scene):
     selection["versusLocks"] = [f"{path}/VersusMaps/Env{e}/Lock" for e in range(len(VERSUS_SCENES))]
 
 
+# The training ground's single-list levels: a fourth mode, opened on a list of its own. It plays in the
+# fifth environment, whose scene holds the levels; they open one after another.
+TRAINING_ENVIRONMENT = 4
+TRAINING_PANEL = "Canvas/TrainingPanel"
+TRAINING_LEVELS = ["KILL THEM ALL", "REACH THE POINT", "SURVIVE THE WAVES"]
+
+
+def training_level(k, words):
+    place = layout((0.5, 0.5), (300, 200), ((k - 1) * 340, -10))
+    level = menu_panels.scene_bound(f"Level{k + 1}", place, "",
+                                    [menu_panels.on(TRAINING_PANEL, "LevelManager", "LevelClicked", k + 1)],
+                                    color=ORANGE)
+    level["children"] = [
+        text("Label", 64, layout((0.5, 0.5), (280, 90), (0, -24)), bold=True, words=str(k + 1)),
+        {"name": "Selected", "active": False, "components": [stretch(-8), picture("ui_frame.png", (1, 1, 1, 1), 16)]},
+        text("Kind", 24, layout((0.5, 1), (280, 40), (0, -24), pivot=(0.5, 1)), bold=True, words=words),
+    ]
+    return level
+
+
+def training_panel():
+    levels = {"name": "Levels", "components": [stretch()],
+              "children": [training_level(k, w) for k, w in enumerate(TRAINING_LEVELS)]}
+    manager = {"type": "LevelManager", "Levels": [f"{TRAINING_PANEL}/Levels/Level{k + 1}" for k in range(len(TRAINING_LEVELS))],
+               "backBtn": f"{TRAINING_PANEL}/BackButton", "selectBtn": f"{TRAINING_PANEL}/PlayButton",
+               "unlockLevelBtn": f"{TRAINING_PANEL}/VideoButton", "LockedImage": "ui_frame.png",
+               "UnlockedImage": "ui_button.png", "CashTxt": f"{TRAINING_PANEL}/Coins"}
+    return {"name": "TrainingPanel", "active": False,
+            "components": [stretch(), picture("", (0.05, 0.06, 0.09, 1), catches=True), manager,
+                           {"type": "BackCloses", "onBack": [menu_panels.on(TRAINING_PANEL, "LevelManager", "OnBackBtnCLick")]}],
+            "children": [
+                text("Title", 44, layout((0.5, 0), (800, 70), (0, 110), pivot=(0.5, 0)), bold=True, words="TRAINING GROUND"),
+                text("Hint", 24, layout((0.5, 0), (900, 40), (0, 180), pivot=(0.5, 0)),
+                     words="Each level won opens the next.", color=(0.85, 0.88, 0.92, 1)),
+                levels,
+                text("CoinsLabel", 24, layout((1, 0), (140, 40), (-160, 110), pivot=(1, 0)), align=2, words="COINS",
+                     color=(1, 0.85, 0.3, 1)),
+                text("Coins", 28, layout((1, 0), (110, 40), (-40, 110), pivot=(1, 0)), align=0, bold=True),
+                menu_panels.code_bound("BackButton", layout((0, 1), (150, 60), (24, -24), pivot=(0, 1)), "BACK"),
+                menu_panels.code_bound("VideoButton", layout((0.5, 1), (320, 64), (-200, -40), pivot=(0.5, 1)),
+                                       "VIDEO: +1 LEVEL"),
+                menu_panels.code_bound("PlayButton", layout((0.5, 1), (320, 64), (200, -40), pivot=(0.5, 1)), "PLAY",
+                                       color=ORANGE),
+            ]}
+
+
+def training(scene):
+    canvas = child_of(scene["objects"], "Canvas")
+    modes = child(canvas, "ModePanel")
+    selection = next(c for c in modes["components"] if c["type"] == "ModeSelection")
+    selection.update({"singleListPanel": TRAINING_PANEL, "singleListEnvironment": TRAINING_ENVIRONMENT})
+    put(modes["children"], menu_panels.scene_bound(
+        "Training", layout((0.5, 0.5), (980, 84), (0, 200)), "TRAINING GROUND",
+        [menu_panels.on("Canvas/ModePanel", "ModeSelection", "ShowSingleListLevels")], color=(0.55, 0.4, 0.8, 1),
+        size=34), after="Endless")
+    put(canvas["children"], training_panel(), after="LevelSelectionPanel")
+
+
 if __name__ == "__main__":
     rewrite("splash.json", splash)
     rewrite("mainmenu.json", main_menu)
@@ -436,3 +494,4 @@ if __name__ == "__main__":
     rewrite("splash.json", loading_tips)
     rewrite("mainmenu.json", loading_tips)
     rewrite("mainmenu.json", menu_whole)
+    rewrite("mainmenu.json", training)

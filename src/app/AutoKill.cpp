@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "mission/GameController.h"
 #include "mission/MyNPCWaveManager.h"
 #include "npc/AI.h"
 #include "npc/CharacterDamage.h"
@@ -19,7 +20,10 @@ constexpr double kRetry = 0.25;
 
 void AutoKill::frame(Engine& engine) {
     const MyNPCWaveManager* manager = MyNPCWaveManager::instance();
-    if (manager == nullptr || manager->isFlagCaptured) {
+    const GameController* level = GameController::instance();
+    const bool missionOn = manager != nullptr && !manager->isFlagCaptured;
+    const bool levelOn = level != nullptr && !level->won() && !level->lost();
+    if (!missionOn && !levelOn) {
         return;
     }
     const double now = engine.time().timeSinceSceneLoad();

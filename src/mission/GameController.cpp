@@ -53,7 +53,8 @@ void GameController::onStarted() {
 
 void GameController::Init() {
     currentLevel = GameConfiguration::GetBareLevel() - 1;
-    isFirstLevelPlayedFirstTime = GameConfiguration::GetIntegerKeyValue(GameConfiguration::isPlayedFirstTimeKey, 0);
+    isFirstLevelPlayedFirstTime =
+        GameConfiguration::GetIntegerKeyValue(GameConfiguration::isPlayedFirstTimeKey, 0);
     currentWeaponIndex = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedItemKey, 0) - 1;
     if (Levels.empty()) {
         engine().log().error("GameController: the scene has no levels to play");

@@ -20,8 +20,8 @@ LevelSettings* LevelSettings::instance() {
 
 void LevelSettings::onCreated() {
     if (GameConfiguration::GetInfiniteMode() == "No") {
-        engine().log().info("Gun Number  " +
-                            std::to_string(GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedGunKey, 0)));
+        engine().log().info("Gun Number  " + std::to_string(GameConfiguration::GetIntegerKeyValue(
+                                                 GameConfiguration::SelectedGunKey, 0)));
         SelectedLevel = GameConfiguration::GetBareLevel();
     }
 }
@@ -44,7 +44,8 @@ void LevelSettings::onStarted() {
                 placeAt(*point);
             }
         } else {
-            engine().log().warning("LevelSettings: no start point for level " + std::to_string(SelectedLevel));
+            engine().log().warning("LevelSettings: no start point for level " +
+                                   std::to_string(SelectedLevel));
         }
     } else if (mode == "Yes" && count > 0) {
         const int r = engine().random().range(0, count);

@@ -65,9 +65,9 @@ void AutomateLevelManager::placePlayer() {
     if (GameObject* player = fps_Player.get(); player != nullptr && point != nullptr) {
         player->transform().setLocalPosition(point->transform().localPosition());
     }
-    const GameObject* facing =
-        indexes(player_Spawn_Points, levelNumber) ? player_Spawn_Points[static_cast<std::size_t>(levelNumber)].get()
-                                                  : nullptr;
+    const GameObject* facing = indexes(player_Spawn_Points, levelNumber)
+                                   ? player_Spawn_Points[static_cast<std::size_t>(levelNumber)].get()
+                                   : nullptr;
     const GameObject* camera = playerCameraSmoothMouseLook.get();
     PlayerLook* look = camera ? camera->getComponent<PlayerLook>() : nullptr;
     if (look != nullptr && facing != nullptr) {
@@ -90,13 +90,12 @@ Routine AutomateLevelManager::SpawnEnemies() {
     const int count = total_Enemies_Per_Level[static_cast<std::size_t>(levelNumber)];
     const float damage = damageToPlayer[static_cast<std::size_t>(levelNumber)];
     for (int i = 0; i < count; ++i) {
-        const GameObject* type =
-            types_OF_NPC[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(types_OF_NPC.size())))]
-                .get();
-        const GameObject* point =
-            npc_Spawn_Points[static_cast<std::size_t>(
-                                 engine().random().range(0, static_cast<int>(npc_Spawn_Points.size())))]
-                .get();
+        const GameObject* type = types_OF_NPC[static_cast<std::size_t>(engine().random().range(
+                                                  0, static_cast<int>(types_OF_NPC.size())))]
+                                     .get();
+        const GameObject* point = npc_Spawn_Points[static_cast<std::size_t>(engine().random().range(
+                                                       0, static_cast<int>(npc_Spawn_Points.size())))]
+                                      .get();
         if (type != nullptr && point != nullptr) {
             GameObject* enemy = world().spawn(*type, point->transform().position(), Quaternion());
             if (AI* brain = enemy ? enemy->getComponentInChildren<AI>() : nullptr) {

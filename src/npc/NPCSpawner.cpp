@@ -112,7 +112,8 @@ void NPCSpawner::sendOff(AI& brain) const {
 }
 
 void NPCSpawner::UnregisterSpawnedNPC(const AI* NpcAI) {
-    const auto it = std::find_if(Npcs.begin(), Npcs.end(), [NpcAI](const Handle<AI>& h) { return h.get() == NpcAI; });
+    const auto it =
+        std::find_if(Npcs.begin(), Npcs.end(), [NpcAI](const Handle<AI>& h) { return h.get() == NpcAI; });
     if (it != Npcs.end()) {
         Npcs.erase(it);
     }

@@ -196,7 +196,9 @@ void WaveManager::restWarmupTexts() {
     }
 }
 
+// A cycle cut short by the last death of its wave has not let go of its start sound yet.
 Routine WaveManager::waveCycle() {
+    fxPlayed = false;
     countDown = warmupTime;
     showWarmup(countDown);
     NpcsToSpawn = 0;
@@ -209,7 +211,10 @@ Routine WaveManager::waveCycle() {
         }
         co_return;
     }
-    both(WaveText, WaveTextShadow, [this](fl::WaveText& t) { t.showWave(waveNumber); });
+    both(WaveText, WaveTextShadow, [this](fl::WaveText& t) {
+        t.showWave(waveNumber);
+        t.showRemaining(NpcsToSpawn - killedNpcs);
+    });
     tempColor.a = 1.0f;
     tempColor2.a = 1.0f;
     both(WarmupText, WarmupTextShadow, [](fl::WarmupText& t) { t.setWaveBegins(false); });

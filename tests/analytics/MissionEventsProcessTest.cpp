@@ -54,7 +54,7 @@ TEST(MissionEvents, AMissionPlayedFromTheSplashScreenIsReadBackFromTheEventTable
                                            "--press",
                                            "Canvas/ItemSelectionPanel/Weapon/SelectButton@11.5",
                                            "--press",
-                                           "Canvas/GunMedicSelectionPanel/NextButton@11.8"},
+                                           "Canvas/GunMedicSelectionPanel/NextButton@12"},
                                           dir.path());
     ASSERT_EQ(played.exitCode, 0) << played.err;
     ASSERT_NE(played.out.find("Mission won"), std::string::npos) << played.out;

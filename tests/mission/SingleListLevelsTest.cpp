@@ -47,7 +47,8 @@ class TrainingGround : public ::testing::Test {
         std::vector<CharacterDamage*> found;
         for (const auto& object : game_->world().objects()) {
             CharacterDamage* damage = object->getComponent<CharacterDamage>();
-            if (damage != nullptr && !object->isTemplate() && !damage->isDead() && object->activeInHierarchy()) {
+            if (damage != nullptr && !object->isTemplate() && !damage->isDead() &&
+                object->activeInHierarchy()) {
                 found.push_back(damage);
             }
         }
@@ -87,7 +88,8 @@ TEST_F(TrainingGround, EachLevelTypeIsWonByItsOwnRule) {
         const char* destination;  // reached after the kills; none for the other types
         int reward;
     };
-    for (const Case& c : {Case{1, nullptr, 200}, Case{2, "Levels/Level2/Destination", 300}, Case{3, nullptr, 400}}) {
+    for (const Case& c :
+         {Case{1, nullptr, 200}, Case{2, "Levels/Level2/Destination", 300}, Case{3, nullptr, 400}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Config::SetCompletedLevels(c.level);
         start(c.level);
