@@ -24,12 +24,13 @@ endforeach()
 set(LAYERS ${FIXED_LAYERS} ${FEATURES})
 
 # The headers of another feature a feature may include: single instances the game reaches by name — the main
-# menu (the shop's panels, themselves panels of the main menu, open its other panels), the top bar and the
-# shared popup.
+# menu (the shop's panels, themselves panels of the main menu, open its other panels), the top bar, the
+# shared popup and the coin screen (the top bar's coin button and a purchase short of coins open it).
 set(SHARED_HEADERS
   menus/MainMenuController.h
   menus/TopBarGameplay.h
-  menus/GenericPopup.h)
+  menus/GenericPopup.h
+  shop/CashBundlesScreen.h)
 
 file(GLOB_RECURSE FILES RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(VIOLATIONS 0)

@@ -659,6 +659,12 @@ def dialog(name, size, children):
                  visuals=[picture("", (0, 0, 0, 0.45), catches=True), dict(FREE_CURSOR)])
 
 
+def counting_up(dialog_obj, labels):
+    """The dialog's coin amounts count up into place when it is shown."""
+    dialog_obj["components"].append({"type": "CoinAnimate", "texts": labels})
+    return dialog_obj
+
+
 def shifted(dialog_obj, dx):
     """Moves a dialog's card and everything on it sideways."""
     for child in dialog_obj["children"]:
@@ -822,7 +828,7 @@ def hud():
                   active=True, place=layout((0, 0), (200, 200), (24, 24)),
                   visuals=[picture("ui_panel.png", (0.8, 0.9, 0.8, 0.9), 16)]),
             panel("VictoryDance", [panel(f"Dancer{i}", []) for i in range(3)]),
-            shifted(dialog("CompletePanel", complete, [
+            counting_up(shifted(dialog("CompletePanel", complete, [
                 title(complete, "MISSION COMPLETE", True),
                 text("RewardLabel", 26, in_card(complete, 110, (440, 48)), align=0, words="Level reward, coins"),
                 text("Reward", 32, in_card(complete, 110, (440, 48)), align=2, bold=True, color=(1, 0.85, 0.3, 1)),
@@ -831,7 +837,7 @@ def hud():
                 panel("MoreCoins", [text("MoreCoinsText", 24, stretch())], place=in_card(complete, 214, (560, 40))),
                 *pair(complete, button("NextButton", "Next", words="NEXT"),
                       button("HomeButton", "Home", words="HOME", color=GREY)),
-            ]), RESULT_SHIFT),
+            ]), RESULT_SHIFT), ["Canvas/CompletePanel/Reward"]),
             shifted(dialog("FailPanel", fail, [
                 title(fail, "MISSION FAILED", True),
                 *pair(fail, button("RestartButton", "Restart", words="RETRY"),

@@ -33,11 +33,13 @@ def scene_bound(name, place, words, bindings, color=GREY, size=26):
     return obj
 
 
-# The main panel: the title, PLAY, and a row of smaller buttons along the bottom. The talents button joins
-# the row when the scene has the talents panel.
-ROW = ["SquadButton", "TalentsButton", "FreeCoinsButton", "SettingsButton", "PrivacyButton", "RateUsButton",
-       "MoreGamesButton"]
-ROW_WORDS = {"SquadButton": "SQUAD", "TalentsButton": "TALENTS", "FreeCoinsButton": "FREE COINS",
+# The main panel: the title, PLAY, and a row of smaller buttons along the bottom. The talents and daily
+# reward buttons join the row when the scene has their panels.
+ROW = ["SquadButton", "TalentsButton", "DailyRewardButton", "FreeCoinsButton", "SettingsButton", "PrivacyButton",
+       "RateUsButton", "MoreGamesButton"]
+OPTIONAL = {"TalentsButton": "TalentsPanel", "DailyRewardButton": "DailyRewards"}
+ROW_WORDS = {"SquadButton": "SQUAD", "TalentsButton": "TALENTS", "DailyRewardButton": "DAILY",
+             "FreeCoinsButton": "FREE COINS",
              "SettingsButton": "SETTINGS", "PrivacyButton": "PRIVACY", "RateUsButton": "RATE US",
              "MoreGamesButton": "MORE GAMES"}
 ROW_SPAN = 1230
@@ -53,11 +55,12 @@ def row_place(i, count):
 def main_panel(old, canvas):
     """Keeps the panel's title and tagline and lays out its buttons."""
     keep = [c for c in old["children"] if c["name"] in ("Title", "Tagline")]
-    talents = any(c["name"] == "TalentsPanel" for c in canvas["children"])
-    names = [n for n in ROW if n != "TalentsButton" or talents]
+    panels = {c["name"] for c in canvas["children"]}
+    names = [n for n in ROW if OPTIONAL.get(n, "MainMenuPanel") in panels]
     start = code_bound("StartButton", layout((0.5, 1), (360, 96), (0, -110)), "PLAY", ORANGE, 44)
     scene_handlers = {"SquadButton": [on(MENU, MENU, "OnTeamSelectionBtnClick")],
                       "TalentsButton": [on(MENU, MENU, "OnTalentsBtnClick")],
+                      "DailyRewardButton": [on(MENU, MENU, "OpenDailyRewardDialogue")],
                       "FreeCoinsButton": [on(MENU, MENU, "OnWatchVideoBtnClick")]}
     row = []
     for i, name in enumerate(names):
@@ -87,15 +90,15 @@ def top_bar():
 
     def round_button(name, method, picture_name, x):
         return {"name": name,
-                "components": [layout((1, 0), (56, 56), (x, 26)),
-                               {"type": "Image", "picture": "ui_button.png", "color": list(GREY), "border": 16},
+                "components": [layout((1, 0), (44, 44), (x, 32)),
+                               {"type": "Image", "picture": "ui_button.png", "color": list(GREY), "border": 14},
                                {"type": "Button", "onClick": [on("TopBar", "TopBarGameplay", method)]}],
-                "children": [{"name": "Icon", "components": [stretch(10), picture(picture_name)]}]}
+                "children": [{"name": "Icon", "components": [stretch(9), picture(picture_name)]}]}
 
     strip = {"name": "Root", "components": [stretch()], "children": [
         coins,
-        round_button("SettingsButton", "OpenSettingPanel", "icon_gear.png", -316),
-        round_button("MoreGamesButton", "OpenMoreGames", "icon_grid.png", -252),
+        round_button("SettingsButton", "OpenSettingPanel", "icon_gear.png", -288),
+        round_button("MoreGamesButton", "OpenMoreGames", "icon_grid.png", -238),
         round_button("ExitButton", "ExitBtnClick", "icon_power.png", -188),
     ]}
     no = on("TopBar", "TopBarGameplay", "OnExitNO")

@@ -74,7 +74,13 @@
 #include "player/PainFade.h"
 #include "player/SmoothMouseLook.h"
 #include "player/ThirstText.h"
+#include "shop/CashBundlesScreen.h"
+#include "shop/CoinAnimate.h"
+#include "shop/DailyRewardUI.h"
+#include "shop/DailyRewards.h"
+#include "shop/DailyRewardsInterface.h"
 #include "shop/GamePlayWeaponSelection.h"
+#include "shop/GernadeMedicSelection.h"
 #include "shop/ItemSelectionManager.h"
 #include "shop/ModelTurntable.h"
 #include "shop/OwnedWeapons.h"
@@ -110,6 +116,9 @@ void registerSoundAndSettingsTypes(ComponentRegistry& registry) {
 void registerMenuOverlayTypes(ComponentRegistry& registry) {
     registry.add<TopBarGameplay>(-58);
     registry.add<GenericPopup>(-58);
+    // The coin screen and the daily-reward window are drawn over the menu's panels and take back first.
+    registry.add<CashBundlesScreen>(-57);
+    registry.add<DailyRewardsInterface>(-56);
     registry.add<BackCloses>(-55);
     registry.add<RateUsPanelNew>();
     registry.add<TeamSelection>();
@@ -193,6 +202,10 @@ void registerShopTypes(ComponentRegistry& registry) {
     registry.add<GamePlayWeaponSelection>();
     registry.add<WeaponBoxGift>();
     registry.add<OwnedWeapons>();
+    registry.add<GernadeMedicSelection>();
+    registry.add<CoinAnimate>();
+    registry.add<DailyRewards>();
+    registry.add<DailyRewardUI>();
 }
 }  // namespace
 

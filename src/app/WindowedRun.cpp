@@ -65,15 +65,15 @@ bool writeScreenshot(Engine& engine, RenderSystem& render, const std::filesystem
 class DrawnRateLog {
   public:
     DrawnRateLog(Log& log, const RenderSystem& render)
-        : log_(log), render_(render), start_(SDL_GetPerformanceCounter()) {}
+        : log_(log), render_(render), start_(sdl().GetPerformanceCounter()) {}
 
     void frameShown() {
         const long long undrawn = render_.framesLeftUndrawn();
         drawn_ += undrawn == undrawn_ ? 1 : 0;
         undrawn_ = undrawn;
-        const Uint64 now = SDL_GetPerformanceCounter();
+        const Uint64 now = sdl().GetPerformanceCounter();
         const double seconds =
-            static_cast<double>(now - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+            static_cast<double>(now - start_) / static_cast<double>(sdl().GetPerformanceFrequency());
         if (seconds < kSpan) {
             return;
         }
@@ -126,8 +126,8 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
         router(e);
     };
     FrameClock clock(loop.frameSeconds());
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = sdl().GetPerformanceCounter();
+    const double ticks = static_cast<double>(sdl().GetPerformanceFrequency());
     DrawnRateLog rate(engine.log(), render);
     DynamicResolution resolution;
     std::optional<UiReportFile> report;
@@ -140,11 +140,11 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
         router.applyCursorState();
         int due = 1;
         if (!offline) {
-            const Uint64 now = SDL_GetPerformanceCounter();
+            const Uint64 now = sdl().GetPerformanceCounter();
             due = clock.advance(static_cast<double>(now - last) / ticks);
             last = now;
             if (due == 0) {
-                SDL_Delay(static_cast<Uint32>(clock.untilNextFrame() * 1000.0));
+                sdl().Delay(static_cast<Uint32>(clock.untilNextFrame() * 1000.0));
                 continue;
             }
         }
@@ -161,7 +161,7 @@ int playWindowed(Engine& engine, Window& window, RenderSystem& render, const Run
             if (drawn && !offline) {
                 rate.frameShown();
                 render.setSceneScale(resolution.frame(
-                    static_cast<double>(SDL_GetPerformanceCounter()) / ticks, processorSeconds(), due > 1));
+                    static_cast<double>(sdl().GetPerformanceCounter()) / ticks, processorSeconds(), due > 1));
             }
             if (drawn && report) {
                 report->frameDrawn(engine, render, router);

@@ -299,6 +299,9 @@ bool GameConfiguration::IsGameKey(std::string_view name) {
                                                              &C::EndlessOnceKey,
                                                              &C::PreviousEnemyKillsKey,
                                                              &C::PreviousFlagCapturedKey,
+                                                             &C::LastRewardKey,
+                                                             &C::LastRewardTimeKey,
+                                                             &C::DebugTimeKey,
                                                              &C::touchSmoothsKey};
     if (std::any_of(fixed.begin(), fixed.end(), [&](const std::string* key) { return *key == name; })) {
         return true;
@@ -323,6 +326,21 @@ int GameConfiguration::GetSwitchValue(std::string_view key, int val) {
         return 0;
     }
     return s->getInt(key, val);
+}
+
+int GameConfiguration::GetCountValue(std::string_view key, Faults faults) {
+    const PreferenceStore* s = store();
+    if (s == nullptr || !s->hasKey(key)) {
+        return 0;
+    }
+    const int stored = s->getInt(key, 0);
+    if (!s->holdsInt(key) || stored < 0) {
+        if (faults == Faults::Logged) {
+            warn("Saved count " + std::string(key) + " is not a whole number of 0 or more; it reads as 0");
+        }
+        return 0;
+    }
+    return stored;
 }
 
 float GameConfiguration::GetFloatKeyValue(std::string_view key, float val) {

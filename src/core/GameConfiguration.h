@@ -55,6 +55,10 @@ class GameConfiguration : public Component {
     static inline const std::string EndlessOnceKey = "Once";
     static inline const std::string PreviousEnemyKillsKey = "PreviousEnemyKills";
     static inline const std::string PreviousFlagCapturedKey = "PreviousFlagCaptured";
+    // The daily rewards: the day claimed last, when, and the developer's clock offset in hours.
+    static inline const std::string LastRewardKey = "LastReward";
+    static inline const std::string LastRewardTimeKey = "LastRewardTime";
+    static inline const std::string DebugTimeKey = "DebugTime";
 
     void onCreated() override;
 
@@ -141,6 +145,10 @@ class GameConfiguration : public Component {
     // An integer switch: absent reads as `val`; a value of another type is logged and reads as 0, so a
     // damaged switch leaves its feature off rather than guessing.
     static int GetSwitchValue(std::string_view key, int val);
+    // A count of things owned (grenades, medkits, a day number): absent reads as 0; another type or a
+    // value below 0 reads as 0, and is logged unless read `Quietly` (by a label that reads it every frame).
+    enum class Faults { Logged, Quietly };
+    static int GetCountValue(std::string_view key, Faults faults = Faults::Logged);
     // A real number: absent reads as `val`; another type or a value that is not a number is logged and
     // reads as `val`.
     static float GetFloatKeyValue(std::string_view key, float val);

@@ -22,6 +22,7 @@ class NoMission final : public MissionEvents {
     void fireButtonsShown(bool) override {}
     void giftBoxesShown(bool) override {}
     void squadHealth(float) override {}
+    void playerHudRestored() override {}
 };
 
 }  // namespace

@@ -60,6 +60,8 @@ class MissionEvents {
     virtual void giftBoxesShown(bool shown) = 0;
     // The squad member's remaining health, 0 to 1.
     virtual void squadHealth(float fraction) = 0;
+    // A panel over the mission closed: the player's interface, the minimap and the crosshair come back.
+    virtual void playerHudRestored() = 0;
 
     // The mission of the running scene, else a stand-in that runs, counts nothing and shows nothing.
     static MissionEvents& get();

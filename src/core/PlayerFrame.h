@@ -70,6 +70,8 @@ class PlayerFramePart {
     virtual void weaponTaken(const HeldWeaponFacts& facts) { (void)facts; }
     // The inventory's first weapon does not fire by itself.
     virtual void autoFireOff() {}
+    // The crosshair is drawn again after a panel hid it.
+    virtual void showCrosshair() {}
 
   protected:
     ~PlayerFramePart() = default;

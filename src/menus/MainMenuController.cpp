@@ -21,6 +21,7 @@
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
 #include "platform/world/World.h"
+#include "shop/CashBundlesScreen.h"
 
 namespace fl {
 
@@ -353,6 +354,9 @@ void MainMenuController::AwardPanelFalse() {
 void MainMenuController::OpenStore() {
     if (TopBarGameplay* bar = TopBarGameplay::Instance()) {
         bar->CashPlusBtnClick();
+    }
+    if (CashBundlesScreen* screen = CashBundlesScreen::Instance()) {
+        screen->UpdateCash();
     }
 }
 

@@ -4,12 +4,16 @@
 
 #include "core/CrossPromotionService.h"
 #include "core/GameConfiguration.h"
+#include "core/OrvNativeAlert.h"
+#include "core/ServiceSlot.h"
+#include "menus/GenericPopup.h"
 #include "menus/PanelControls.h"
 #include "menus/SettingsPanel.h"
 #include "platform/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/SingleInstance.h"
 #include "platform/world/World.h"
+#include "shop/CashBundlesScreen.h"
 
 namespace fl {
 
@@ -37,6 +41,7 @@ void TopBarGameplay::describe(TypeBuilder<TopBarGameplay>& t) {
         .method("OpenMainMenu", &T::OpenMainMenu)
         .method("OpenMoreGames", &T::OpenMoreGames)
         .method("CashPlusBtnClick", &T::CashPlusBtnClick)
+        .method("RewardedVideoCoins", &T::RewardedVideoCoins)
         .method("ExitBtnClick", &T::ExitBtnClick)
         .method("OnExitYes", &T::OnExitYes)
         .method("OnExitNO", &T::OnExitNO);
@@ -105,7 +110,37 @@ void TopBarGameplay::OpenMoreGames() {
 }
 
 void TopBarGameplay::CashPlusBtnClick() {
-    engine().log().info("TopBarGameplay: no coin bundle screen to open");
+    if (CashBundlesScreen* screen = CashBundlesScreen::Instance()) {
+        screen->ShowCashBundleScreen();
+    } else {
+        engine().log().info("TopBarGameplay: no coin bundle screen to open");
+    }
+}
+
+// One callback serves every request; it pays once per request, so a network that reports the same video
+// twice pays once. The coins go on top of the total when the reward arrives.
+void TopBarGameplay::RewardedVideoCoins() {
+    AdvertService* ads = ServiceSlot<AdvertService>::get();
+    if (ads == nullptr) {
+        if (GenericPopup* popup = GenericPopup::Instance()) {
+            popup->SetMessageText("Failed", kNoVideoMessage);
+        }
+        engine().log().info(std::string("TopBarGameplay: ") + kNoVideoMessage);
+        return;
+    }
+    if (!videoCallback_) {
+        videoCallback_ = [self = Handle<TopBarGameplay>(this)](std::string_view result, std::string_view) {
+            TopBarGameplay* bar = self.get();
+            if (bar == nullptr || !bar->videoPending_ || result != kRewardComplete) {
+                return;
+            }
+            bar->videoPending_ = false;
+            GameConfiguration::setTotalCash(GameConfiguration::getTotalCash() + kVideoCoins);
+            OrvNativeAlert::showAlertBox("You have been awarded with 100 Coins");
+        };
+    }
+    videoPending_ = true;
+    ads->ShowRewardedVideo(PlaceholderName::RewardedLocation1, videoCallback_);
 }
 
 void TopBarGameplay::ExitBtnClick() {

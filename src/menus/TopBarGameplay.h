@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "core/AdvertService.h"
 
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Text.h"
@@ -12,7 +15,8 @@ namespace fl {
 
 class GameObject;
 
-// The strip at the top of the menus: the coin total, settings, more games and exit with its dialog. One
+// The strip at the top of the menus: the coin total with its coin button, a video for coins, settings, more
+// games and exit with its dialog. One
 // lives for the whole run; a copy made by a later scene removes its own object. The coin label follows
 // every change of the saved total, whoever makes it.
 class TopBarGameplay : public Component {
@@ -21,6 +25,10 @@ class TopBarGameplay : public Component {
     static void describe(TypeBuilder<TopBarGameplay>& t);
 
     static TopBarGameplay* Instance();
+
+    static constexpr int kVideoCoins = 100;
+    static constexpr const char* kNoVideoMessage = "Rewarded video not available, Try again later.";
+    static constexpr std::string_view kRewardComplete = "incentivized_result_complete";
 
     void onCreated() override;
     void onEnabled() override;
@@ -36,8 +44,9 @@ class TopBarGameplay : public Component {
     void OpenSettingPanel();
     void OpenMainMenu();
     void OpenMoreGames();
-    // Opens the coin bundle screen; there is none in this build yet, so it only says so in the log.
     void CashPlusBtnClick();
+    // The strip's video button: 100 coins on top of the total when a video is watched to its end.
+    void RewardedVideoCoins();
     void ExitBtnClick();
     void OnExitYes();
     void OnExitNO();
@@ -51,6 +60,8 @@ class TopBarGameplay : public Component {
     std::string _sceneName = "MainMenu";
     Handle<GameObject> _UIRoot, _ExitPanel, _ExitBtn;
     std::optional<int> shownCoins_;
+    RewardedCallback videoCallback_;
+    bool videoPending_ = false;
 };
 
 }  // namespace fl

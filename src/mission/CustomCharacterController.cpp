@@ -12,6 +12,7 @@
 #include "mission/MyNPCWaveManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/services/Log.h"
@@ -87,6 +88,15 @@ void CustomCharacterController::onStarted() {
     }
     CrntGun = GameConfiguration::GetIntegerKeyValue(GameConfiguration::kSelectedGunKey, 0);
     showObjective(0);
+}
+
+// The medkit's on-screen button or key, while the mission is being played.
+void CustomCharacterController::update() {
+    const GameStat* stat = GameStat::instance();
+    if (engine().input().snapshot().pressed("Use Medkit") && engine().time().timeScale() > 0.0f &&
+        (stat == nullptr || !stat->missionOver())) {
+        RefillPlayerHealth();
+    }
 }
 
 void CustomCharacterController::showObjective(std::size_t index) const {

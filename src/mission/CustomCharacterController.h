@@ -46,6 +46,7 @@ class CustomCharacterController : public Component {
 
     void onCreated() override;
     void onStarted() override;
+    void update() override;
     void onDestroyed() override;
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameConfiguration.h"
+#include "core/PlayerFrame.h"
 #include "core/ServiceSlot.h"
 #include "mission/EnemyCounter.h"
 #include "mission/GameController.h"
@@ -168,6 +169,14 @@ void Mission::fireButtonsShown(bool shown) {
 void Mission::giftBoxesShown(bool shown) {
     if (GameStat* stat = GameStat::instance()) {
         stat->GiftBoxesState(shown);
+    }
+}
+
+void Mission::playerHudRestored() {
+    if (GameStat* stat = GameStat::instance()) {
+        show(stat->GamePlayUI, true);
+        show(stat->miniMapCanvas, true);
+        askPlayer(stat->fpsPlayer.get(), [](PlayerFramePart& part) { part.showCrosshair(); });
     }
 }
 

@@ -28,6 +28,7 @@ class Mission final : public MissionEvents {
     void fireButtonsShown(bool shown) override;
     void giftBoxesShown(bool shown) override;
     void squadHealth(float fraction) override;
+    void playerHudRestored() override;
 
   private:
     static Mission& desk();

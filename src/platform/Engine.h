@@ -17,6 +17,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/Random.h"
+#include "platform/time/DeviceClock.h"
 #include "platform/time/FrameTiming.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Gui.h"
@@ -66,6 +67,8 @@ class Engine {
     static constexpr int kDebugDrawKey = 61;      // F4
     static constexpr int kTimingOverlayKey = 60;  // F3, as a scancode
     Time& time() { return time_; }
+    // The device's date and time (the daily rewards' clock); tests set it.
+    DeviceClock& clock() { return clock_; }
     Random& random() { return random_; }
     PreferenceStore& store() { return *store_; }
     LinkOpener& links() { return links_; }
@@ -127,6 +130,7 @@ class Engine {
     DebugLines debugLines_;
     bool timingShown_ = false;
     Time time_;
+    DeviceClock clock_;
     Random random_;
     ComponentRegistry registry_;
     std::unique_ptr<PreferenceStore> store_;

@@ -112,6 +112,7 @@ class FPSPlayer : public Component, public PlayerDamageReceiver, public PlayerSt
     void setZoomed(bool z) override { zoomed = z; }
     bool autoFireOn() const override { return TurnAutoFire; }
     void setCrosshairEnabled(bool enabled) override { crosshairEnabled = enabled; }
+    void showCrosshair() override { crosshairEnabled = true; }
     void setCrosshairFlag(bool flag) override { CrosshairFlag = flag; }
     void showEnemyReticle(bool enemy) override { UpdateReticle(!enemy); }
     // The weapon in hand: the active one under the weapon holder.

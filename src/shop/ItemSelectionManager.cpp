@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/world/GameObject.h"
+#include "shop/CashBundlesScreen.h"
 #include "shop/ShopWidgets.h"
 
 namespace fl {
@@ -267,7 +268,12 @@ void ItemSelectionManager::OnPurchaseBtnClick() {
     }
     const int cash = Config::getTotalCash();
     if (weapon->priceCoins > cash) {
-        showSorry(kNotEnoughCoins);
+        // Coins can be earned on the coin screen; without one the player is told why nothing was bought.
+        if (CashBundlesScreen* coins = CashBundlesScreen::Instance()) {
+            coins->ShowCashBundleScreen();
+        } else {
+            showSorry(kNotEnoughCoins);
+        }
         return;
     }
     AnalyticsService::get().LogEvent("weapon-" + std::to_string(counter_ + 1) + "-purchased");
@@ -439,9 +445,13 @@ void ItemSelectionManager::update() {
 // Back leaves the notice, then the shop; the arrows and the pad's pad browse; Enter or A takes the button
 // shown for the current weapon.
 void ItemSelectionManager::handleKeys() {
+    // The coin screen over the shop takes its keys first.
+    if (const CashBundlesScreen* coins = CashBundlesScreen::Instance(); coins != nullptr && coins->shown()) {
+        return;
+    }
     const InputSnapshot& input = engine().input().snapshot();
     const GamepadState& pad = input.gamepad();
-    if (input.backPressed()) {
+    if (engine().input().takeBack()) {
         if (shown(SorryPanel)) {
             CloseSorryPanel();
         } else {

@@ -52,7 +52,9 @@ TEST(MissionEvents, AMissionPlayedFromTheSplashScreenIsReadBackFromTheEventTable
                                            "--press",
                                            levels + "NextButton@11",
                                            "--press",
-                                           "Canvas/ItemSelectionPanel/Weapon/SelectButton@11.5"},
+                                           "Canvas/ItemSelectionPanel/Weapon/SelectButton@11.5",
+                                           "--press",
+                                           "Canvas/GunMedicSelectionPanel/NextButton@12"},
                                           dir.path());
     ASSERT_EQ(played.exitCode, 0) << played.err;
     ASSERT_NE(played.out.find("Mission won"), std::string::npos) << played.out;

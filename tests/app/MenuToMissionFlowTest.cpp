@@ -45,6 +45,8 @@ class MenuToMission : public ::testing::Test {
         ASSERT_TRUE(test::press(game, kLevels + "/NextButton"));
         game->frame(kFrame);  // the shop starts
         ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Weapon/SelectButton"));
+        game->frame(kFrame);  // the grenades and medkits start
+        ASSERT_TRUE(test::press(game, "Canvas/GunMedicSelectionPanel/NextButton"));
     }
     bool inMission() {
         return game->activeSceneName() == "GamePlay" && MyNPCWaveManager::instance() != nullptr;

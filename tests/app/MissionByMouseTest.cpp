@@ -78,7 +78,8 @@ TEST_F(MissionByMouse, FromTheFirstStartToTheNextLevelAndHome) {
     ASSERT_TRUE(clickThrough(
         game, {"Canvas/PrivacyPolicyPanel/CloseButton", "Canvas/MainMenuPanel/StartButton",
                "Canvas/ModePanel/Missions", "Canvas/LevelSelectionPanel/Levels/Level0",
-               "Canvas/LevelSelectionPanel/NextButton", "Canvas/ItemSelectionPanel/Weapon/SelectButton"}));
+               "Canvas/LevelSelectionPanel/NextButton", "Canvas/ItemSelectionPanel/Weapon/SelectButton",
+               "Canvas/GunMedicSelectionPanel/NextButton"}));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 2 && heldForLook(s); },
                                "the first mission holds the mouse for the look"));
     EXPECT_FALSE(game.state().touchControlsShown) << "no touch controls over a desktop's view";
@@ -176,7 +177,8 @@ TEST_F(MissionByMouse, AnEndlessRunIsLeftForHomeFromItsResult) {
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(
         clickThrough(game, {"Canvas/PrivacyPolicyPanel/CloseButton", "Canvas/MainMenuPanel/StartButton",
-                            "Canvas/ModePanel/Endless", "Canvas/ItemSelectionPanel/Weapon/SelectButton"}));
+                            "Canvas/ModePanel/Endless", "Canvas/ItemSelectionPanel/Weapon/SelectButton",
+                            "Canvas/GunMedicSelectionPanel/NextButton"}));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == 2 && heldForLook(s); },
                                "the endless run holds the mouse"));
     ASSERT_TRUE(game.waitForWidget("Canvas/EndlessFailPanel/HomeButton", 90));
@@ -195,7 +197,8 @@ TEST_F(MissionByMouse, AVersusMatchsResultGoesOnByContinue) {
     ASSERT_TRUE(clickThrough(
         game, {"Canvas/PrivacyPolicyPanel/CloseButton", "Canvas/MainMenuPanel/StartButton",
                "Canvas/ModePanel/Versus", "Canvas/LevelSelectionPanel/VersusMaps/Env0",
-               "Canvas/LevelSelectionPanel/NextButton", "Canvas/ItemSelectionPanel/Weapon/SelectButton"}));
+               "Canvas/LevelSelectionPanel/NextButton", "Canvas/ItemSelectionPanel/Weapon/SelectButton",
+               "Canvas/GunMedicSelectionPanel/NextButton"}));
     ASSERT_TRUE(game.waitForWidget("Canvas/VersusPanel/ContinueButton", 60));
     EXPECT_TRUE(freeAndShown(game.state())) << "the result lets go of the mouse";
     ASSERT_TRUE(game.click("Canvas/VersusPanel/ContinueButton"));

@@ -107,8 +107,12 @@ TEST_F(PromotionWindow, TheMenuIconRotatesAndPlayShowsThePromotedGame) {
     ASSERT_NE(play, nullptr);
     EXPECT_GT(icon.rect.x, play->rect.x + play->rect.width);
     EXPECT_LT(icon.rect.y + icon.rect.height, play->rect.y);
-    game.pause(1.0);  // past the icon's little pulse
-    const Rgb first = pixelAt(game.screenshot(), game.state().find("CrossPromotion/Panel/Icon")->rect);
+    // Past the icon's little pulse, and on a loaded machine past the frames drawn before its picture came.
+    Rgb first{};
+    for (int i = 0; i < 20 && !(reddish(first) || bluish(first)); ++i) {
+        game.pause(0.5);
+        first = pixelAt(game.screenshot(), game.state().find("CrossPromotion/Panel/Icon")->rect);
+    }
     ASSERT_TRUE(reddish(first) || bluish(first)) << first.r << "," << first.g << "," << first.b;
     // Within one turn of 5 s the other game shows.
     Rgb second = first;

@@ -238,7 +238,8 @@ TEST_F(ReplayRun, EveryRecordingTheGameWritesReplaysToItsDigest) {
         {"menus to a mission",
          {"--scene", "1", "--seconds", "12", "--press", "Canvas/MainMenuPanel/StartButton@1", "--press",
           "Canvas/ModePanel/Missions@1.5", "--press", "Canvas/LevelSelectionPanel/NextButton@3", "--press",
-          "Canvas/ItemSelectionPanel/Weapon/SelectButton@3.5", "--hold", "Forward@8-10"}},
+          "Canvas/ItemSelectionPanel/Weapon/SelectButton@3.5", "--press",
+          "Canvas/GunMedicSelectionPanel/NextButton@3.8", "--hold", "Forward@8-10"}},
     };
     int n = 0;
     for (const RecordedRun& r : runs) {

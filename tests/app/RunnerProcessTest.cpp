@@ -110,6 +110,8 @@ TEST(Runner, ScriptedPressesDriveTheMenusIntoAMissionAndBackHome) {
                                         "--press",
                                         "Canvas/ItemSelectionPanel/Weapon/SelectButton@3.5",
                                         "--press",
+                                        "Canvas/GunMedicSelectionPanel/NextButton@3.8",
+                                        "--press",
                                         "Canvas/CompletePanel/HomeButton@32",
                                         "--press",
                                         "Canvas/Nowhere@33"},

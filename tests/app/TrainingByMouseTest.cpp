@@ -58,7 +58,8 @@ class TrainingByMouse : public test::WindowedGameTest {
              {std::string("Canvas/MainMenuPanel/StartButton"), std::string("Canvas/ModePanel/Training"),
               "Canvas/TrainingPanel/Levels/Level" + std::to_string(level),
               std::string("Canvas/TrainingPanel/PlayButton"),
-              std::string("Canvas/ItemSelectionPanel/Weapon/SelectButton")}) {
+              std::string("Canvas/ItemSelectionPanel/Weapon/SelectButton"),
+              std::string("Canvas/GunMedicSelectionPanel/NextButton")}) {
             ASSERT_TRUE(game.click(path));
         }
         ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return s.scene == kTrainingScene; },

@@ -418,6 +418,8 @@ TEST_F(MainMenu, ALevelButtonStoresTheChoiceAndPlayLoadsTheMissionAfterTheLoadin
     EXPECT_TRUE(game->log().contains("Advert: interstitial LvlSelectNext"));
     game->frame(kFrame);  // the shop starts
     ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Weapon/SelectButton"));
+    game->frame(kFrame);  // the grenades and medkits start
+    ASSERT_TRUE(test::press(game, "Canvas/GunMedicSelectionPanel/NextButton"));
     EXPECT_TRUE(shown("Canvas/LoadingScreenObj"));
     game.runSeconds(1.9);
     EXPECT_EQ(game->activeSceneIndex(), 1);
@@ -438,10 +440,13 @@ TEST_F(MainMenu, AnEnvironmentWithoutAMissionSceneLeavesTheMenuUsable) {
     GameConfiguration::SetSelectedEnvironment(7);  // no scene in the table
     game->frame(kFrame);                           // the shop starts
     ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Weapon/SelectButton"));
+    game->frame(kFrame);  // the grenades and medkits start
+    ASSERT_TRUE(test::press(game, "Canvas/GunMedicSelectionPanel/NextButton"));
     game.runSeconds(2.1);
     EXPECT_EQ(game->activeSceneIndex(), 1);
     EXPECT_FALSE(shown("Canvas/LoadingScreenObj"));
-    EXPECT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Back"));
+    EXPECT_TRUE(test::press(game, "Canvas/GunMedicSelectionPanel/Back"));
+    EXPECT_TRUE(shown("Canvas/ItemSelectionPanel"));
 }
 
 TEST_F(MainMenu, TheBackButtonsReturnAlongThePath) {

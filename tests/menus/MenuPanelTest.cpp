@@ -20,6 +20,7 @@
 #include "platform/world/World.h"
 #include "support/GameEngine.h"
 #include "support/Press.h"
+#include "support/VideoAds.h"
 
 namespace fl {
 namespace {
@@ -27,25 +28,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kMain = "Canvas/MainMenuPanel/";
 
-// An ads manager that shows every video it is asked for and lets the test say how it ended.
-class VideoAds final : public AdvertService {
-  public:
-    void ShowInterstitial(PlaceholderName) override {}
-    void ShowRewardedVideo(PlaceholderName placement, RewardedCallback callback) override {
-        asked.push_back(placement);
-        pending = std::move(callback);
-    }
-    void showBanner() override {}
-    void hideBanner() override {}
-    bool frameworkLogsOn() const override { return false; }
-    void finish(std::string_view result) {
-        if (pending) {
-            pending(result, "Orv_rewardedReceiveReward");
-        }
-    }
-    std::vector<PlaceholderName> asked;
-    RewardedCallback pending;
-};
+using test::VideoAds;
 
 // Public, so the cases' lambdas can open what they need.
 class MenuPanel : public ::testing::Test {

@@ -176,8 +176,11 @@ std::vector<DrawnText> drawnTexts(const World& world, const Vector2& screen, Fon
             e.text->color.a <= 0.05f) {
             continue;
         }
-        const auto box = fonts.glyphBox(e);
-        if (!box) {
+        auto box = fonts.glyphBox(e);
+        if (box && e.clipped) {
+            box = box->intersection(e.clip);  // only what a scroll view lets through is seen
+        }
+        if (!box || box->width <= 0.0f || box->height <= 0.0f) {
             continue;
         }
         bool hidden = false;
@@ -310,13 +313,27 @@ TEST_F(ScreenLayout, TheMenus) {
     press("Canvas/MainMenuPanel/SettingsButton");
     check("the settings");
     press("SettingsPanel/Root/CloseButton");
+    press("Canvas/MainMenuPanel/DailyRewardButton");
+    check("the daily rewards with the first day to claim");
+    press("Canvas/DailyRewards/Window/Strip/Tiles/Day1");
+    check("the daily rewards' prize");
+    press("Canvas/DailyRewards/Window/PrizePanel/Card/OkButton");
+    check("the daily rewards counting down");
+    press("Canvas/DailyRewards/Window/CloseButton");
+    press("TopBar/Root/CashPlusButton");
+    check("the coin screen");
+    press("CashBundlesScreen/Root/CloseButton");
     press("Canvas/MainMenuPanel/StartButton");
     check("the modes");
     press("Canvas/ModePanel/Missions");
     check("the environments and levels");
     press("Canvas/LevelSelectionPanel/NextButton");
     check("the weapons");
-    press("Canvas/ItemSelectionPanel/Weapon/SelectButton");  // the loading panel, while the mission loads
+    press("Canvas/ItemSelectionPanel/Weapon/SelectButton");
+    check("the grenades");
+    press("Canvas/GunMedicSelectionPanel/RightArrow");
+    check("the medkits");
+    press("Canvas/GunMedicSelectionPanel/NextButton");  // the loading panel, while the mission loads
     const GameObject& loading = *game->world().find("Canvas/LoadingScreenObj");
     for (const std::string& tip : loading.getComponent<Loading>()->AllTips) {
         loading.getComponent<Loading>()->TextforTips->text = tip;

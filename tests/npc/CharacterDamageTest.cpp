@@ -47,6 +47,7 @@ class DeathCounter : public Component, public MissionEvents {
     void fireButtonsShown(bool) override {}
     void giftBoxesShown(bool) override {}
     void squadHealth(float) override {}
+    void playerHudRestored() override {}
     int deaths = 0;
     int lastFaction = 0;
     int headshots = 0;

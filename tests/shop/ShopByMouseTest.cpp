@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/Log.h"
-#include "platform/services/PreferenceStore.h"
 #include "support/TestEngine.h"
 #include "support/WindowedGame.h"
 
@@ -18,17 +16,13 @@ using test::ShownState;
 using test::WindowedGame;
 
 const std::string kShop = "Canvas/ItemSelectionPanel/";
+const std::string kStock = "Canvas/GunMedicSelectionPanel/";
 
 class ShopByMouse : public test::WindowedGameTest {
   protected:
     // A save with coins to spend, the privacy notice already seen.
     void save(const std::vector<std::pair<std::string, int>>& values) {
-        Log log;
-        auto store = PreferenceStore::open(data_.path() / "preferences.sqlite", log);
-        store->setInt("OnlyOnce", 1);
-        for (const auto& [key, value] : values) {
-            store->setInt(key, value);
-        }
+        test::seedSave(data_.path(), values);
     }
     static bool holds(const ShownState& s, const std::string& weapon) {
         return s.scene == 2 && s.textContaining(weapon) != nullptr;
@@ -57,6 +51,7 @@ TEST_F(ShopByMouse, AWeaponBoughtAndSelectedIsInHandWhenTheMissionStarts) {
         "the balance after the purchase"));
     game.pause(0.5);  // a second click sooner would be the rest of a double click on PURCHASE
     ASSERT_TRUE(game.click(kShop + "Weapon/SelectButton"));
+    ASSERT_TRUE(game.click(kStock + "NextButton"));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return holds(s, "Carbine"); },
                                "the mission with the carbine in hand", 120));
     EXPECT_EQ(game.stop(), 0);
@@ -76,6 +71,7 @@ TEST_F(ShopByMouse, AFreshPlayerSpendsAWinOnATalentAndAWeaponAndPlaysWithIt) {
     ASSERT_TRUE(game.click("Canvas/ModePanel/Missions"));
     ASSERT_TRUE(game.click("Canvas/LevelSelectionPanel/NextButton"));
     ASSERT_TRUE(game.click(kShop + "Weapon/SelectButton"));
+    ASSERT_TRUE(game.click(kStock + "NextButton"));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return holds(s, "Pistol"); },
                                "the first mission with the pistol in hand", 120));
     ASSERT_TRUE(game.waitForWidget("Canvas/RateUsPanel/Stars/LaterButton", 120));
@@ -99,6 +95,7 @@ TEST_F(ShopByMouse, AFreshPlayerSpendsAWinOnATalentAndAWeaponAndPlaysWithIt) {
     ASSERT_TRUE(game.click(kShop + "Weapon/PurchaseButton"));
     game.pause(0.5);
     ASSERT_TRUE(game.click(kShop + "Weapon/SelectButton"));
+    ASSERT_TRUE(game.click(kStock + "NextButton"));
     ASSERT_TRUE(game.waitUntil([](const ShownState& s) { return holds(s, "Carbine"); },
                                "the next mission with the carbine in hand", 120));
     ASSERT_TRUE(game.waitForLog("Episode-1-level-2-play"));

@@ -17,6 +17,7 @@
 #include "shop/ItemSelectionManager.h"
 #include "support/GameEngine.h"
 #include "support/Press.h"
+#include "support/VideoAds.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponBehavior.h"
 
@@ -33,19 +34,6 @@ const char* kNames[] = {"Pistol", "Knife", "Carbine", "Shotgun", "Rifle"};
 constexpr int kCarbinePrice = 1200;
 
 using Saved = std::vector<std::pair<std::string, int>>;
-
-// An ads manager whose rewarded video ends as the test says, as often as it says.
-class ScriptedAds final : public AdvertService {
-  public:
-    void ShowInterstitial(PlaceholderName) override {}
-    void ShowRewardedVideo(PlaceholderName, RewardedCallback callback) override {
-        last = std::move(callback);
-    }
-    void showBanner() override {}
-    void hideBanner() override {}
-    bool frameworkLogsOn() const override { return false; }
-    RewardedCallback last;
-};
 
 class WeaponShop : public ::testing::Test {
   protected:
@@ -73,6 +61,8 @@ class WeaponShop : public ::testing::Test {
     // Select, then the loading panel and the mission's first frames.
     PlayerWeapons& playSelected() {
         EXPECT_TRUE(test::press(game, kSelect));
+        game->frame(kFrame);
+        EXPECT_TRUE(test::press(game, "Canvas/GunMedicSelectionPanel/NextButton"));
         game.runSeconds(2.2);
         EXPECT_EQ(game->activeSceneName(), "GamePlay");
         game.runSeconds(2.5);
@@ -105,8 +95,8 @@ TEST_F(WeaponShop, AFreshPlayerOwnsTheFirstWeaponAndSeesThePriceOfTheOthers) {
     EXPECT_TRUE(shown("ItemView/Camera"));
 }
 
-// A purchase charges once with enough coins, and not at all with one short; a double click buys once and
-// does not select.
+// A purchase charges once with enough coins, and not at all with one short, which opens the coin screen;
+// a double click buys once and does not select.
 TEST_F(WeaponShop, PurchasesChargeOnceOrNotAtAll) {
     const struct {
         const char* name;
@@ -134,7 +124,8 @@ TEST_F(WeaponShop, PurchasesChargeOnceOrNotAtAll) {
         EXPECT_EQ(saved("Carbine"), c.bought ? 1 : -1);
         EXPECT_EQ(text(kShop + "/Tiles/Tile2/Status"), c.bought ? "OWNED" : std::to_string(kCarbinePrice));
         EXPECT_EQ(shown(kSelect), c.bought);
-        EXPECT_EQ(shown(kShop + "/SorryPanel"), !c.bought);
+        EXPECT_FALSE(shown(kShop + "/SorryPanel"));
+        EXPECT_EQ(shown("CashBundlesScreen/Root"), !c.bought) << "coins short open the coin screen";
         EXPECT_EQ(text(kShop + "/Coins/Value"), std::to_string(c.cashAfter));
         EXPECT_EQ(game->log().contains("Analytics event: weapon-3-purchased"), c.bought);
         EXPECT_TRUE(shown(kShop)) << "still in the shop";
@@ -171,7 +162,8 @@ TEST_F(WeaponShop, SelectStoresOnlyAnOwnedWeaponAndMovesOn) {
         ASSERT_TRUE(test::press(game, kSelect));
         EXPECT_EQ(saved("SelectedItem"), c.selectedItem);
         EXPECT_EQ(saved("Selected_Gun"), c.selectedGun);
-        EXPECT_TRUE(shown("Canvas/LoadingScreenObj"));
+        EXPECT_TRUE(shown("Canvas/GunMedicSelectionPanel")) << "the grenades and medkits come next";
+        EXPECT_FALSE(shown(kShop));
         EXPECT_FALSE(shown("ItemView/Camera"));
         EXPECT_TRUE(game->log().contains("Advert: interstitial ItemSelectNext"));
     }
@@ -254,23 +246,23 @@ TEST_F(WeaponShop, TheRewardedVideoPaysOnceAndOnlyWhenWatched) {
     EXPECT_EQ(cash(), 40);
     ASSERT_TRUE(test::press(game, kShop + "/SorryPanel/OkButton"));
 
-    ScriptedAds ads;
+    test::VideoAds ads;
     ServiceSlot<AdvertService>::provide(shop(), ads);
     game->store().setInt("Cash", 40);
     ASSERT_TRUE(test::press(game, kShop + "/WatchVideo"));
-    ASSERT_TRUE(ads.last);
-    ads.last("incentivized_result_skipped", "coins");
+    ASSERT_TRUE(ads.pending);
+    ads.finish("incentivized_result_skipped");
     EXPECT_EQ(cash(), 40);
     EXPECT_FALSE(shown(kShop + "/RewardPanel"));
 
     ASSERT_TRUE(test::press(game, kShop + "/WatchVideo"));
     game->store().setInt("Cash", 55);  // spent elsewhere while it played
-    ads.last("incentivized_result_complete", "coins");
+    ads.finish("incentivized_result_complete");
     EXPECT_EQ(cash(), 140);
     EXPECT_EQ(text(kShop + "/Coins/Value"), "140");
     EXPECT_TRUE(shown(kShop + "/RewardPanel"));
     game->store().setInt("Cash", 10);
-    ads.last("incentivized_result_complete", "coins");  // a network that reports twice
+    ads.finish("incentivized_result_complete");  // a network that reports twice
     EXPECT_EQ(cash(), 10);
     game.runSeconds(2.6);
     EXPECT_FALSE(shown(kShop + "/RewardPanel"));

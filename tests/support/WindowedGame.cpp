@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/services/Log.h"
+#include "platform/services/PreferenceStore.h"
 #include "support/FirelineProcess.h"
 
 namespace fl::test {
@@ -298,6 +300,16 @@ void WindowedGameTest::SetUp() {
             GTEST_SKIP() << error_;
         }
         FAIL() << error_;
+    }
+}
+
+void seedSave(const std::filesystem::path& dataDir, const std::vector<std::pair<std::string, int>>& values) {
+    Log log;
+    auto store = PreferenceStore::open(dataDir / "preferences.sqlite", log);
+    ASSERT_TRUE(store);
+    store->setInt("OnlyOnce", 1);
+    for (const auto& [key, value] : values) {
+        store->setInt(key, value);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Rect.h"
@@ -114,6 +115,10 @@ class WindowedGame {
     std::string lastReport_;
     ShownState state_;
 };
+
+// Writes whole numbers into the save in `dataDir`, as a game started over it will find them; the first
+// start's privacy notice counts as seen.
+void seedSave(const std::filesystem::path& dataDir, const std::vector<std::pair<std::string, int>>& values);
 
 // A test suite's Xvfb: started once for the suite, and a skip (saying why) where Xvfb is not installed.
 class WindowedGameTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 #include "platform/audio/SdlAudioBackend.h"
 
-#include <SDL.h>
+#include "platform/window/SdlLibrary.h"
 
 #include <span>
 #include <string>
@@ -10,16 +10,20 @@
 namespace fl {
 
 SdlAudioBackend::Lock::Lock(std::uint32_t device) : device_(device) {
-    SDL_LockAudioDevice(device_);
+    sdl().LockAudioDevice(device_);
 }
 
 SdlAudioBackend::Lock::~Lock() {
-    SDL_UnlockAudioDevice(device_);
+    sdl().UnlockAudioDevice(device_);
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(Log& log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+    if (std::string error; !SdlLibrary::load(error)) {
+        log.warning("audio: no sound device (" + error + "); playing silently");
+        return nullptr;
+    }
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log.warning(std::string("audio: no sound device (") + sdl().GetError() + "); playing silently");
         return nullptr;
     }
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
@@ -32,24 +36,24 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(Log& log) {
     want.userdata = backend.get();
     SDL_AudioSpec have{};
     // SDL converts to what the device takes; only the rate is ours to follow.
-    backend->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    backend->device_ = sdl().OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (backend->device_ == 0) {
-        log.warning(std::string("audio: cannot open the sound device (") + SDL_GetError() +
+        log.warning(std::string("audio: cannot open the sound device (") + sdl().GetError() +
                     "); playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     backend->rate_ = have.freq;
     backend->mixer_.setRate(have.freq);
-    log.info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + " device at " +
+    log.info(std::string("audio: ") + sdl().GetCurrentAudioDriver() + " device at " +
              std::to_string(have.freq) + " Hz");
-    SDL_PauseAudioDevice(backend->device_, 0);
+    sdl().PauseAudioDevice(backend->device_, 0);
     return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().CloseAudioDevice(device_);
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioBackend::fill(void* self, std::uint8_t* stream, int bytes) {

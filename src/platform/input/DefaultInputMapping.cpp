@@ -14,7 +14,8 @@ std::string_view defaultInputMappingText() {
     {"name": "Crouch", "label": "CROUCH", "kind": "button", "anchor": [1, 1], "center": [-0.42, -0.08], "size": [0.12, 0.12]},
     {"name": "Jump", "label": "JUMP", "kind": "button", "anchor": [1, 1], "center": [-0.12, -0.56], "size": [0.14, 0.14]},
     {"name": "Reload", "label": "RELOAD", "kind": "button", "anchor": [1, 1], "center": [-0.36, -0.56], "size": [0.12, 0.12]},
-    {"name": "Throw Grenade", "label": "GRENADE", "kind": "button", "anchor": [1, 1], "center": [-0.12, -0.78], "size": [0.12, 0.12]}
+    {"name": "Throw Grenade", "label": "GRENADE", "kind": "button", "anchor": [1, 1], "center": [-0.12, -0.78], "size": [0.12, 0.12]},
+    {"name": "Use Medkit", "label": "MEDKIT", "kind": "button", "anchor": [1, 1], "center": [-0.6, -0.08], "size": [0.12, 0.12]}
   ],
   "buttons": {
     "Left": ["key:A", "key:Left"],
@@ -34,6 +35,7 @@ std::string_view defaultInputMappingText() {
     "Use": ["key:F", "pad:leftshoulder"],
     "Toggle Camera": ["key:F5", "pad:leftstick"],
     "Throw Grenade": ["key:G", "pad:rightshoulder", "touch:Throw Grenade"],
+    "Use Medkit": ["key:M", "touch:Use Medkit"],
     "Melee Attack": ["key:V"],
     "Toggle Flashlight": ["key:L"],
     "Holster Weapon": ["key:H"],

@@ -8,6 +8,7 @@
 
 #include "platform/input/DefaultInputMapping.h"
 #include "platform/input/GamepadState.h"
+#include "platform/input/KeyNames.h"
 #include "platform/input/MouseState.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneJson.h"
@@ -230,7 +231,7 @@ class InputMapping::Parser {
         ButtonSource source;
         if (device == "key") {
             source.kind = ButtonSourceKind::Key;
-            source.code = SDL_GetScancodeFromName(name.c_str());
+            source.code = KeyNames::scancode(name);
             if (name.empty() || source.code == SDL_SCANCODE_UNKNOWN) {
                 return fail(where + ": no key named " + inQuotes(name));
             }
@@ -243,7 +244,7 @@ class InputMapping::Parser {
             source.code = *button;
         } else if (device == "pad") {
             source.kind = ButtonSourceKind::Gamepad;
-            source.code = SDL_GameControllerGetButtonFromString(name.c_str());
+            source.code = KeyNames::gamepadButton(name);
             if (name.empty() || source.code < 0 || source.code >= static_cast<int>(kGamepadButtonCount)) {
                 return fail(where + ": no gamepad button " + inQuotes(name));
             }

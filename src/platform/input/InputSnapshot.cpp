@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/input/InputMapping.h"
+#include "platform/input/KeyNames.h"
 #include "platform/input/UnknownControlLog.h"
 
 namespace fl {
@@ -127,7 +128,7 @@ ButtonState InputSnapshot::key(int scancode) const {
 }
 
 ButtonState InputSnapshot::key(std::string_view name) const {
-    return key(static_cast<int>(SDL_GetScancodeFromName(std::string(name).c_str())));
+    return key(static_cast<int>(KeyNames::scancode(name)));
 }
 
 const TouchControlState* InputSnapshot::touchControl(std::string_view name) const {

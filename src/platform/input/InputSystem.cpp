@@ -7,8 +7,10 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/input/KeyNames.h"
 #include "platform/input/UnknownControlLog.h"
 #include "platform/services/Log.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace fl {
 
@@ -80,7 +82,7 @@ InputSystem::InputSystem(InputMapping mapping, Log& log)
 
 InputSystem::~InputSystem() {
     for (const auto& [id, controller] : controllers_) {
-        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+        sdl().GameControllerClose(static_cast<SDL_GameController*>(controller));
     }
 }
 
@@ -261,21 +263,21 @@ void InputSystem::handleWindow(const SDL_Event& event) {
 }
 
 void InputSystem::handleControllerAdded(int deviceIndex) {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+    if (!SdlLibrary::loaded() || sdl().WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
         return;
     }
-    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    SDL_GameController* controller = sdl().GameControllerOpen(deviceIndex);
     if (controller == nullptr) {
-        log_.warning(std::string("input: cannot open game controller: ") + SDL_GetError());
+        log_.warning(std::string("input: cannot open game controller: ") + sdl().GetError());
         return;
     }
-    const int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    const int instance = sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(controller));
     if (controllers_.contains(instance)) {
-        SDL_GameControllerClose(controller);  // SDL counts opens; one is kept
+        sdl().GameControllerClose(controller);  // SDL counts opens; one is kept
         return;
     }
     controllers_[instance] = controller;
-    const char* name = SDL_GameControllerName(controller);
+    const char* name = sdl().GameControllerName(controller);
     log_.info(std::string("input: game controller connected: ") + (name ? name : "unnamed"));
 }
 
@@ -283,15 +285,18 @@ void InputSystem::handleControllerRemoved(int instance) {
     devices_.padRemoved(instance);
     auto it = controllers_.find(instance);
     if (it != controllers_.end()) {
-        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        sdl().GameControllerClose(static_cast<SDL_GameController*>(it->second));
         controllers_.erase(it);
         log_.info("input: game controller disconnected");
     }
 }
 
 bool InputSystem::touchFirstPlatform() {
-    const std::string_view platform = SDL_GetPlatform();
-    return platform == "Android" || platform == "iOS";
+#if defined(__ANDROID__) || (defined(__APPLE__) && TARGET_OS_IPHONE)
+    return true;
+#else
+    return false;
+#endif
 }
 
 void InputSystem::holdCursorFree() {
@@ -352,12 +357,15 @@ void InputSystem::injectKey(int scancode, bool down) {
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
-    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    // Without a window SDL has no keyboard layout to turn a key into a symbol; nothing headless reads one.
+    if (SdlLibrary::loaded()) {
+        event.key.keysym.sym = sdl().GetKeyFromScancode(event.key.keysym.scancode);
+    }
     handle(event);
 }
 
 void InputSystem::injectKey(std::string_view keyName, bool down) {
-    const SDL_Scancode scancode = SDL_GetScancodeFromName(std::string(keyName).c_str());
+    const SDL_Scancode scancode = KeyNames::scancode(keyName);
     if (scancode == SDL_SCANCODE_UNKNOWN) {
         log_.warning("input: no key named \"" + std::string(keyName) + "\" to inject");
         return;

@@ -1,20 +1,14 @@
 #include "platform/net/CurlEasy.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <mutex>
+
+#include "platform/net/CurlLibrary.h"
 
 namespace fl {
 
 namespace {
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -24,22 +18,22 @@ std::string lowered(std::string text) {
 
 // The host of an http(s) URL, or why the URL cannot be used.
 std::string refusalOf(const std::string& url) {
-    CURLU* parsed = curl_url();
+    CURLU* parsed = curl().url();
     std::string refusal;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    if (curl().url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+        curl().url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
         refusal = "Malformed URL";
     } else if (const std::string s = lowered(scheme); s != "http" && s != "https") {
         refusal = "Unsupported protocol";
     } else if (const std::string h = lowered(host); h == "invalid" || h.ends_with(".invalid")) {
         refusal = "Cannot resolve destination host";
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    curl().free(scheme);
+    curl().free(host);
+    curl().url_cleanup(parsed);
     return refusal;
 }
 
@@ -54,12 +48,15 @@ std::string trimmedLine(const char* data, std::size_t length) {
 }  // namespace
 
 CurlEasy::CurlEasy(const HttpRequest& request) : maxBodyBytes_(request.maxBodyBytes) {
-    initialiseCurlOnce();
+    if (std::string error; !CurlLibrary::load(error)) {
+        refusal_ = "Cannot start a transfer: " + error;
+        return;
+    }
     refusal_ = refusalOf(request.url);
     if (!refusal_.empty()) {
         return;
     }
-    handle_ = curl_easy_init();
+    handle_ = curl().easy_init();
     if (handle_ == nullptr) {
         refusal_ = "Cannot start a transfer";
         return;
@@ -71,29 +68,29 @@ CurlEasy::CurlEasy(const HttpRequest& request) : maxBodyBytes_(request.maxBodyBy
 
 CurlEasy::~CurlEasy() {
     if (handle_ != nullptr) {
-        curl_easy_cleanup(static_cast<CURL*>(handle_));
+        curl().easy_cleanup(static_cast<CURL*>(handle_));
     }
 }
 
 void CurlEasy::configure(const HttpRequest& request) {
-    CURL* curl = static_cast<CURL*>(handle_);
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    CURL* transfer = static_cast<CURL*>(handle_);
+    curl().easy_setopt(transfer, CURLOPT_URL, request.url.c_str());
+    curl().easy_setopt(transfer, CURLOPT_HTTPGET, 1L);
+    curl().easy_setopt(transfer, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(transfer, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(transfer, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(transfer, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl().easy_setopt(transfer, CURLOPT_MAXREDIRS, 5L);
+    curl().easy_setopt(transfer, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(transfer, CURLOPT_SSL_VERIFYHOST, 2L);
     const long timeoutMs = std::max(1L, static_cast<long>(request.timeoutSeconds * 1000.0));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_.get());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlEasy::onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CurlEasy::onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl().easy_setopt(transfer, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl().easy_setopt(transfer, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    curl().easy_setopt(transfer, CURLOPT_ERRORBUFFER, errorBuffer_.get());
+    curl().easy_setopt(transfer, CURLOPT_WRITEFUNCTION, &CurlEasy::onBody);
+    curl().easy_setopt(transfer, CURLOPT_WRITEDATA, this);
+    curl().easy_setopt(transfer, CURLOPT_HEADERFUNCTION, &CurlEasy::onHeader);
+    curl().easy_setopt(transfer, CURLOPT_HEADERDATA, this);
 }
 
 std::size_t CurlEasy::onBody(char* data, std::size_t size, std::size_t count, void* self) {
@@ -137,10 +134,11 @@ HttpResponse CurlEasy::finish(int curlCode) {
     }
     if (code != CURLE_OK) {
         response.networkError = true;
-        response.error = errorBuffer_[0] != '\0' ? std::string(errorBuffer_.get()) : curl_easy_strerror(code);
+        response.error =
+            errorBuffer_[0] != '\0' ? std::string(errorBuffer_.get()) : curl().easy_strerror(code);
         return response;
     }
-    curl_easy_getinfo(static_cast<CURL*>(handle_), CURLINFO_RESPONSE_CODE, &response.status);
+    curl().easy_getinfo(static_cast<CURL*>(handle_), CURLINFO_RESPONSE_CODE, &response.status);
     if (response.status >= 400) {
         response.error = statusLine_.empty() ? "HTTP " + std::to_string(response.status) : statusLine_;
     }

@@ -1,6 +1,6 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
+#include "platform/net/CurlLibrary.h"
 
 #include "platform/net/CurlEasy.h"
 
@@ -11,7 +11,7 @@ HttpResponse HttpClient::get(const HttpRequest& request) {
     if (easy.refused()) {
         return easy.refusal();
     }
-    return easy.finish(curl_easy_perform(static_cast<CURL*>(easy.handle())));
+    return easy.finish(curl().easy_perform(static_cast<CURL*>(easy.handle())));
 }
 
 }  // namespace fl

@@ -1,6 +1,6 @@
 #include "platform/net/HttpTransfer.h"
 
-#include <curl/curl.h>
+#include "platform/net/CurlLibrary.h"
 
 namespace fl {
 
@@ -8,9 +8,9 @@ HttpTransfer::HttpTransfer(const HttpRequest& request) : easy_(request) {
     if (easy_.refused()) {
         return;
     }
-    multi_ = curl_multi_init();
-    if (multi_ == nullptr ||
-        curl_multi_add_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy_.handle())) != CURLM_OK) {
+    multi_ = curl().multi_init();
+    if (multi_ == nullptr || curl().multi_add_handle(static_cast<CURLM*>(multi_),
+                                                     static_cast<CURL*>(easy_.handle())) != CURLM_OK) {
         response_.networkError = true;
         response_.error = "Cannot start a transfer";
         done_ = true;
@@ -20,9 +20,9 @@ HttpTransfer::HttpTransfer(const HttpRequest& request) : easy_(request) {
 HttpTransfer::~HttpTransfer() {
     if (multi_ != nullptr) {
         if (easy_.handle() != nullptr) {
-            curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy_.handle()));
+            curl().multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy_.handle()));
         }
-        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+        curl().multi_cleanup(static_cast<CURLM*>(multi_));
     }
 }
 
@@ -37,9 +37,9 @@ bool HttpTransfer::poll() {
     }
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl().multi_perform(multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
         if (message->msg == CURLMSG_DONE) {
             response_ = easy_.finish(message->data.result);
             done_ = true;

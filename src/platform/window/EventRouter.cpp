@@ -11,7 +11,7 @@ EventRouter::EventRouter(Window& window, RenderSystem& render, InputSystem& inpu
     : window_(window), render_(render), input_(input), gui_(gui) {
     int w = 0;
     int h = 0;
-    SDL_GetWindowSize(window.handle(), &w, &h);
+    sdl().GetWindowSize(window.handle(), &w, &h);
     if (w > 0 && h > 0) {
         input.setScreenSize(static_cast<float>(w), static_cast<float>(h));
     }
@@ -59,7 +59,7 @@ void EventRouter::routePress(const SDL_MouseButtonEvent& button) {
 void EventRouter::applyCursorState() {
     const bool locked = input_.cursorLocked();
     if (locked != locked_) {
-        SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+        sdl().SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
         locked_ = locked;
         if (locked) {
             pointerDown_ = false;
@@ -69,7 +69,7 @@ void EventRouter::applyCursorState() {
     // A panel that holds the pointer free shows it, whatever the scene asked of the cursor.
     const bool shown = (gui_.cursorVisible() || input_.cursorHeldFree()) && !locked;
     if (shown != cursorShown_) {
-        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+        sdl().ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
         cursorShown_ = shown;
     }
 }

@@ -15,13 +15,13 @@ bool haveDisplay() {
 }
 
 void askForContext(bool es) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn off screen, with their own depth buffer
+    sdl().GL_ResetAttributes();
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                          es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn off screen, with their own depth buffer
 }
 
 // Mesa's software rasterizer starts one drawing thread per processor and shares every frame among them.
@@ -40,67 +40,71 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
                 " cannot be opened";
         return nullptr;
     }
+    if (!SdlLibrary::load(error)) {
+        error = "no video device: " + error;
+        return nullptr;
+    }
     if (options.offscreenWithoutDisplay && !haveDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     limitSoftwareRasterizerThreads();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no video device: ") + SDL_GetError();
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video device: ") + sdl().GetError();
         return nullptr;
     }
 #if defined(__SANITIZE_ADDRESS__)
     // The leak checker cannot see into libraries that were unloaded before it runs at exit, and SDL unloads
     // the OpenGL library with the last window and the display libraries at video shutdown. Keeping both
     // loaded in sanitizer builds lets it see the drivers' per-process memory as still in use.
-    SDL_GL_LoadLibrary(nullptr);
+    sdl().GL_LoadLibrary(nullptr);
 #endif
     std::unique_ptr<Window> w(new Window());
     askForContext(options.openGlEs);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    w->window_ = sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
     if (w->window_ == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("cannot open a window: ") + sdl().GetError();
         return nullptr;
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
+    w->context_ = sdl().GL_CreateContext(w->window_);
     if (w->context_ == nullptr) {
         error =
-            std::string(options.openGlEs ? "no OpenGL ES 3.0: " : "no OpenGL 3.3 core: ") + SDL_GetError();
+            std::string(options.openGlEs ? "no OpenGL ES 3.0: " : "no OpenGL 3.3 core: ") + sdl().GetError();
         return nullptr;
     }
-    SDL_GL_MakeCurrent(w->window_, w->context_);
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    sdl().GL_MakeCurrent(w->window_, w->context_);
+    sdl().GL_SetSwapInterval(options.vsync ? 1 : 0);
     return w;
 }
 
 Window::~Window() {
     if (context_ != nullptr) {
-        SDL_GL_DeleteContext(context_);
+        sdl().GL_DeleteContext(context_);
     }
     if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
+        sdl().DestroyWindow(window_);
     }
 #if !defined(__SANITIZE_ADDRESS__)
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
 #endif
 }
 
 Vector2 Window::drawableSize() const {
     int w = 0;
     int h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    sdl().GL_GetDrawableSize(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void Window::present() {
-    SDL_GL_SwapWindow(window_);
+    sdl().GL_SwapWindow(window_);
 }
 
 void Window::pollEvents(const std::function<void(const SDL_Event&)>& sink) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (sdl().PollEvent(&event) != 0) {
         handle(event);
         if (sink) {
             sink(event);
@@ -110,7 +114,7 @@ void Window::pollEvents(const std::function<void(const SDL_Event&)>& sink) {
 
 void Window::handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
-                               e.window.windowID == SDL_GetWindowID(window_))) {
+                               e.window.windowID == sdl().GetWindowID(window_))) {
         closeRequested_ = true;
     } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
         const bool altEnter = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
@@ -121,7 +125,7 @@ void Window::handle(const SDL_Event& e) {
 }
 
 void Window::setFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    if (sdl().SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullscreen_ = fullscreen;
     }
 }
@@ -129,7 +133,7 @@ void Window::setFullscreen(bool fullscreen) {
 Vector2 Window::toDrawable(int x, int y) const {
     int ww = 0;
     int wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    sdl().GetWindowSize(window_, &ww, &wh);
     const Vector2 d = drawableSize();
     const float sx = ww > 0 ? d.x / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? d.y / static_cast<float>(wh) : 1.0f;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <SDL.h>
 
 #include <functional>
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "platform/math/Vector2.h"
 #include "platform/render/RenderSurface.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace fl {
 
@@ -36,7 +36,7 @@ class Window : public RenderSurface {
     Vector2 drawableSize() const override;
     void present() override;
     // Makes this window's context the one OpenGL calls go to (it is from the start).
-    void makeCurrent() const { SDL_GL_MakeCurrent(window_, context_); }
+    void makeCurrent() const { sdl().GL_MakeCurrent(window_, context_); }
 
     // Takes every pending event: window events are handled here, and every event (those included) is
     // then handed to `sink`, for the interface and the input layer.
@@ -48,7 +48,7 @@ class Window : public RenderSurface {
     bool fullscreen() const { return fullscreen_; }
     // A mouse position in window points, as SDL reports it, in drawable pixels.
     Vector2 toDrawable(int x, int y) const;
-    const char* videoDriver() const { return SDL_GetCurrentVideoDriver(); }
+    const char* videoDriver() const { return sdl().GetCurrentVideoDriver(); }
     SDL_Window* handle() const { return window_; }
 
   private:

@@ -49,7 +49,8 @@ TEST_F(TouchControlDrawing, TheMissionShowsItsControlsAndTheMenuHasNone) {
     const Picture with = playOn(1.0 / 60.0);
     engine().input().setTouchControlsEnabled(false);
     const Picture without = playOn(1.0 / 60.0);
-    for (const char* name : {"Move", "Fire", "Zoom", "Crouch", "Jump", "Reload", "Throw Grenade"}) {
+    for (const char* name :
+         {"Move", "Fire", "Zoom", "Crouch", "Jump", "Reload", "Throw Grenade", "Use Medkit"}) {
         EXPECT_GT(test::pictureDifference(with, without, control(name).rect), 20.0) << name << " is drawn";
     }
     // The look area is not drawn, and nothing else changes.
