@@ -158,13 +158,15 @@ void GameController::ShowLevelCompletePanel() {
     }
 }
 
+// A won level is not lost afterwards.
 void GameController::ShowLevelFailedPanel() {
-    if (LevelController* level = LevelController::instance(); level != nullptr && !won_) {
+    if (won_) {
+        return;
+    }
+    if (LevelController* level = LevelController::instance()) {
         level->markFailed();
     }
-    if (!won_) {
-        lost_ = true;
-    }
+    lost_ = true;
     if (UIController* ui = UIController::instance()) {
         ui->ShowLevelFailedPanel();
     }
@@ -178,12 +180,10 @@ void GameController::playerDied() {
 }
 
 void GameController::timeRanOut() {
-    if (!won_) {
-        if (!lost_) {
-            lostTo_ = "Time";
-        }
-        ShowLevelFailedPanel();
+    if (!won_ && !lost_) {
+        lostTo_ = "Time";
     }
+    ShowLevelFailedPanel();
 }
 
 }  // namespace fl
