@@ -119,8 +119,9 @@ class AnalyticsFixture {
         std::ofstream(engine_.assetsDir() / name, std::ios::binary) << text;
     }
 
-    TestEngine engine_;
+    // Before the engine, which reports the quit event to the sink as it goes.
     RecordingSink::Record sink_;
+    TestEngine engine_;
     NotificationList<>::Token subscription_ = 0;
     int notified_ = 0;
 };
