@@ -2,10 +2,12 @@
 // for one, and what logging costs inside a mission frame beside the same frame without it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "FreshEngineOptions.h"
+#include "ThreadClock.h"
 #include "analytics/OrvAnalyticsManager.h"
 #include "analytics/SqliteEventSink.h"
 #include "app/GameTypes.h"
@@ -63,10 +65,12 @@ void BM_OneEventAsTheCallerSeesIt(benchmark::State& state) {
 BENCHMARK(BM_OneEventAsTheCallerSeesIt)->Unit(benchmark::kNanosecond);
 
 // A frame of the first mission with the squad member and eight soldiers, reached from the splash screen so
-// the analytics manager (switched on by its packaged document) is there, with an event logged every
-// `range(0)` frames (60: one a second, far more than a mission sends); 0 logs none and is the baseline.
-// Wall time: the journal's writing thread runs beside the frame.
+// the analytics manager (switched on by its packaged document) is there. Blocks of frames with an event
+// logged every `range(0)` frames (60: one a second, far more than a mission sends; 1: every frame) take
+// turns with blocks of the same frames logging none, each timed by the main thread's processor time, so
+// the ratio is the frame's own cost of logging; the journal's writing thread runs beside it on its own.
 void BM_MissionFrameLoggingEvents(benchmark::State& state) {
+    using Clock = fl::bench::ThreadClock;
     fl::Engine engine(fl::bench::freshEngineOptions("fireline-bench-analytics-frame"), fl::registerGameTypes);
     if (engine.loadSceneNow(0) || engine.loadSceneNow(2)) {
         state.SkipWithError("the scenes do not load");
@@ -74,13 +78,9 @@ void BM_MissionFrameLoggingEvents(benchmark::State& state) {
     }
     engine.frame(kFrame);
     fl::OrvAnalyticsManager* manager = fl::OrvAnalyticsManager::Instance();
-    if (manager == nullptr || !manager->sink().started()) {
-        state.SkipWithError("analytics are not recording");
-        return;
-    }
     fl::MyNPCWaveManager* waves = fl::MyNPCWaveManager::instance();
-    if (waves == nullptr) {
-        state.SkipWithError("no mission runs");
+    if (manager == nullptr || !manager->sink().started() || waves == nullptr) {
+        state.SkipWithError("analytics are not recording in a mission");
         return;
     }
     waves->StopClock();                           // nothing ends the mission while it is measured
@@ -89,21 +89,36 @@ void BM_MissionFrameLoggingEvents(benchmark::State& state) {
         engine.frame(kFrame);
     }
     const auto every = static_cast<int>(state.range(0));
-    int frame = 0;
-    for (auto _ : state) {
-        if (every > 0 && ++frame % every == 0) {
-            fl::AnalyticsService::get().LogEvent("Episode-1-level-1-play");
+    const auto block = [&](bool logging) {
+        const auto start = Clock::now();
+        for (int i = 0; i < 60; ++i) {
+            if (logging && i % every == 0) {
+                fl::AnalyticsService::get().LogEvent("Episode-1-level-1-play");
+            }
+            engine.frame(kFrame);
         }
-        engine.frame(kFrame);
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    double with = 0.0;
+    double without = 0.0;
+    bool first = true;
+    for (auto _ : state) {
+        // In turns, and each turn's order swapped, so a drift of the world or the machine falls on both.
+        if (first) {
+            with += block(true);
+            without += block(false);
+        } else {
+            without += block(false);
+            with += block(true);
+        }
+        first = !first;
     }
-    state.counters["frames_per_event"] = every;
+    const double frames = static_cast<double>(state.iterations()) * 60.0;
+    state.counters["frame_us_logging"] = with / frames;
+    state.counters["frame_us_baseline"] = without / frames;
+    state.counters["cost_percent"] = (with - without) / without * 100.0;
     state.counters["soldiers"] = waves->soldiersSpawned();
 }
-BENCHMARK(BM_MissionFrameLoggingEvents)
-    ->Arg(0)
-    ->Arg(60)
-    ->Arg(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrameLoggingEvents)->Arg(60)->Arg(1)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 }  // namespace

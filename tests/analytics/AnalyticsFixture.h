@@ -119,7 +119,7 @@ class AnalyticsFixture {
         std::ofstream(engine_.assetsDir() / name, std::ios::binary) << text;
     }
 
-    // Before the engine: the engine's quit, in its destructor, still hands the sink events.
+    // Before the engine, which reports the quit event to the sink as it goes.
     RecordingSink::Record sink_;
     TestEngine engine_;
     NotificationList<>::Token subscription_ = 0;
