@@ -23,23 +23,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 const std::string kPanel = "Canvas/GunMedicSelectionPanel";
 constexpr int kGrenadePrice = 200, kMedkitPrice = 300;  // the shipped prices
 
-using Saved = std::vector<std::pair<std::string, int>>;
+using Saved = test::SavedValues;
 
 class Stocks : public ::testing::Test {
   protected:
     // The menu's way in: play, missions, next, the weapon shop's select.
     void openPanel(const Saved& saved = {}) {
-        for (const auto& [key, value] : saved) {
-            game->store().setInt(key, value);
-        }
-        game->store().setInt("OnlyOnce", 1);
-        ASSERT_FALSE(game->loadSceneNow(1));
-        game->frame(kFrame);
-        ASSERT_TRUE(test::press(game, "Canvas/MainMenuPanel/StartButton"));
-        ASSERT_TRUE(test::press(game, "Canvas/ModePanel/Missions"));
-        game->frame(kFrame);
-        ASSERT_TRUE(test::press(game, "Canvas/LevelSelectionPanel/NextButton"));
-        game->frame(kFrame);
+        ASSERT_TRUE(test::walkToWeaponShop(*game, saved));
         ASSERT_TRUE(test::press(game, "Canvas/ItemSelectionPanel/Weapon/SelectButton"));
         game->frame(kFrame);
         ASSERT_TRUE(shown(kPanel));

@@ -33,23 +33,11 @@ constexpr int kPistol = 0, kKnife = 1, kCarbine = 2, kShotgun = 3, kRifle = 4;
 const char* kNames[] = {"Pistol", "Knife", "Carbine", "Shotgun", "Rifle"};
 constexpr int kCarbinePrice = 1200;
 
-using Saved = std::vector<std::pair<std::string, int>>;
+using Saved = test::SavedValues;
 
 class WeaponShop : public ::testing::Test {
   protected:
-    void openShop(const Saved& saved = {}) {
-        for (const auto& [key, value] : saved) {
-            game->store().setInt(key, value);
-        }
-        game->store().setInt("OnlyOnce", 1);
-        ASSERT_FALSE(game->loadSceneNow(1));
-        game->frame(kFrame);
-        ASSERT_TRUE(test::press(game, "Canvas/MainMenuPanel/StartButton"));
-        ASSERT_TRUE(test::press(game, "Canvas/ModePanel/Missions"));
-        game->frame(kFrame);
-        ASSERT_TRUE(test::press(game, "Canvas/LevelSelectionPanel/NextButton"));
-        game->frame(kFrame);  // the shop starts
-    }
+    void openShop(const Saved& saved = {}) { ASSERT_TRUE(test::walkToWeaponShop(*game, saved)); }
     ItemSelectionManager& shop() { return *ItemSelectionManager::instance(); }
     void tile(int i) { ASSERT_TRUE(test::press(game, kShop + "/Tiles/Tile" + std::to_string(i))); }
     GameObject& object(const std::string& path) { return *game->world().findIncludingInactive(path); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/services/PreferenceStore.h"
 #include "platform/ui/Button.h"
 
 namespace fl::test {
@@ -30,6 +31,29 @@ namespace fl::test {
         return ::testing::AssertionFailure() << "the Button of " << at << " ignored the press";
     }
     return ::testing::AssertionSuccess() << "pressed " << at;
+}
+
+::testing::AssertionResult walkToWeaponShop(Engine& engine, const SavedValues& saved) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (const auto& [key, value] : saved) {
+        engine.store().setInt(key, value);
+    }
+    engine.store().setInt("OnlyOnce", 1);
+    if (const auto error = engine.loadSceneNow(1)) {
+        return ::testing::AssertionFailure() << "the main menu did not load: " << *error;
+    }
+    engine.frame(kFrame);
+    for (const char* path : {"Canvas/MainMenuPanel/StartButton", "Canvas/ModePanel/Missions"}) {
+        if (auto pressed = press(engine, path); !pressed) {
+            return pressed;
+        }
+    }
+    engine.frame(kFrame);
+    if (auto pressed = press(engine, "Canvas/LevelSelectionPanel/NextButton"); !pressed) {
+        return pressed;
+    }
+    engine.frame(kFrame);
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace fl::test

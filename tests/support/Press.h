@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <concepts>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fl {
 class Engine;
@@ -23,5 +26,12 @@ requires requires(E& e) {
 ::testing::AssertionResult press(E& engine, std::string_view path) {
     return press(*engine, path);
 }
+
+// A save's values, written before the menu loads.
+using SavedValues = std::vector<std::pair<std::string, int>>;
+
+// From the main menu, loaded with `saved` in the store and the privacy notice already seen, to the weapon
+// shop as a player reaches it: PLAY, MISSIONS, NEXT; then one frame, in which the shop starts.
+::testing::AssertionResult walkToWeaponShop(Engine& engine, const SavedValues& saved);
 
 }  // namespace fl::test
