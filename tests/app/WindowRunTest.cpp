@@ -94,7 +94,13 @@ TEST_F(WindowRun, TheSameSeedPlaysTheSameMissionWithAndWithoutAWindow) {
         extra.insert(extra.end(), mission.begin(), mission.end());
         extra.insert(extra.end(), {"--data-dir", (dir.path() / data).string()});
         std::filesystem::create_directories(dir.path() / data);
-        return runFireline(extra, {display()}, dir.path() / data);
+        // In sanitizer builds the leak checker's own tracer crashes at the exit of these drawn runs (it
+        // stops the renderer's threads); the headless run and every other process stay leak-checked.
+        std::vector<std::string> env{display()};
+        if (extra.front() != "--headless") {
+            env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        }
+        return runFireline(extra, env, dir.path() / data);
     };
     const ProcessRun headless = with({"--headless"}, "headless");
     const ProcessRun windowed =
