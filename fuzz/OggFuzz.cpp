@@ -12,9 +12,9 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // No Ogg file ships with the game: the seeds are the smallest streams the game's tests write.
     for (const int channels : {1, 2}) {
-        fl::test::OggSpec spec;
-        spec.channels = channels;
-        const std::string bytes = fl::test::oggBytes(spec);
+        fl::test::OggLayout layout;
+        layout.channels = channels;
+        const std::string bytes = fl::test::oggBytes(layout);
         fuzz::writeSeed("stream" + std::to_string(channels) + ".ogg",
                         std::vector<unsigned char>(bytes.begin(), bytes.end()));
     }

@@ -98,7 +98,7 @@ TEST_F(AudioClips, NamesCannotReachOutsideTheSoundsFolder) {
 }
 
 TEST_F(AudioClips, AnOggFileIsUsedWhenThereIsNoWave) {
-    test::OggSpec ogg;
+    test::OggLayout ogg;
     ogg.finalGranule = 2000;  // 0.25 s at 8 kHz
     writeFile(sounds() / "theme.ogg", test::oggBytes(ogg));
     writeFile(sounds() / "broken.ogg", "OggS and nothing else");

@@ -9,7 +9,7 @@ namespace fl::test {
 // The smallest Ogg Vorbis stream a decoder accepts: one two-entry codebook, a floor that marks every
 // channel unused, short blocks of 256 samples only. Each audio packet is one zero byte and decodes to
 // 128 samples of silence; the last page's granule position gives the length.
-struct OggSpec {
+struct OggLayout {
     int channels = 1;
     std::uint32_t sampleRate = 8000;
     int audioPackets = 33;
@@ -124,7 +124,7 @@ inline std::string vorbisSetup() {
     return std::string("\x05vorbis", 7) + w.bytes();
 }
 
-inline std::string oggBytes(const OggSpec& s) {
+inline std::string oggBytes(const OggLayout& s) {
     std::string id("\x01vorbis", 7);
     putLe64(id, 0, 4);  // version
     id.push_back(static_cast<char>(s.channels));

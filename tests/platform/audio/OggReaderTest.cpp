@@ -24,7 +24,7 @@ class AudioOggReader : public ::testing::Test {
 };
 
 TEST_F(AudioOggReader, TheLastPageGivesTheLengthAndDecodingGivesThoseSamples) {
-    test::OggSpec layout;
+    test::OggLayout layout;
     layout.channels = 2;
     layout.sampleRate = 8000;
     layout.audioPackets = 33;    // 32 × 128 samples after the first packet
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "header pages are cut off"},
                       BadOgg{"VendorLongerThanItsHeader",
                              [] {
-                                 test::OggSpec s;
+                                 test::OggLayout s;
                                  s.vendorLength = 0x7FFFFFF0u;
                                  return test::oggBytes(s);
                              },
@@ -93,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                              "cannot find the length"},
                       BadOgg{"TooManyChannels",
                              [] {
-                                 test::OggSpec s;
+                                 test::OggLayout s;
                                  s.channels = 12;
                                  return test::oggBytes(s);
                              },
                              "bad channel count 12"},
                       BadOgg{"NoLengthOnTheLastPage",
                              [] {
-                                 test::OggSpec s;
+                                 test::OggLayout s;
                                  s.finalGranule = ~0ull;
                                  return test::oggBytes(s);
                              },
